@@ -7,7 +7,7 @@ namespace qv {
 
 namespace {
 
-constexpr std::int64_t kEpochDayNumber = 2451911; // 2001-01-01
+constexpr std::int64_t kEpochDayNumber = 2451911;          // 2001-01-01
 constexpr std::int64_t kFirstGregorianDayNumber = 2299161; // 1582-10-15
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
@@ -32,8 +32,12 @@ std::int64_t julianCalendarDayNumber(std::int64_t y, std::int64_t m, std::int64_
     return d + floorDiv(153 * mm + 2, 5) + 365 * yy + floorDiv(yy, 4) - 32083;
 }
 
-bool isJulianLeap(int y) { return floorDiv(y, 4) * 4 == y; }
-bool isGregorianLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isJulianLeap(int y) {
+    return floorDiv(y, 4) * 4 == y;
+}
+bool isGregorianLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 } // namespace
 
@@ -51,8 +55,8 @@ std::int64_t dayNumberForCivil(int year, int month, int day) {
     m = m - 12 * floorDiv(m - 1, 12);
     // The calendar is chosen by the first of the month; days then count on from there, so day 40
     // of a month is the 9th or 10th of the next.
-    const bool gregorian = (y > 1582) || (y == 1582 && m > 10) ||
-                           (y == 1582 && m == 10 && day >= 15);
+    const bool gregorian =
+        (y > 1582) || (y == 1582 && m > 10) || (y == 1582 && m == 10 && day >= 15);
     if (gregorian) return gregorianDayNumber(y, m, day);
     if (y == 1582 && m == 10 && day > 4) {
         // Days 5-14 October 1582 never happened; lenient composition carries them on.
@@ -115,7 +119,8 @@ int weekdayForDayNumber(std::int64_t jdn) {
 
 int weekdayForInstant(Instant t) {
     if (!std::isfinite(t)) return weekdayForDayNumber(kEpochDayNumber);
-    return weekdayForDayNumber(kEpochDayNumber + static_cast<std::int64_t>(std::floor(t / 86400.0)));
+    return weekdayForDayNumber(kEpochDayNumber +
+                               static_cast<std::int64_t>(std::floor(t / 86400.0)));
 }
 
 int daysInMonth(int year, int month) {

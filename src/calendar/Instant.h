@@ -14,8 +14,12 @@ inline constexpr double kInstantEpochJulianDay = 2451910.5;
 // Seconds between the Unix epoch and the Instant epoch.
 inline constexpr double kUnixToInstantSeconds = 978307200.0;
 
-inline Instant instantFromUnix(double unixSeconds) { return unixSeconds - kUnixToInstantSeconds; }
-inline double unixFromInstant(Instant t) { return t + kUnixToInstantSeconds; }
+inline Instant instantFromUnix(double unixSeconds) {
+    return unixSeconds - kUnixToInstantSeconds;
+}
+inline double unixFromInstant(Instant t) {
+    return t + kUnixToInstantSeconds;
+}
 
 // The current moment.
 Instant now();

@@ -10,16 +10,14 @@ TEST(CivilCalendar, KnownDaysRoundTrip) {
         std::int64_t jdn;
         int weekday;
     } const cases[] = {
-        {2000, 1, 1, 2451545, 7},  // Saturday
-        {2001, 1, 1, 2451911, 2},  // Monday
-        {1957, 10, 4, 2436116, 6}, // Friday
-        {1582, 10, 4, 2299160, 5}, // Thursday, last Julian day
-        {1582, 10, 15, 2299161, 6}, // Friday, first Gregorian day
-        {1900, 2, 28, 2415079, 4},
-        {1900, 3, 1, 2415080, 5}, // 1900 is no Gregorian leap year
-        {1500, 2, 29, 2268992, 0}, // but 1500 is a Julian one
-        {2024, 2, 29, 2460370, 5},
-        {1, 1, 1, 1721424, 0},
+        {2000, 1, 1, 2451545, 7},                             // Saturday
+        {2001, 1, 1, 2451911, 2},                             // Monday
+        {1957, 10, 4, 2436116, 6},                            // Friday
+        {1582, 10, 4, 2299160, 5},                            // Thursday, last Julian day
+        {1582, 10, 15, 2299161, 6},                           // Friday, first Gregorian day
+        {1900, 2, 28, 2415079, 4},  {1900, 3, 1, 2415080, 5}, // 1900 is no Gregorian leap year
+        {1500, 2, 29, 2268992, 0},                            // but 1500 is a Julian one
+        {2024, 2, 29, 2460370, 5},  {1, 1, 1, 1721424, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dayNumberForCivil(c.y, c.m, c.d), c.jdn) << c.y << "-" << c.m << "-" << c.d;

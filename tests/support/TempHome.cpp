@@ -7,7 +7,8 @@ const char* const kVars[] = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CON
 }
 
 TempHome::TempHome() {
-    for (int i = 0; i < 4; ++i) saved_[i] = qgetenv(kVars[i]);
+    for (int i = 0; i < 4; ++i)
+        saved_[i] = qgetenv(kVars[i]);
     qputenv("HOME", dir_.path().toUtf8());
     qputenv("XDG_DATA_HOME", dataHome().toUtf8());
     qputenv("XDG_CACHE_HOME", cacheHome().toUtf8());
@@ -26,6 +27,12 @@ TempHome::~TempHome() {
     }
 }
 
-QString TempHome::dataHome() const { return dir_.path() + "/.local/share"; }
-QString TempHome::cacheHome() const { return dir_.path() + "/.cache"; }
-QString TempHome::configHome() const { return dir_.path() + "/.config"; }
+QString TempHome::dataHome() const {
+    return dir_.path() + "/.local/share";
+}
+QString TempHome::cacheHome() const {
+    return dir_.path() + "/.cache";
+}
+QString TempHome::configHome() const {
+    return dir_.path() + "/.config";
+}

@@ -6,7 +6,7 @@
 // Points HOME and the XDG folders at a fresh temporary folder for the life of the object, so a
 // test never reads or writes the user's own files.
 class TempHome {
-public:
+  public:
     TempHome();
     ~TempHome();
     TempHome(const TempHome&) = delete;
@@ -17,7 +17,7 @@ public:
     QString cacheHome() const;
     QString configHome() const;
 
-private:
+  private:
     QTemporaryDir dir_;
     QByteArray saved_[4];
 };

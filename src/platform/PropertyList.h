@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// Property lists as QVariant trees: QVariantMap (dictionary), QVariantList (array), QString,
+// qint64 (integer), double (real), bool, QDateTime in UTC (date) and QByteArray (data).
+namespace qv::plist {
+
+// Parses XML or binary property-list bytes; nothing when they are not a property list.
+std::optional<QVariant> fromData(const QByteArray& bytes, QString* error = nullptr);
+// The XML form of a tree.
+QByteArray toXml(const QVariant& root);
+
+// Reads a property-list file; nothing (and the reason in `error`) when it is missing or damaged.
+std::optional<QVariant> readFile(const QString& path, QString* error = nullptr);
+// Writes the XML form atomically: the file is replaced whole or left as it was. False, with the
+// reason in `error`, when the write failed.
+bool writeFile(const QString& path, const QVariant& root, QString* error = nullptr);
+
+} // namespace qv::plist

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace qv {
+
+// The user's settings: property-list values by key, kept in one XML property list
+// ($XDG_CONFIG_HOME/quorvane/com.lomarvik.quorvane.plist) and written atomically on each change.
+class UserDefaults : public QObject {
+    Q_OBJECT
+  public:
+    static UserDefaults& standard();
+    static QString standardPath();
+
+    explicit UserDefaults(const QString& path, QObject* parent = nullptr);
+
+    // Reads the file again (tests point XDG_CONFIG_HOME elsewhere and call it on `standard()`).
+    void reload(const QString& path);
+    void reload() { reload(standardPath()); }
+    QString path() const { return path_; }
+
+    QVariant objectForKey(const QString& key) const;
+    bool contains(const QString& key) const { return values_.contains(key); }
+    // The boolean value of what is stored: a missing key, an empty text or 0 read false.
+    bool boolForKey(const QString& key) const;
+    qint64 integerForKey(const QString& key) const;
+    double doubleForKey(const QString& key) const;
+    QString stringForKey(const QString& key) const;
+    QVariantList arrayForKey(const QString& key) const;
+    QVariantMap dictionaryForKey(const QString& key) const;
+
+    void setObject(const QString& key, const QVariant& value);
+    void setBool(const QString& key, bool value) { setObject(key, value); }
+    void setInteger(const QString& key, qint64 value) { setObject(key, value); }
+    void removeObject(const QString& key);
+
+    // Write a value only when the key has no object yet; a stored NO, 0 or empty text stays.
+    void setObjectIfMissingKey(const QVariant& value, const QString& key);
+    void setBoolIfMissingKey(bool value, const QString& key);
+
+    // Writes the file now; false (and a log line) when that failed.
+    bool synchronize();
+
+  signals:
+    void valueChanged(const QString& key);
+
+  private:
+    QString path_;
+    QVariantMap values_;
+    bool writable_ = true;
+};
+
+} // namespace qv

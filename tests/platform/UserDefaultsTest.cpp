@@ -1,0 +1,50 @@
+#include "platform/UserDefaults.h"
+
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+TEST(UserDefaults, IfMissingNeverOverwrites) {
+    TempHome home;
+    UserDefaults d(UserDefaults::standardPath());
+    d.setBool("StoredNo", false);
+    d.setObject("Zero", qint64(0));
+    d.setObject("Empty", QString());
+    d.setBoolIfMissingKey(true, "StoredNo");
+    d.setObjectIfMissingKey(qint64(5), "Zero");
+    d.setObjectIfMissingKey(QStringLiteral("x"), "Empty");
+    d.setBoolIfMissingKey(true, "Fresh");
+    EXPECT_FALSE(d.boolForKey("StoredNo"));
+    EXPECT_EQ(d.integerForKey("Zero"), 0);
+    EXPECT_EQ(d.stringForKey("Empty"), QString());
+    EXPECT_TRUE(d.boolForKey("Fresh"));
+    EXPECT_FALSE(d.boolForKey("NeverStored"));
+
+    UserDefaults again(UserDefaults::standardPath());
+    EXPECT_TRUE(again.contains("StoredNo"));
+    EXPECT_FALSE(again.boolForKey("StoredNo"));
+    EXPECT_TRUE(again.boolForKey("Fresh"));
+}
+
+TEST(UserDefaults, DamagedFileIsKeptAside) {
+    TempHome home;
+    const QString path = UserDefaults::standardPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a property list");
+    f.close();
+    UserDefaults d(path);
+    EXPECT_FALSE(d.contains("anything"));
+    d.setBool("New", true);
+    const QStringList aside =
+        QDir(QFileInfo(path).absolutePath()).entryList({"*.damaged-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(QFileInfo(path).absolutePath() + "/" + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("not a property list"));
+}
