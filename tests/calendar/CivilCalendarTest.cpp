@@ -26,7 +26,9 @@ TEST(CivilCalendar, KnownDaysRoundTrip) {
         EXPECT_EQ(y, c.y);
         EXPECT_EQ(m, c.m);
         EXPECT_EQ(d, c.d);
-        if (c.weekday) EXPECT_EQ(weekdayForDayNumber(c.jdn), c.weekday) << c.y;
+        if (c.weekday) {
+            EXPECT_EQ(weekdayForDayNumber(c.jdn), c.weekday) << c.y;
+        }
     }
 }
 
