@@ -1,0 +1,296 @@
+#include "places/Gazetteer.h"
+
+#include "places/ZoneRules.h"
+#include "platform/Logging.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+const QString kItems = QStringLiteral("LocationItems");
+
+qint64 versionOf(const QVariantMap& tree) {
+    const QVariant v = tree.value("Version");
+    if (v.typeId() == QMetaType::QString) return leadingInt(v.toString());
+    return v.toLongLong();
+}
+
+// Moves a file that could not be read out of the way, so that nothing later overwrites it.
+bool keepAside(const QString& path, const QString& why) {
+    const QString aside =
+        path + ".damaged-" + QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmss");
+    if (QFile::rename(path, aside)) {
+        qCWarning(lcPlaces).noquote()
+            << "could not read" << path << "(" + why + "); kept it as" << aside;
+        return true;
+    }
+    qCWarning(lcPlaces).noquote() << "could not read" << path << "(" + why + ") nor move it aside;"
+                                  << "it will not be written this run";
+    return false;
+}
+
+std::optional<QVariantMap> readTree(const QString& path, QString* error) {
+    const auto root = plist::readFile(path, error);
+    if (!root) return std::nullopt;
+    if (root->typeId() != QMetaType::QVariantMap) {
+        if (error) *error = QStringLiteral("the top level is not a dictionary");
+        return std::nullopt;
+    }
+    return root->toMap();
+}
+
+} // namespace
+
+Gazetteer::Files Gazetteer::defaultFiles() {
+    return {paths::applicationSupportFolder(), paths::resourceRoot(), &UserDefaults::standard()};
+}
+
+Gazetteer& Gazetteer::sharedGazetteer() {
+    // Function-local statics are made once even when two threads ask at the same time.
+    static Gazetteer* shared = new Gazetteer(defaultFiles());
+    return *shared;
+}
+
+Gazetteer::Gazetteer(Files files, QObject* parent)
+    : QObject(parent), files_(std::move(files)), places_(new PlacesModel(this)) {
+    if (!files_.defaults) files_.defaults = &UserDefaults::standard();
+    prepareFiles();
+    readZones();
+    readLocations();
+}
+
+Gazetteer::~Gazetteer() = default;
+
+// ---- files -------------------------------------------------------------------------------------
+
+bool Gazetteer::isCoreResourceNewerThanResourceAtPath(const QString& resource,
+                                                      const QString& installed) {
+    const auto res = readTree(resource, nullptr);
+    const auto inst = readTree(installed, nullptr);
+    return versionOf(res.value_or(QVariantMap())) > versionOf(inst.value_or(QVariantMap()));
+}
+
+void Gazetteer::prepareFiles() {
+    QDir().mkpath(files_.folder);
+    const QString coreResource = files_.resourceRoot + "/" + kCorePlacesFileName;
+    const QString userResource = files_.resourceRoot + "/" + kUserPlacesFileName;
+    const QString core = files_.folder + "/" + kCorePlacesFileName;
+    const QString user = files_.folder + "/" + kUserPlacesFileName;
+    if (!QFileInfo::exists(core)) {
+        if (!QFile::copy(coreResource, core))
+            qCWarning(lcPlaces) << "could not install" << core << "from" << coreResource;
+    } else if (readTree(core, nullptr) &&
+               isCoreResourceNewerThanResourceAtPath(coreResource, core)) {
+        // A newer core file replaces the installed one; one that cannot be read is left for
+        // readLocations to keep aside.
+        QFile::remove(core);
+        if (!QFile::copy(coreResource, core))
+            qCWarning(lcPlaces) << "could not install" << core << "from" << coreResource;
+    }
+    if (!QFileInfo::exists(user) && !QFile::copy(userResource, user))
+        qCWarning(lcPlaces) << "could not install" << user << "from" << userResource;
+    // Copies keep the resources' modes, which may be read-only when installed.
+    QFile::setPermissions(core, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther);
+    QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther);
+}
+
+void Gazetteer::readZones() {
+    const QString path = files_.resourceRoot + "/" + kZoneFileName;
+    QString error;
+    coreZonesPlist_ = readTree(path, &error).value_or(QVariantMap());
+    if (coreZonesPlist_.isEmpty())
+        qCWarning(lcPlaces) << "could not read the zone file" << path << ":" << error
+                            << "; every place keeps GMT";
+    zoneTable_ = coreZonesPlist_.value("ZoneTable").toMap();
+    allZones_.clear();
+    const QVariantMap items = coreZonesPlist_.value("ZoneItems").toMap();
+    for (const QVariant& value : items) {
+        const QVariantMap item = value.toMap();
+        auto zone = std::make_shared<GeoZone>(&item);
+        rulesForZone(*zone);
+        allZones_.insert(zone->key(), zone);
+    }
+}
+
+QVariantMap Gazetteer::readPlaceFile(const QString& installed, const QString& resource,
+                                     bool isUser) {
+    QString error;
+    auto tree = readTree(installed, &error);
+    if (tree && tree->value(kItems).typeId() == QMetaType::QVariantList) return *tree;
+    if (tree) error = QStringLiteral("no \"LocationItems\" list");
+    if (QFileInfo::exists(installed)) {
+        if (!keepAside(installed, error)) unwritable_.insert(installed);
+    } else {
+        qCWarning(lcPlaces) << "no place file at" << installed << "; reading" << resource;
+    }
+    // Go on with the resource's contents; they are written to the installed path at quit.
+    QString resourceError;
+    tree = readTree(resource, &resourceError);
+    if (tree && tree->value(kItems).typeId() == QMetaType::QVariantList) return *tree;
+    qCWarning(lcPlaces) << "could not read" << resource << ":" << resourceError;
+    QVariantMap empty{{kItems, QVariantList()}};
+    if (isUser) empty.insert("Increment", qint64(0));
+    return empty;
+}
+
+void Gazetteer::readLocations() {
+    coreLocationsPlist_ = readPlaceFile(files_.folder + "/" + kCorePlacesFileName,
+                                        files_.resourceRoot + "/" + kCorePlacesFileName, false);
+    userLocationsPlist_ = readPlaceFile(files_.folder + "/" + kUserPlacesFileName,
+                                        files_.resourceRoot + "/" + kUserPlacesFileName, true);
+    QList<LocationRef> all;
+    for (const QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
+        for (const QVariant& v : tree->value(kItems).toList()) {
+            const QVariantMap item = v.toMap();
+            all.append(GeoLocation::create(this, &item));
+        }
+    }
+    places_->reset(all);
+    for (const QVariant& key : files_.defaults->arrayForKey("GazetteerSelectedItems"))
+        locationForKey(key.toString())->setSelected(true);
+}
+
+bool Gazetteer::writeLocations() {
+    bool ok = true;
+    const auto write = [&](const QVariantMap& tree, const QString& name) {
+        const QString path = files_.folder + "/" + name;
+        if (unwritable_.contains(path)) {
+            ok = false;
+            return;
+        }
+        QString error;
+        if (!plist::writeFile(path, tree, &error)) {
+            qCWarning(lcPlaces) << "could not write" << path << ":" << error;
+            ok = false;
+        }
+    };
+    QDir().mkpath(files_.folder);
+    write(coreLocationsPlist_, kCorePlacesFileName);
+    write(userLocationsPlist_, kUserPlacesFileName);
+    QVariantList favourites;
+    for (const LocationRef& place : locations())
+        if (place->selected()) favourites.append(place->key());
+    files_.defaults->setObject("GazetteerSelectedItems", favourites);
+    return ok;
+}
+
+// ---- places ------------------------------------------------------------------------------------
+
+QString Gazetteer::keyForIncrementedUserLocation() {
+    const qint64 n = userLocationsPlist_.value("Increment").toLongLong() + 1;
+    userLocationsPlist_.insert("Increment", n);
+    return QStringLiteral("U%1").arg(n);
+}
+
+void Gazetteer::addLocation(const LocationRef& location) {
+    location->setKey(keyForIncrementedUserLocation());
+    QVariantList items = userLocationsPlist_.value(kItems).toList();
+    items.append(location->dictionary());
+    userLocationsPlist_.insert(kItems, items);
+    insertObjectInPlacesAtIndex(location, countOfPlaces());
+}
+
+void Gazetteer::removeLocation(const LocationRef& location) {
+    const QVariantMap info{{"LocationID", location->key()}};
+    const QVariantMap dict = location->dictionary();
+    for (QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
+        QVariantList items = tree->value(kItems).toList();
+        items.removeIf([&](const QVariant& v) { return v.toMap() == dict; });
+        tree->insert(kItems, items);
+    }
+    const int row = places_->indexOf(location.get());
+    if (row >= 0) removeObjectFromPlacesAtIndex(row);
+    NotificationCenter::defaultCenter().post(kGazetteerDidRemoveLocationNotification, this, info);
+}
+
+void Gazetteer::updateLocation(const LocationRef& location) {
+    const QVariantMap info{{"LocationID", location->key()}};
+    const QString key = location->key();
+    for (QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
+        QVariantList items = tree->value(kItems).toList();
+        const auto match = std::find_if(items.begin(), items.end(), [&](const QVariant& v) {
+            return v.toMap().value("LocationID") == key;
+        });
+        if (match == items.end()) continue;
+        const QVariantMap first = match->toMap();
+        items.removeIf([&](const QVariant& v) { return v.toMap() == first; });
+        items.append(location->dictionary());
+        tree->insert(kItems, items);
+    }
+    NotificationCenter::defaultCenter().post(kGazetteerDidUpdateLocationNotification, this, info);
+}
+
+void Gazetteer::duplicateLocation(const LocationRef& location) {
+    const LocationRef copy = GeoLocation::create(this);
+    copy->setName(location->name());
+    copy->setRegion(location->region());
+    copy->setLatitude(location->latitude());
+    copy->setLongitude(location->longitude());
+    copy->setAirport(location->airport());
+    copy->setWeather(location->weather());
+    copy->setZoneKey(location->zoneKey());
+    addLocation(copy);
+}
+
+LocationRef Gazetteer::locationForKey(const QString& key) {
+    for (const LocationRef& place : locations())
+        if (place->key() == key) return place;
+    return GeoLocation::create(this);
+}
+
+QList<LocationRef> Gazetteer::placesAtIndexes(const QList<int>& indexes) const {
+    QList<LocationRef> out;
+    for (int i : indexes)
+        if (i >= 0 && i < countOfPlaces()) out.append(places_->at(i));
+    return out;
+}
+
+void Gazetteer::insertObjectInPlacesAtIndex(const LocationRef& location, int index) {
+    places_->insert(index, location);
+}
+
+void Gazetteer::insertPlacesAtIndexes(const QList<LocationRef>& locations,
+                                      const QList<int>& indexes) {
+    QList<int> sorted = indexes;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < sorted.size() && i < locations.size(); ++i)
+        places_->insert(sorted[i], locations[i]);
+}
+
+void Gazetteer::removeObjectFromPlacesAtIndex(int index) {
+    places_->removeAt(index);
+}
+
+void Gazetteer::removePlacesAtIndexes(const QList<int>& indexes) {
+    QList<int> sorted = indexes;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    for (int i : sorted)
+        places_->removeAt(i);
+}
+
+void Gazetteer::replaceObjectInPlacesAtIndex(int index, const LocationRef& location) {
+    places_->replace(index, location);
+}
+
+void Gazetteer::replacePlacesAtIndexes(const QList<int>& indexes,
+                                       const QList<LocationRef>& locations) {
+    QList<int> sorted = indexes;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < sorted.size() && i < locations.size(); ++i)
+        places_->replace(sorted[i], locations[i]);
+}
+
+} // namespace qv

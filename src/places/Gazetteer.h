@@ -1,0 +1,113 @@
+#pragma once
+
+#include "calendar/Instant.h"
+#include "places/GeoLocation.h"
+#include "places/GeoZone.h"
+#include "places/PlacesModel.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace qv {
+
+class UserDefaults;
+struct ZoneRules;
+
+inline constexpr const char* kGazetteerDidRemoveLocationNotification =
+    "GazetteerDidRemoveLocationNotification";
+inline constexpr const char* kGazetteerDidUpdateLocationNotification =
+    "GazetteerDidUpdateLocationNotification";
+inline constexpr const char* kZoneFileName = "com.lomarvik.zones.plist";
+inline constexpr const char* kCorePlacesFileName = "com.lomarvik.locations.core.plist";
+inline constexpr const char* kUserPlacesFileName = "com.lomarvik.locations.user.plist";
+
+// The one store of zones and places, and every conversion between GMT and a place's local time.
+class Gazetteer : public QObject {
+    Q_OBJECT
+  public:
+    struct Files {
+        QString folder;       // where the place files are installed
+        QString resourceRoot; // where the zone file and the place resources are
+        UserDefaults* defaults = nullptr;
+    };
+    static Files defaultFiles();
+
+    // The shared instance, made (and its files installed and read) on first use, never freed.
+    static Gazetteer& sharedGazetteer();
+
+    // A gazetteer over other files (tests); installs and reads them at once.
+    explicit Gazetteer(Files files, QObject* parent = nullptr);
+    ~Gazetteer() override;
+    Gazetteer(const Gazetteer&) = delete;
+    Gazetteer& operator=(const Gazetteer&) = delete;
+
+    // Store.
+    void prepareFiles();
+    static bool isCoreResourceNewerThanResourceAtPath(const QString& resource,
+                                                      const QString& installed);
+    void readZones();
+    void readLocations();
+    // Writes both place files and the favourites; false (and a log line) when any write failed.
+    bool writeLocations();
+    QString keyForIncrementedUserLocation();
+    void addLocation(const LocationRef& location);
+    void removeLocation(const LocationRef& location);
+    void updateLocation(const LocationRef& location);
+    void duplicateLocation(const LocationRef& location);
+    LocationRef locationForKey(const QString& key);
+
+    const QHash<QString, std::shared_ptr<GeoZone>>& zones() const { return allZones_; }
+    std::shared_ptr<GeoZone> zoneForKey(const QString& key) const { return allZones_.value(key); }
+    const QList<LocationRef>& locations() const { return places_->items(); }
+    // The observable list of places.
+    PlacesModel* places() const { return places_; }
+
+    int countOfPlaces() const { return static_cast<int>(locations().size()); }
+    LocationRef objectInPlacesAtIndex(int index) const { return places_->at(index); }
+    QList<LocationRef> placesAtIndexes(const QList<int>& indexes) const;
+    void insertObjectInPlacesAtIndex(const LocationRef& location, int index);
+    void insertPlacesAtIndexes(const QList<LocationRef>& locations, const QList<int>& indexes);
+    void removeObjectFromPlacesAtIndex(int index);
+    void removePlacesAtIndexes(const QList<int>& indexes);
+    void replaceObjectInPlacesAtIndex(int index, const LocationRef& location);
+    void replacePlacesAtIndexes(const QList<int>& indexes, const QList<LocationRef>& locations);
+
+    // Conversions; callable from any thread.
+    LocalDate currentTimeForLocation(const GeoLocation& location) const;
+    LocalDate localTimeForGMT(Instant gmt, const GeoLocation& location) const;
+    Instant gmtForLocalTime(LocalDate local, const GeoLocation& location) const;
+    Instant gmtForLocalMidnight(LocalDate local, const GeoLocation& location) const;
+    double secondsInDate(LocalDate local, const GeoLocation& location) const;
+    QString localZoneStringForGMT(Instant gmt, const GeoLocation& location) const;
+    QString daylightRuleForZone(const GeoZone& zone, const QString& ruleKey, LocalDate date) const;
+    LocalDate parseDaylightRule(const QString& rule, LocalDate date) const;
+    void stringForDaylightRule(const QString&) const {}
+    static QString stringForOffset(const GeoZone& zone);
+
+    // The parsed rules of a place's zone (GMT without daylight time when the zone is unknown).
+    std::shared_ptr<const ZoneRules> rulesForLocation(const GeoLocation& location) const;
+    std::shared_ptr<const ZoneRules> rulesForZone(const GeoZone& zone) const;
+
+  private:
+    QVariantMap readPlaceFile(const QString& installed, const QString& resource, bool isUser);
+
+    Files files_;
+    QVariantMap coreZonesPlist_;
+    QVariantMap coreLocationsPlist_;
+    QVariantMap userLocationsPlist_;
+    QVariantMap zoneTable_;
+    QHash<QString, std::shared_ptr<GeoZone>> allZones_;
+    PlacesModel* places_;
+    QSet<QString> unwritable_; // installed files that could not be read nor moved aside
+};
+
+// Orderings of offset and delta texts by their signed minutes, and of texts with numbers by value.
+int compareTimeZoneOffsetString(const QString& a, const QString& b);
+int compareDaylightDeltaString(const QString& a, const QString& b);
+int compareNumericString(const QString& a, const QString& b);
+
+} // namespace qv

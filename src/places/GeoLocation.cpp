@@ -1,0 +1,162 @@
+#include "places/GeoLocation.h"
+
+#include "places/Gazetteer.h"
+
+#include <QDebug>
+
+namespace qv {
+
+GeoLocation::GeoLocation(Gazetteer* gazetteer, const QVariantMap* item) : gazetteer_(gazetteer) {
+    if (!item) {
+        static const char* const kDefaults[8] = {
+            "0", "Default Location, 0\u00B0N 0\u00B0E", "", "0", "0", "", "", "ZZ/Earth"};
+        for (int i = 0; i < 8; ++i)
+            texts_[i].set(QString::fromUtf8(kDefaults[i]));
+        return;
+    }
+    for (int i = 0; i < 8; ++i) {
+        const auto it = item->find(QString::fromLatin1(kItemKeys[i]));
+        if (it != item->end()) texts_[i].set(it->toString());
+    }
+}
+
+void GeoLocation::set(int index, const QString& v) {
+    if (!texts_[index].set(v)) return;
+    switch (index) {
+    case 0:
+        emit keyChanged();
+        break;
+    case 1:
+        emit nameChanged();
+        break;
+    case 2:
+        emit regionChanged();
+        break;
+    case 3:
+        emit latitudeChanged();
+        break;
+    case 4:
+        emit longitudeChanged();
+        break;
+    case 5:
+        emit airportChanged();
+        break;
+    case 6:
+        emit weatherChanged();
+        break;
+    case 7:
+        emit zoneKeyChanged();
+        break;
+    }
+    emit changed();
+}
+
+void GeoLocation::setKey(const QString& v) {
+    set(0, v);
+}
+void GeoLocation::setName(const QString& v) {
+    set(1, v);
+}
+void GeoLocation::setRegion(const QString& v) {
+    set(2, v);
+}
+void GeoLocation::setLatitude(const QString& v) {
+    set(3, v);
+}
+void GeoLocation::setLongitude(const QString& v) {
+    set(4, v);
+}
+void GeoLocation::setAirport(const QString& v) {
+    set(5, v);
+}
+void GeoLocation::setWeather(const QString& v) {
+    set(6, v);
+}
+void GeoLocation::setZoneKey(const QString& v) {
+    set(7, v);
+}
+
+void GeoLocation::setSelected(bool v) {
+    if (selected_.exchange(v) == v) return;
+    emit selectedChanged();
+    emit changed();
+}
+
+QString GeoLocation::country() const {
+    if (!gazetteer_) return {};
+    const std::shared_ptr<GeoZone> zone = gazetteer_->zoneForKey(zoneKey());
+    return zone ? zone->country() : QString();
+}
+
+QString GeoLocation::mediumName() const {
+    QString s = name();
+    const QString r = region();
+    if (r.size() >= 2) s += ", " + r;
+    return s;
+}
+
+QString GeoLocation::longName() const {
+    QString s = mediumName();
+    const QString c = country();
+    if (c.size() >= 2) s += ", " + c;
+    return s;
+}
+
+double leadingDouble(const QString& text) {
+    // strtod-like: skip blanks, take the longest leading decimal number.
+    const QByteArray bytes = text.trimmed().toLatin1();
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    if (i < n && (bytes[i] == '+' || bytes[i] == '-')) ++i;
+    bool digits = false;
+    while (i < n && std::isdigit(static_cast<unsigned char>(bytes[i])))
+        ++i, digits = true;
+    if (i < n && bytes[i] == '.') {
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(bytes[i])))
+            ++i, digits = true;
+    }
+    if (!digits) return 0;
+    if (i < n && (bytes[i] == 'e' || bytes[i] == 'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (bytes[j] == '+' || bytes[j] == '-')) ++j;
+        if (j < n && std::isdigit(static_cast<unsigned char>(bytes[j]))) {
+            while (j < n && std::isdigit(static_cast<unsigned char>(bytes[j])))
+                ++j;
+            i = j;
+        }
+    }
+    return bytes.left(i).toDouble();
+}
+
+double GeoLocation::latitudeDegrees() const {
+    return leadingDouble(latitude());
+}
+double GeoLocation::longitudeDegrees() const {
+    return leadingDouble(longitude());
+}
+
+QVariantMap GeoLocation::dictionary() const {
+    QVariantMap d;
+    for (int i = 0; i < 8; ++i)
+        d.insert(QString::fromLatin1(kItemKeys[i]), texts_[i].get());
+    return d;
+}
+
+QString GeoLocation::description() const {
+    QString s;
+    QDebug(&s) << dictionary();
+    return s;
+}
+
+QVariant GeoLocation::valueForKey(const QString& property) const {
+    for (int i = 0; i < 8; ++i)
+        if (property == QLatin1String(kPropertyNames[i])) return texts_[i].get();
+    if (property == QLatin1String("selected")) return selected();
+    if (property == QLatin1String("country")) return country();
+    if (property == QLatin1String("longName")) return longName();
+    if (property == QLatin1String("mediumName")) return mediumName();
+    return {};
+}
+
+} // namespace qv

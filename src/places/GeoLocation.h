@@ -1,0 +1,110 @@
+#pragma once
+
+#include "places/LockedText.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <atomic>
+#include <memory>
+
+namespace qv {
+
+class Gazetteer;
+
+// One place of the place files. Places are shared (std::shared_ptr), never copied: every holder
+// keeps the gazetteer's own object, which the edit sheet changes in place. Each property is read
+// and written whole, so the map's render thread may read the coordinates while the main thread
+// edits them.
+class GeoLocation : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString key READ key WRITE setKey NOTIFY keyChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(QString region READ region WRITE setRegion NOTIFY regionChanged)
+    Q_PROPERTY(QString latitude READ latitude WRITE setLatitude NOTIFY latitudeChanged)
+    Q_PROPERTY(QString longitude READ longitude WRITE setLongitude NOTIFY longitudeChanged)
+    Q_PROPERTY(QString airport READ airport WRITE setAirport NOTIFY airportChanged)
+    Q_PROPERTY(QString weather READ weather WRITE setWeather NOTIFY weatherChanged)
+    Q_PROPERTY(QString zoneKey READ zoneKey WRITE setZoneKey NOTIFY zoneKeyChanged)
+    Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY selectedChanged)
+    Q_PROPERTY(QString country READ country)
+    Q_PROPERTY(QString longName READ longName)
+
+  public:
+    static constexpr const char* kItemKeys[8] = {"LocationID", "City",    "Region",  "Latitude",
+                                                 "Longitude",  "Airport", "Weather", "ZoneID"};
+    static constexpr const char* kPropertyNames[8] = {"key",       "name",    "region",  "latitude",
+                                                      "longitude", "airport", "weather", "zoneKey"};
+
+    // Without an item: the default place, "Default Location, 0°N 0°E" in zone "ZZ/Earth".
+    GeoLocation(Gazetteer* gazetteer, const QVariantMap* item);
+    static std::shared_ptr<GeoLocation> create(Gazetteer* gazetteer,
+                                               const QVariantMap* item = nullptr) {
+        return std::make_shared<GeoLocation>(gazetteer, item);
+    }
+
+    Gazetteer* gazetteer() const { return gazetteer_; }
+
+    QString key() const { return texts_[0].get(); }
+    QString name() const { return texts_[1].get(); }
+    QString region() const { return texts_[2].get(); }
+    QString latitude() const { return texts_[3].get(); }
+    QString longitude() const { return texts_[4].get(); }
+    QString airport() const { return texts_[5].get(); }
+    QString weather() const { return texts_[6].get(); }
+    QString zoneKey() const { return texts_[7].get(); }
+    bool selected() const { return selected_.load(); }
+
+    void setKey(const QString& v);
+    void setName(const QString& v);
+    void setRegion(const QString& v);
+    void setLatitude(const QString& v);
+    void setLongitude(const QString& v);
+    void setAirport(const QString& v);
+    void setWeather(const QString& v);
+    void setZoneKey(const QString& v);
+    void setSelected(bool v);
+
+    // The country of the zone that `zoneKey` names; empty when there is none.
+    QString country() const;
+    QString mediumName() const;
+    QString longName() const;
+
+    // Coordinates as numbers, read the way the platform reads a leading decimal number.
+    double latitudeDegrees() const;
+    double longitudeDegrees() const;
+
+    QVariantMap dictionary() const;
+    QString description() const;
+
+    // A property by its name ("key", "name", …, "country", "selected").
+    QVariant valueForKey(const QString& property) const;
+
+  signals:
+    void keyChanged();
+    void nameChanged();
+    void regionChanged();
+    void latitudeChanged();
+    void longitudeChanged();
+    void airportChanged();
+    void weatherChanged();
+    void zoneKeyChanged();
+    void selectedChanged();
+    // Any of the above.
+    void changed();
+
+  private:
+    void set(int index, const QString& v);
+
+    Gazetteer* const gazetteer_;
+    LockedText texts_[8];
+    std::atomic<bool> selected_{false};
+};
+
+using LocationRef = std::shared_ptr<GeoLocation>;
+
+// The leading decimal number of a text (0 when there is none), as coordinates are read.
+double leadingDouble(const QString& text);
+
+} // namespace qv

@@ -1,0 +1,40 @@
+#include "places/GeoZone.h"
+
+#include "places/ZoneRules.h"
+
+#include <QDebug>
+
+namespace qv {
+
+const char* const GeoZone::kItemKeys[9] = {"ZoneID", "Country",      "Description",
+                                           "Offset", "StandardAbbr", "DaylightAbbr",
+                                           "Delta",  "StartRule",    "EndRule"};
+
+GeoZone::GeoZone(const QVariantMap* item) {
+    if (!item) return;
+    for (int i = 0; i < 9; ++i) {
+        const auto it = item->find(QString::fromLatin1(kItemKeys[i]));
+        if (it != item->end()) texts_[i].set(it->toString());
+    }
+}
+
+GeoZone::~GeoZone() = default;
+
+void GeoZone::set(int index, const QString& v) {
+    if (texts_[index].set(v)) setCompiledRules(nullptr);
+}
+
+QVariantMap GeoZone::dictionary() const {
+    QVariantMap d;
+    for (int i = 0; i < 9; ++i)
+        d.insert(QString::fromLatin1(kItemKeys[i]), texts_[i].get());
+    return d;
+}
+
+QString GeoZone::description() const {
+    QString s;
+    QDebug(&s) << dictionary();
+    return s;
+}
+
+} // namespace qv

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "places/LockedText.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <atomic>
+#include <memory>
+
+namespace qv {
+
+struct ZoneRules;
+
+// One time zone of the zone file, its texts exactly as the file gives them.
+class GeoZone {
+  public:
+    // Without an item every property is absent.
+    explicit GeoZone(const QVariantMap* item = nullptr);
+    GeoZone(const GeoZone&) = delete;
+    GeoZone& operator=(const GeoZone&) = delete;
+    ~GeoZone();
+
+    static const char* const kItemKeys[9];
+
+    QVariantMap dictionary() const;
+    QString description() const;
+
+    QString key() const { return texts_[0].get(); }
+    QString country() const { return texts_[1].get(); }
+    QString detail() const { return texts_[2].get(); }
+    QString offset() const { return texts_[3].get(); }
+    QString standardAbbr() const { return texts_[4].get(); }
+    QString daylightAbbr() const { return texts_[5].get(); }
+    QString delta() const { return texts_[6].get(); }
+    QString startRule() const { return texts_[7].get(); }
+    QString endRule() const { return texts_[8].get(); }
+
+    void setKey(const QString& v) { set(0, v); }
+    void setCountry(const QString& v) { set(1, v); }
+    void setDetail(const QString& v) { set(2, v); }
+    void setOffset(const QString& v) { set(3, v); }
+    void setStandardAbbr(const QString& v) { set(4, v); }
+    void setDaylightAbbr(const QString& v) { set(5, v); }
+    void setDelta(const QString& v) { set(6, v); }
+    void setStartRule(const QString& v) { set(7, v); }
+    void setEndRule(const QString& v) { set(8, v); }
+
+    // The parsed form of the offset, delta and rules, made by the gazetteer once; a setter drops it
+    // so that it is made again from the new texts.
+    std::shared_ptr<const ZoneRules> compiledRules() const { return std::atomic_load(&rules_); }
+    void setCompiledRules(std::shared_ptr<const ZoneRules> rules) const {
+        std::atomic_store(&rules_, std::move(rules));
+    }
+
+  private:
+    void set(int index, const QString& v);
+
+    LockedText texts_[9];
+    mutable std::shared_ptr<const ZoneRules> rules_;
+};
+
+} // namespace qv

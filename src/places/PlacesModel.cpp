@@ -1,0 +1,110 @@
+#include "places/PlacesModel.h"
+
+namespace qv {
+
+namespace {
+struct RoleName {
+    int role;
+    const char* property;
+};
+constexpr RoleName kRoles[] = {
+    {PlacesModel::KeyRole, "key"},
+    {PlacesModel::NameRole, "name"},
+    {PlacesModel::RegionRole, "region"},
+    {PlacesModel::CountryRole, "country"},
+    {PlacesModel::AirportRole, "airport"},
+    {PlacesModel::WeatherRole, "weather"},
+    {PlacesModel::ZoneKeyRole, "zoneKey"},
+    {PlacesModel::LatitudeRole, "latitude"},
+    {PlacesModel::LongitudeRole, "longitude"},
+    {PlacesModel::SelectedRole, "selected"},
+    {PlacesModel::LongNameRole, "longName"},
+};
+} // namespace
+
+QString PlacesModel::propertyForRole(int role) {
+    for (const RoleName& r : kRoles)
+        if (r.role == role) return QString::fromLatin1(r.property);
+    return {};
+}
+
+int PlacesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(items_.size());
+}
+
+QVariant PlacesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= items_.size()) return {};
+    const LocationRef& place = items_[index.row()];
+    if (role == Qt::DisplayRole) return place->longName();
+    if (role == LocationRole) return QVariant::fromValue(static_cast<QObject*>(place.get()));
+    const QString property = propertyForRole(role);
+    return property.isEmpty() ? QVariant() : place->valueForKey(property);
+}
+
+bool PlacesModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.row() >= items_.size() || role != SelectedRole) return false;
+    items_[index.row()]->setSelected(value.toBool());
+    return true;
+}
+
+Qt::ItemFlags PlacesModel::flags(const QModelIndex& index) const {
+    return QAbstractListModel::flags(index) | Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+QHash<int, QByteArray> PlacesModel::roleNames() const {
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    for (const RoleName& r : kRoles)
+        names.insert(r.role, r.property);
+    return names;
+}
+
+int PlacesModel::indexOf(const GeoLocation* location) const {
+    for (int i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == location) return i;
+    return -1;
+}
+
+void PlacesModel::watch(const LocationRef& location) {
+    GeoLocation* raw = location.get();
+    connect(raw, &GeoLocation::changed, this, [this, raw] {
+        const int row = indexOf(raw);
+        if (row >= 0) emit dataChanged(index(row), index(row));
+    });
+}
+
+void PlacesModel::insert(int row, const LocationRef& location) {
+    row = std::clamp(row, 0, static_cast<int>(items_.size()));
+    beginInsertRows({}, row, row);
+    items_.insert(row, location);
+    watch(location);
+    endInsertRows();
+}
+
+void PlacesModel::removeAt(int row) {
+    if (row < 0 || row >= items_.size()) return;
+    beginRemoveRows({}, row, row);
+    const LocationRef gone = items_.takeAt(row);
+    if (indexOf(gone.get()) < 0) gone->disconnect(this);
+    endRemoveRows();
+}
+
+void PlacesModel::replace(int row, const LocationRef& location) {
+    if (row < 0 || row >= items_.size()) return;
+    const LocationRef old = items_[row];
+    items_[row] = location;
+    if (indexOf(old.get()) < 0) old->disconnect(this);
+    watch(location);
+    emit dataChanged(index(row), index(row));
+}
+
+void PlacesModel::reset(QList<LocationRef> items) {
+    beginResetModel();
+    for (const LocationRef& old : items_)
+        old->disconnect(this);
+    items_ = std::move(items);
+    for (const LocationRef& place : items_)
+        watch(place);
+    endResetModel();
+}
+
+} // namespace qv

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "places/GeoLocation.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+namespace qv {
+
+// The gazetteer's places as a list model, so list views follow insertions, removals and edits.
+class PlacesModel : public QAbstractListModel {
+    Q_OBJECT
+  public:
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        NameRole,
+        RegionRole,
+        CountryRole,
+        AirportRole,
+        WeatherRole,
+        ZoneKeyRole,
+        LatitudeRole,
+        LongitudeRole,
+        SelectedRole,
+        LongNameRole,
+        LocationRole, // the GeoLocation itself, as QObject*
+    };
+
+    explicit PlacesModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<LocationRef>& items() const { return items_; }
+    LocationRef at(int row) const { return items_.value(row); }
+    int indexOf(const GeoLocation* location) const;
+
+    void insert(int row, const LocationRef& location);
+    void removeAt(int row);
+    void replace(int row, const LocationRef& location);
+    void reset(QList<LocationRef> items);
+
+    static QString propertyForRole(int role);
+
+  private:
+    void watch(const LocationRef& location);
+
+    QList<LocationRef> items_;
+};
+
+} // namespace qv

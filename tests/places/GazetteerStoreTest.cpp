@@ -1,0 +1,161 @@
+#include "PlacesFixture.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+QVariantMap readInstalled(const PlacesFixture& f, const char* name) {
+    return plist::readFile(f.installed() + "/" + name)->toMap();
+}
+
+QStringList keys(const Gazetteer& g) {
+    QStringList out;
+    for (const LocationRef& p : g.locations())
+        out << p->key();
+    return out;
+}
+
+class Store : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        f.corePlaces = {f.place("1", "Alpha", "ZZ/Earth"), f.place("2", "Beta", "ZZ/Earth")};
+        f.userPlaces = {f.place("U7", "Mine", "ZZ/Earth")};
+        f.writeResources(5);
+    }
+    PlacesFixture f;
+};
+
+} // namespace
+
+TEST_F(Store, FirstLaunchInstallsBothFilesAndListsCoreThenUser) {
+    Gazetteer& g = f.open();
+    EXPECT_TRUE(QFile::exists(f.installed() + "/com.lomarvik.locations.core.plist"));
+    EXPECT_TRUE(QFile::exists(f.installed() + "/com.lomarvik.locations.user.plist"));
+    EXPECT_EQ(keys(g), (QStringList{"1", "2", "U7"}));
+    EXPECT_EQ(g.places()->rowCount(), 3);
+    EXPECT_TRUE(g.zones().contains("ZZ/Earth"));
+}
+
+TEST_F(Store, CoreFileReplacedOnlyByAHigherVersion) {
+    struct Case {
+        QVariant installedVersion;
+        bool replaced;
+    } const cases[] = {{qint64(4), true},
+                       {qint64(5), false},
+                       {QVariant(), true},
+                       {QString("4"), true},
+                       {QString("7"), false}};
+    for (const Case& c : cases) {
+        QDir().mkpath(f.installed());
+        QVariantMap installed{{"LocationItems", QVariantList{f.place("9", "Old", "ZZ/Earth")}}};
+        if (c.installedVersion.isValid()) installed.insert("Version", c.installedVersion);
+        plist::writeFile(f.installed() + "/com.lomarvik.locations.core.plist", installed);
+        Gazetteer& g = f.open();
+        EXPECT_EQ(keys(g).first(), c.replaced ? "1" : "9")
+            << c.installedVersion.toString().toStdString();
+    }
+}
+
+TEST_F(Store, AddRemoveUpdateKeepFilesInStep) {
+    Gazetteer& g = f.open();
+    QSignalSpy inserted(g.places(), &QAbstractItemModel::rowsInserted);
+    const LocationRef added = GeoLocation::create(&g);
+    added->setName("New");
+    g.addLocation(added);
+    EXPECT_EQ(added->key(), "U1");
+    EXPECT_EQ(g.locations().last(), added);
+    EXPECT_EQ(inserted.count(), 1);
+    const LocationRef second = GeoLocation::create(&g);
+    g.addLocation(second);
+    EXPECT_EQ(second->key(), "U2");
+
+    QStringList removed, updated;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, kGazetteerDidRemoveLocationNotification, &g, [&](const Notification& n) {
+            removed << n.userInfo.value("LocationID").toString();
+            EXPECT_FALSE(keys(g).contains(removed.last())); // already gone from the list
+        });
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, kGazetteerDidUpdateLocationNotification, &g,
+        [&](const Notification& n) { updated << n.userInfo.value("LocationID").toString(); });
+
+    g.removeLocation(g.locationForKey("2"));
+    const LocationRef alpha = g.locationForKey("1");
+    alpha->setName("Alpha Prime");
+    g.updateLocation(alpha);
+    const LocationRef stranger = GeoLocation::create(&g);
+    stranger->setKey("nowhere");
+    g.updateLocation(stranger);
+    EXPECT_EQ(removed, QStringList{"2"});
+    EXPECT_EQ(updated, (QStringList{"1", "nowhere"}));
+
+    g.locationForKey("U7")->setSelected(true);
+    g.locationForKey("1")->setSelected(true);
+    ASSERT_TRUE(g.writeLocations());
+    EXPECT_EQ(f.defaults->arrayForKey("GazetteerSelectedItems"), (QVariantList{"1", "U7"}));
+    EXPECT_EQ(readInstalled(f, "com.lomarvik.locations.user.plist").value("Increment").toLongLong(),
+              2);
+
+    Gazetteer& again = f.open();
+    // The updated core place moved to the end of the core list; user places follow.
+    EXPECT_EQ(keys(again), (QStringList{"1", "U7", "U1", "U2"}));
+    EXPECT_EQ(again.locationForKey("1")->name(), "Alpha Prime");
+    EXPECT_TRUE(again.locationForKey("1")->selected());
+    EXPECT_TRUE(again.locationForKey("U7")->selected());
+    EXPECT_FALSE(again.locationForKey("U1")->selected());
+}
+
+TEST_F(Store, ItemWithExtraKeysSurvivesRemovalOnDisk) {
+    QVariantMap odd = f.place("3", "Odd", "ZZ/Earth");
+    odd.insert("Extra", "kept");
+    f.corePlaces.append(odd);
+    f.writeResources(5);
+    Gazetteer& g = f.open();
+    g.removeLocation(g.locationForKey("3"));
+    EXPECT_FALSE(keys(g).contains("3"));
+    g.writeLocations();
+    EXPECT_TRUE(keys(f.open()).contains("3"));
+}
+
+TEST_F(Store, DamagedInstalledFileIsKeptAsideNeverOverwritten) {
+    QDir().mkpath(f.installed());
+    const QString user = f.installed() + "/com.lomarvik.locations.user.plist";
+    QFile file(user);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?><plist><dict><key>LocationItems</key><array><dict>");
+    file.close();
+    Gazetteer& g = f.open();
+    EXPECT_EQ(keys(g), (QStringList{"1", "2", "U7"})); // went on with the resource's places
+    ASSERT_TRUE(g.writeLocations());
+    const QStringList aside = QDir(f.installed()).entryList({"*.user.plist.damaged-*"});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(f.installed() + "/" + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().endsWith("<array><dict>"));
+}
+
+TEST_F(Store, FailedWritesAreReported) {
+    Gazetteer& g = f.open();
+    // A folder where the file should be makes the atomic write fail.
+    QFile::remove(f.installed() + "/com.lomarvik.locations.core.plist");
+    QDir().mkpath(f.installed() + "/com.lomarvik.locations.core.plist");
+    EXPECT_FALSE(g.writeLocations());
+}
+
+TEST_F(Store, FavouritesStoredTwiceOrUnknownAreHarmless) {
+    f.defaults->setObject("GazetteerSelectedItems", QVariantList{"2", "2", "nothing"});
+    Gazetteer& g = f.open();
+    EXPECT_TRUE(g.locationForKey("2")->selected());
+    EXPECT_FALSE(g.locationForKey("1")->selected());
+    g.writeLocations();
+    EXPECT_EQ(f.defaults->arrayForKey("GazetteerSelectedItems"), QVariantList{"2"});
+}

@@ -1,0 +1,83 @@
+#include "PlacesFixture.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace qv;
+
+TEST(GeoLocation, NamesAndCountries) {
+    PlacesFixture f;
+    f.zones.append(f.zone("Europe/Paris", "+01:00", "", "", "", "France"));
+    f.zones.append(f.zone("X/Short", "+01:00", "", "", "", "F"));
+    f.writeResources();
+    Gazetteer& g = f.open();
+    struct Case {
+        const char* region;
+        const char* zone;
+        const char* longName;
+        const char* mediumName;
+    } const cases[] = {
+        {"", "Europe/Paris", "Paris, France", "Paris"},
+        {"I", "Europe/Paris", "Paris, France", "Paris"},
+        {"Ile-de-France", "Europe/Paris", "Paris, Ile-de-France, France", "Paris, Ile-de-France"},
+        {"Ile-de-France", "No/Zone", "Paris, Ile-de-France", "Paris, Ile-de-France"},
+        {"", "X/Short", "Paris", "Paris"},
+    };
+    for (const Case& c : cases) {
+        const QVariantMap item = f.place("1", "Paris", c.zone, c.region);
+        GeoLocation p(&g, &item);
+        EXPECT_EQ(p.longName(), c.longName);
+        EXPECT_EQ(p.mediumName(), c.mediumName);
+    }
+    const LocationRef a = g.locationForKey("no such place");
+    const LocationRef b = g.locationForKey("no such place");
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(a->dictionary(), b->dictionary());
+    EXPECT_EQ(a->longName(), QString::fromUtf8("Default Location, 0\u00B0N 0\u00B0E, Earth"));
+    EXPECT_EQ(a->key(), "0");
+    EXPECT_EQ(a->zoneKey(), "ZZ/Earth");
+    EXPECT_FALSE(a->selected());
+}
+
+TEST(GeoLocation, DictionaryRoundTripsAndPropertiesReadByName) {
+    PlacesFixture f;
+    const QVariantMap item = f.place("42", "Zürich", "ZZ/Earth", "ZH");
+    GeoLocation p(nullptr, &item);
+    EXPECT_EQ(p.dictionary(), item);
+    EXPECT_EQ(p.valueForKey("name").toString(), QString::fromUtf8("Zürich"));
+    EXPECT_EQ(p.valueForKey("selected").toBool(), false);
+    EXPECT_DOUBLE_EQ(p.latitudeDegrees(), 10.5);
+    EXPECT_DOUBLE_EQ(p.longitudeDegrees(), -20.25);
+
+    QString text = "Bern";
+    p.setName(text);
+    text[0] = u'X';
+    EXPECT_EQ(p.name(), "Bern");
+
+    QSignalSpy spy(&p, &GeoLocation::latitudeChanged);
+    p.setLatitude("46.95");
+    p.setLatitude("46.95");
+    EXPECT_EQ(spy.count(), 1);
+
+    for (const auto& [text, value] : std::initializer_list<std::pair<const char*, double>>{
+             {"12.5abc", 12.5}, {"  -7", -7}, {"abc", 0}, {"", 0}, {"1e2", 100}, {".5", 0.5}})
+        EXPECT_DOUBLE_EQ(leadingDouble(text), value) << text;
+}
+
+TEST(GeoLocation, CoordinatesReadWholeWhileAnotherThreadWrites) {
+    GeoLocation p(nullptr, nullptr);
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        while (!stop) {
+            const QString lat = p.latitude();
+            ASSERT_TRUE(lat == "0" || lat == "11.111111" || lat == "-22.22222222")
+                << lat.toStdString();
+        }
+    });
+    for (int i = 0; i < 20000; ++i)
+        p.setLatitude(i % 2 ? "11.111111" : "-22.22222222");
+    stop = true;
+    reader.join();
+}
