@@ -74,7 +74,7 @@ def main():
         ("political shaded", shade(layers["POL"], layers["PNT"], layers["DRK"])),
     ]
     # Europe at full size: day on the left half, the night lights on the right.
-    x0, y0, cw, ch = 1250, 200, 500, 200
+    x0, y0, cw, ch = 1200, 150, 1350, 300
     crop_day = layers["SOL"][y0 : y0 + ch, x0 : x0 + cw]
     crop_pol = layers["POL"][y0 : y0 + ch, x0 : x0 + cw]
     crop_drk = layers["DRK"][y0 : y0 + ch, x0 : x0 + cw]
