@@ -131,6 +131,22 @@ def read_wkb(buf, pos=0):
     raise ValueError("unexpected WKB geometry type %d" % kind)
 
 
+# The file's polygons were clipped to 179.9 degrees east and west and 89.9
+# south; left so, they would draw a sea-coloured seam down the antimeridian
+# through Russia, Fiji and Antarctica and a ring of sea round the South Pole.
+SAFE_LON, SAFE_LAT = 179.9, -89.9
+SNAP = 1e-6
+
+
+def undo_safe_extent(ring):
+    ring = ring.copy()
+    lon, lat = ring[:, 0], ring[:, 1]
+    lon[lon >= SAFE_LON - SNAP] = 180.0
+    lon[lon <= -SAFE_LON + SNAP] = -180.0
+    lat[lat <= SAFE_LAT + SNAP] = -90.0
+    return ring
+
+
 def read_countries(path):
     """[(fid, iso_a3, polygons)] in fid order."""
     db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
@@ -146,7 +162,7 @@ def read_countries(path):
         if wkb is None:
             continue
         polygons, _ = read_wkb(wkb)
-        countries.append((fid, iso, polygons))
+        countries.append((fid, iso, [[undo_safe_extent(r) for r in p] for p in polygons]))
     return countries
 
 
