@@ -43,6 +43,7 @@ ZONEINFO = "/usr/share/zoneinfo"
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT_PLIST = os.path.join(ROOT, "resources", "com.lomarvik.zones.plist")
 OUT_TSV = os.path.join(ROOT, "tests", "places", "data", "zone_cases.tsv")
+OUT_REPORT = os.path.join(ROOT, "tools", "zones", "report.txt")
 
 FIRST_YEAR, LAST_YEAR = 2000, 2037  # years checked and tabled
 CURRENT_YEAR = 2025                 # from here on the rules must be right
@@ -187,6 +188,8 @@ def texts_for(local, year):
     t, clock = hm(local)
     if t.second or t.year != year:
         return []
+    if (t.month, t.day) == (1, 1):           # the year's edge reads best as a date
+        return ["ABS 01 JAN %s" % clock]
     out = []
     for day_shift, suffix in ((0, ""), (1, " PD")):
         d = t + dt.timedelta(days=day_shift)
@@ -414,7 +417,7 @@ def gives(pair, year, delta, dset, lo, hi):
 
 def describe(zone_id, comment):
     city = zone_id.rsplit("/", 1)[-1].replace("_", " ")
-    return "%s - %s" % (city, comment) if comment else city
+    return "%s - %s" % (city, comment) if comment and comment != city else city
 
 
 def fmt_offset(sec):
@@ -563,12 +566,33 @@ def main():
         f.writelines(rows)
 
     with_dst = sum(1 for z in items.values() if ":" in z["Delta"])
-    print("zones: %d (with daylight saving: %d, TBL: %d)" % (len(items), with_dst, len(table)))
-    print("cases: %d rows, %d agree with the rules, %d marked expressible"
-          % (total, agree, expressible))
-    print("zone-years the rule texts cannot express (%d):" % len(report))
+    lines = ["tzdata %s" % tzdata_version(),
+             "zones: %d (with a daylight amount: %d, with TBL rules: %d, zone-table rows: %d)"
+             % (len(items), with_dst, len(table), sum(len(t) for t in table.values())),
+             "cases: %d rows, %d agree with the rules, %d marked expressible (all of which agree)"
+             % (total, agree, expressible),
+             "zone-years the rule texts cannot express (%d), by standard local year:" % len(report)]
+    lines += ["  %s %s: %s" % (z, span, why) for z, span, why in group_years(report)]
+    text = "\n".join(lines) + "\n"
+    with open(OUT_REPORT, "w", encoding="utf-8") as f:
+        f.write(text)
+    sys.stdout.write(text)
+
+
+def tzdata_version():
+    with open(os.path.join(ZONEINFO, "tzdata.zi"), encoding="utf-8") as f:
+        return f.readline().split()[-1]
+
+
+def group_years(report):
+    """Runs of consecutive years with the same reason, as "1999-2010"."""
+    out = []
     for zone_id, year, why in report:
-        print("  %s %d: %s" % (zone_id, year, why))
+        if out and out[-1][0] == zone_id and out[-1][2] == why and out[-1][1][1] == year - 1:
+            out[-1][1][1] = year
+        else:
+            out.append([zone_id, [year, year], why])
+    return [(z, "%d" % a if a == b else "%d-%d" % (a, b), w) for z, (a, b), w in out]
 
 
 if __name__ == "__main__":
