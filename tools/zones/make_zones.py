@@ -215,6 +215,44 @@ def text_rank(text):
     return (text.startswith("ABS"), "PD" in text, "LST" not in text, text)
 
 
+def self_check():
+    """The evaluator above against hand-worked dates, before it judges any zone."""
+    def local(y, mo, d, h=0, mi=0):
+        return calendar.timegm((y, mo, d, h, mi, 0))
+    for text, year, want in [
+            ("REL LST SUN MAR 01:00", 2023, local(2023, 3, 26, 1)),
+            ("REL LST SUN MAR 01:00", 2024, local(2024, 3, 31, 1)),
+            ("REL LST SUN MAR 01:00", 2025, local(2025, 3, 30, 1)),
+            ("ABS 31 APR 02:00", 2024, local(2024, 4, 24, 2)),
+            ("REL 1ST SUN APR 00:00 PD", 2024, local(2024, 4, 6)),
+            ("ABS 01 MAR 00:00 PD", 2024, local(2024, 2, 29)),
+            ("REL 2ND SUN MAR 02:00", 2024, local(2024, 3, 10, 2)),
+            ("REL 1ST SUN NOV 02:00", 2024, local(2024, 11, 3, 2)),
+            ("REL SAT SUN 1ST MAR 2:00", 2024, local(2024, 3, 3, 2))]:
+        got = evaluate_rule(text, year)
+        assert got == want, (text, year, got, want)
+    north = Rules({"Offset": "-05:00", "Delta": "+1:00", "StandardAbbr": "EST",
+                   "DaylightAbbr": "EDT", "StartRule": "REL 2ND SUN MAR 02:00",
+                   "EndRule": "REL 1ST SUN NOV 02:00"}, None)
+    south = Rules({"Offset": "+10:00", "Delta": "+1:00", "StandardAbbr": "AEST",
+                   "DaylightAbbr": "AEDT", "StartRule": "REL 1ST SUN OCT 02:00",
+                   "EndRule": "REL 1ST SUN APR 03:00"}, None)
+    for rules, gmt, wall in [
+            (north, local(2024, 7, 1, 12), local(2024, 7, 1, 8)),
+            (north, local(2024, 1, 15, 12), local(2024, 1, 15, 7)),
+            (north, local(2024, 3, 10, 7), local(2024, 3, 10, 3)),
+            (north, local(2024, 3, 10, 6, 59), local(2024, 3, 10, 1, 59)),
+            (north, local(2024, 11, 3, 5, 59), local(2024, 11, 3, 1, 59)),
+            (north, local(2024, 11, 3, 6), local(2024, 11, 3, 1)),
+            (south, local(2024, 1, 15), local(2024, 1, 15, 11)),
+            (south, local(2024, 4, 6, 15, 59), local(2024, 4, 7, 2, 59)),
+            (south, local(2024, 4, 6, 16), local(2024, 4, 7, 2)),
+            (south, local(2024, 10, 5, 15, 59), local(2024, 10, 6, 1, 59)),
+            (south, local(2024, 10, 5, 16), local(2024, 10, 6, 3)),
+            (south, local(2024, 7, 1), local(2024, 7, 1, 10))]:
+        assert gmt + rules.at(gmt)[0] == wall, (rules.item, gmt)
+
+
 # ---------------------------------------------------------------- tzdata
 
 def read_tab(path):
@@ -517,6 +555,7 @@ def case_instants(periods):
 
 
 def main():
+    self_check()
     countries = {r[0]: r[1] for r in read_tab(os.path.join(ZONEINFO, "iso3166.tab"))}
     countries["US"] = "USA"
     zones = read_tab(os.path.join(ZONEINFO, "zone.tab"))
