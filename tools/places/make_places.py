@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Make the core and the user place files.
 
+Needs Debian's python3 (standard library only) and the packages named below.
 Reads:
   /usr/share/libtimezonemap/ui/cities15000.txt   GeoNames cities (package libtimezonemap-data)
   /usr/share/libtimezonemap/ui/admin1Codes.txt   GeoNames region names

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Make the zone file and the zone conversion test table from IANA tzdata.
 
-Reads (Debian package tzdata):
+Needs Debian's python3 (zoneinfo and plistlib from its standard library) and
+tzdata; nothing else. Reads (package tzdata):
   /usr/share/zoneinfo/zone.tab      the zones, their country codes and comments
   /usr/share/zoneinfo/iso3166.tab   country names
   /usr/share/zoneinfo/<zone>        each zone's TZif file (explicit transitions)
@@ -612,10 +613,28 @@ def main():
              % (total, agree, expressible),
              "zone-years the rule texts cannot express (%d), by standard local year:" % len(report)]
     lines += ["  %s %s: %s" % (z, span, why) for z, span, why in group_years(report)]
+    lines.append("rules chosen for the current years (%d on) that cannot be exact:" % CURRENT_YEAR)
+    for zone_id, year, why in report:
+        if CURRENT_YEAR <= year <= LAST_YEAR:
+            rows = table.get(zone_id, {})
+            row = rows.get(str(year), rows.get("DefaultYear", items[zone_id]))
+            lines.append("  %s %d: start %s, end %s (tzdata: %s)" % (
+                zone_id, year, row["StartRule"], row["EndRule"],
+                ", ".join(changes_in(zone_id, year))))
     text = "\n".join(lines) + "\n"
     with open(OUT_REPORT, "w", encoding="utf-8") as f:
         f.write(text)
     sys.stdout.write(text)
+
+
+def changes_in(zone_id, year):
+    tz = zoneinfo.ZoneInfo(zone_id)
+    out = []
+    for start, off, abbr in history(zone_id, tz)[1:]:
+        t = dt.datetime.fromtimestamp(start, dt.timezone.utc)
+        if t.year == year:
+            out.append("%s UTC to %s %s" % (t.strftime("%d %b %H:%M"), fmt_offset(off), abbr))
+    return out
 
 
 def tzdata_version():
