@@ -517,19 +517,16 @@ def build_zone(zone_id, country, comment, tz):
             notes[year] = "; ".join(reason)
 
     # The default pair: right in the last years first, then in as many as can be.
-    tally = {}
-    for year, (lo, hi, dset, pairs, exact) in years.items():
-        for pair in pairs:
-            tally.setdefault(pair, None)
+    candidates = sorted({pair for (_, _, _, pairs, _) in years.values() for pair in pairs})
     best = None
-    for pair in sorted(tally):
+    for pair in candidates:
         ok = {y for y, (lo, hi, dset, _, _) in years.items()
               if gives(pair, y, delta, dset, lo, hi)}
         key = (-(LAST_YEAR + 1 in ok), -sum(1 for y in ok if y >= CURRENT_YEAR), -len(ok),
                text_rank(pair[0]), text_rank(pair[1]))
         if best is None or key < best[0]:
-            best = (key, pair, None, ok)
-    _, default, _, ok_years = best
+            best = (key, pair, ok)
+    _, default, ok_years = best
     if len(ok_years) == len(years):
         item["StartRule"], item["EndRule"] = default
         return item, None, notes, periods, std
