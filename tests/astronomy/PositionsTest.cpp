@@ -1,6 +1,8 @@
 #include "astronomy/Positions.h"
+#include "ReferenceTable.h"
 #include "astronomy/AngleMath.h"
 #include "astronomy/EarthOrientation.h"
+#include "astronomy/JulianDay.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,37 @@ TEST(Positions, RangesHoldThroughTheYears) {
         ASSERT_LT(moon.eclipticLongitude, kTwoPi + 0.17);
         ASSERT_GT(moon.distance, 356000.0);
         ASSERT_LT(moon.distance, 407000.0);
+    }
+}
+
+double angleBetween(double a, double b) {
+    return std::fabs(reduceDegrees(a - b + 180.0) - 180.0);
+}
+
+// Against a modern ephemeris from 1950 to 2050 (tools/astronomy/make_reference_tables.py). The
+// sun's theory is good to about 0.01 degree; the moon's series is better, but its Julian Day is
+// taken as Universal Time, which puts it behind by its motion during Delta T (up to 0.02 degree).
+TEST(Positions, AgreeWithAModernEphemerisOverACentury) {
+    const auto rows = test::readReferenceTable("positions.tsv");
+    ASSERT_GT(rows.size(), 700u);
+    for (const test::Row& r : rows) {
+        SCOPED_TRACE(r[0] + " " + r[1]);
+        const bool moon = r[0] == "moon";
+        const double jd = julianDayForDate(instantFromUnix(std::stod(r[1])));
+        BodyPosition p;
+        if (moon)
+            moonPosition(p, jd);
+        else
+            sunPosition(p, jd);
+        const double tolerance = moon ? 0.03 : 0.01;
+        const double declination = std::stod(r[3]);
+        EXPECT_LT(angleBetween(degrees(p.rightAscension), std::stod(r[2])) *
+                      std::cos(declination * kRadiansPerDegree),
+                  tolerance);
+        EXPECT_NEAR(p.declination, declination, tolerance);
+        EXPECT_LT(angleBetween(p.subLongitude, std::stod(r[4])), tolerance + 0.005);
+        // The sun's distance ignores the moon's pull on the Earth (about 3e-5 AU).
+        EXPECT_NEAR(p.distance, std::stod(r[5]), moon ? 25.0 : 1e-4);
     }
 }
 
