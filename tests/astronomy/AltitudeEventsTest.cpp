@@ -87,6 +87,21 @@ TEST(AltitudeEvents, DaylightOfPolarDayAndNightAndOfADayThatSetsFirst) {
     EXPECT_NEAR(daylightDuration(farEast, day), 12 * 3600 + 7 * 60, 120);
 }
 
+// Not-a-number places and days end the search with nothing found and a defined daylight.
+TEST(AltitudeEvents, EndOnNotANumber) {
+    LocalDate found = 42;
+    const FixedOffsetPlace nowhere(NAN, NAN);
+    const LocalDate day = instantForCivil(2026, 6, 1);
+    for (AltitudeEvent e : {AltitudeEvent::Rise, AltitudeEvent::Transit, AltitudeEvent::Set}) {
+        EXPECT_FALSE(findAltitudeEvent(CelestialBody::Moon, e, nowhere, day, found, nullptr, 0));
+        EXPECT_FALSE(findAltitudeEvent(CelestialBody::Sun, e, FixedOffsetPlace(10, 10), NAN, found,
+                                       nullptr, 0));
+    }
+    EXPECT_EQ(found, 42);
+    EXPECT_EQ(daylightDuration(nowhere, day), 0.0);
+    EXPECT_EQ(daylightDuration(FixedOffsetPlace(10, 10), NAN), 0.0);
+}
+
 CelestialBody bodyOf(const std::string& limit) {
     return limit == "moon" ? CelestialBody::Moon : CelestialBody::Sun;
 }

@@ -74,6 +74,14 @@ TEST(MoonAge, SinceTheLastNewMoon) {
     }
 }
 
+TEST(MoonPhases, NotANumberStaysOne) {
+    EXPECT_TRUE(std::isnan(moonPhaseJulianDay(MoonPhaseKind::FullMoon, NAN)));
+    EXPECT_TRUE(std::isnan(moonAge(NAN)));
+    double fraction = 0;
+    moonIllumination(test::FixedOffsetPlace(0, 0), NAN, &fraction, nullptr, nullptr);
+    EXPECT_TRUE(std::isnan(fraction));
+}
+
 // Meeus, example 46.a: 1992 April 12, 0h.
 TEST(MoonIllumination, Example46a) {
     const test::FixedOffsetPlace place(0, 0);
