@@ -123,8 +123,10 @@ AltitudeEvent eventOf(const std::string& name) {
 // Against a modern ephemeris (tools/astronomy/make_reference_tables.py) for places from the
 // equator to 65 degrees through 2026. The simplified theories are good to about 0.01 degree and
 // the Julian Day is taken as Universal Time, so a crossing may be off by 0.02 degree of altitude:
-// the tolerance in time is 20 s plus what that altitude is worth at the body's rate of climb. A
-// transit is a flat maximum, so its time is less well defined: 90 s.
+// the tolerance in time is 20 s plus what that altitude is worth at the body's rate of climb
+// (rises and sets in fact agree within 10 s). A transit is taken from a parabola through three
+// altitudes 15 minutes apart, which fits a peak close to the zenith poorly (off by up to 80 s
+// there): 120 s.
 TEST(AltitudeEvents, AgreeWithAModernEphemerisThroughAYear) {
     const auto rows = test::readReferenceTable("altitude_events.tsv");
     ASSERT_GT(rows.size(), 5000u);
@@ -147,7 +149,7 @@ TEST(AltitudeEvents, AgreeWithAModernEphemerisThroughAYear) {
         ASSERT_TRUE(ok);
         const Instant expected = instantFromUnix(std::stod(r[7]));
         const Instant gmt = place.gmtForLocalTime(found);
-        double tolerance = 90;
+        double tolerance = 120;
         if (event != AltitudeEvent::Transit) {
             const double rate = std::fabs(bodyAltitude(body, place, gmt + 60) -
                                           bodyAltitude(body, place, gmt - 60)) /
