@@ -96,6 +96,22 @@ TEST(MoonIllumination, Example46a) {
     moonIllumination(place, t, nullptr, nullptr, nullptr); // writes nothing, must not crash
 }
 
+// Against the same expressions over a modern ephemeris's positions, 1950 to 2050. The positions
+// here are good to about 0.01 degree and the moon's is behind by Delta T; together they move the
+// phase angle by up to about 0.05 degree, the fraction by up to 5e-4.
+TEST(MoonIllumination, FractionAgreesWithAModernEphemeris) {
+    const test::FixedOffsetPlace greenwich(51.48, 0);
+    int checked = 0;
+    for (const test::Row& r : test::readReferenceTable("positions.tsv")) {
+        if (r[0] != "moon") continue;
+        double fraction = NAN;
+        moonIllumination(greenwich, instantFromUnix(std::stod(r[1])), &fraction, nullptr, nullptr);
+        EXPECT_NEAR(fraction, std::stod(r[6]), 5e-4) << r[1];
+        ++checked;
+    }
+    EXPECT_GT(checked, 350);
+}
+
 // On the meridian, south of the zenith, the parallactic angle is zero; east of it (rising) it is
 // negative, west of it (setting) positive.
 TEST(MoonIllumination, ParallacticAngleAroundTheMeridian) {

@@ -3,13 +3,14 @@
 
 The tables come from a modern ephemeris and a geodesic library, independent of the library's own
 published algorithms:
-  - Debian's python3-ephem (XEphem's libastro, LGPL-3) for sun and moon positions, rise, set,
-    transit and twilight times, and the moon's principal phases;
+  - Debian's python3-ephem (XEphem's libastro, LGPL-3) for sun and moon positions (and from
+    them the moon's illuminated fraction), rise, set, transit and twilight times, and the moon's principal phases;
   - Debian's python3-geographiclib (GeographicLib, MIT) for distances on the ellipsoid.
 
 Remake them (outputs are committed; nothing here runs at build or test time):
     apt-get install python3-ephem python3-geographiclib
     /usr/bin/python3 tools/astronomy/make_reference_tables.py
+(about two minutes; --positions-only remakes just positions.tsv).
 
 Rise, set and transit times are found here by scanning the geocentric altitude computed from
 ephem's apparent geocentric right ascension and declination and its apparent sidereal time, and
@@ -21,6 +22,7 @@ left out: there a tiny difference between ephemerides decides whether the event 
 
 import math
 import os
+import sys
 
 import ephem
 from geographiclib.geodesic import Geodesic
@@ -156,11 +158,24 @@ def write_events():
     print(path, rows, "rows")
 
 
+def illuminated_fraction(when):
+    """The moon's illuminated fraction from the geocentric elongation and the two distances
+    (Meeus's expressions over ephem's positions; ephem's own moon_phase is defined otherwise)."""
+    moon, sun = ephem.Moon(), ephem.Sun()
+    moon.compute(when)
+    sun.compute(when)
+    psi = float(ephem.separation(moon, sun))
+    r = sun.earth_distance
+    delta = moon.earth_distance
+    i = math.atan2(r * math.sin(psi), delta - r * math.cos(psi))
+    return (1.0 + math.cos(i)) / 2.0
+
+
 def write_positions():
     path = os.path.join(OUT, "positions.tsv")
     with open(path, "w") as out:
         out.write("# body\tunix_seconds\tright_ascension_deg\tdeclination_deg\t"
-                  "sub_longitude_deg\tdistance\n")
+                  "sub_longitude_deg\tdistance\tilluminated_fraction\n")
         greenwich = ephem.Observer()
         greenwich.lat, greenwich.lon = "0", "0"
         t = ephem.Date("1950/1/1 00:00")
@@ -172,11 +187,13 @@ def write_positions():
                 body.compute(t)
                 sub_longitude = ((body.ra - gast) / DEG + 540.0) % 360.0 - 180.0
                 distance = body.earth_distance
+                fraction = "-"
                 if body_name == "moon":
                     distance *= ephem.meters_per_au / 1000.0
-                out.write("%s\t%.1f\t%.6f\t%.6f\t%.6f\t%.8g\n" %
+                    fraction = "%.6f" % illuminated_fraction(t)
+                out.write("%s\t%.1f\t%.6f\t%.6f\t%.6f\t%.8g\t%s\n" %
                           (body_name, unix_seconds(t), body.ra / DEG, body.dec / DEG,
-                           sub_longitude, distance))
+                           sub_longitude, distance, fraction))
             t = ephem.Date(t + 97.37)
     print(path)
 
@@ -222,6 +239,8 @@ def write_distances():
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_positions()
+    if "--positions-only" in sys.argv:
+        sys.exit(0)
     write_phases()
     write_distances()
     write_events()
