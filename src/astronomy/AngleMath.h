@@ -20,14 +20,20 @@ inline double julianCenturiesSinceJ2000(double jd) {
     return (jd - kJ2000) / kDaysPerJulianCentury;
 }
 
+// x - turn * floor(x / turn), except that a tiny negative x, which rounds to a whole turn, gives 0.
+inline double reduceToTurn(double x, double turn) {
+    const double r = x - turn * std::floor(x / turn);
+    return r >= turn ? 0.0 : r;
+}
+
 // 0 <= result < 360.
 inline double reduceDegrees(double x) {
-    return x - 360.0 * std::floor(x / 360.0);
+    return reduceToTurn(x, 360.0);
 }
 
 // 0 <= result < 2 pi.
 inline double reduceRadians(double x) {
-    return x - kTwoPi * std::floor(x / kTwoPi);
+    return reduceToTurn(x, kTwoPi);
 }
 
 // Degrees to radians, reduced to one turn.

@@ -51,7 +51,7 @@ void sunPosition(BodyPosition& p, double jd) {
     const double T0 = (j0 - 2415020.0) / kDaysPerJulianCentury;
     double theta =
         6.6460656 + 2400.051262 * T0 + 0.00002581 * T0 * T0 + 24.0 * 1.002737908 * fraction;
-    theta -= 24.0 * std::floor(theta / 24.0);
+    theta = reduceToTurn(theta, 24.0);
     const double s = reduceDegrees(180.0 - alpha + 15.0 * theta);
 
     // Equation of centre as a series in e, for the radius vector.

@@ -128,6 +128,14 @@ TEST(Positions, AgreeWithAModernEphemerisOverACentury) {
     }
 }
 
+TEST(AngleMath, ReductionsStayBelowATurn) {
+    EXPECT_EQ(reduceDegrees(-1e-15), 0.0);
+    EXPECT_EQ(reduceRadians(-1e-17), 0.0);
+    EXPECT_DOUBLE_EQ(reduceDegrees(-90.0), 270.0);
+    EXPECT_DOUBLE_EQ(reduceDegrees(725.0), 5.0);
+    EXPECT_NEAR(reduceRadians(-kTwoPi / 4), 3 * kTwoPi / 4, 1e-15);
+}
+
 TEST(Kepler, EdgesAndBadInput) {
     EXPECT_DOUBLE_EQ(solveKepler(123.0, 0.0), 123.0 * kRadiansPerDegree);
     EXPECT_EQ(solveKepler(0.0, 0.0167), 0.0);
