@@ -87,6 +87,42 @@ TEST(AltitudeEvents, DaylightOfPolarDayAndNightAndOfADayThatSetsFirst) {
     EXPECT_NEAR(daylightDuration(farEast, day), 12 * 3600 + 7 * 60, 120);
 }
 
+// Near the edge of the midnight sun a day may hold a rise without a set, a set without a rise,
+// a set before a rise, or neither; in each case the daylight is the time the sun spends above
+// the horizon, which sampling every minute measures independently.
+TEST(AltitudeEvents, DaylightNearTheMidnightSunMatchesSampling) {
+    // Spring with solar midnight just after local midnight, and late summer with it just before
+    // (when lengthening nights come to straddle local midnight: a set with no rise that day).
+    struct Sweep {
+        double longitude;
+        int month, firstDay;
+    };
+    const Sweep sweeps[] = {{0, 5, 1}, {3, 7, 10}};
+    int branches[4] = {}; // both, rise only, set only, neither
+    for (const Sweep& sweep : sweeps) {
+        for (double latitude = 64; latitude <= 70; latitude += 0.5) {
+            const FixedOffsetPlace place(latitude, sweep.longitude);
+            for (int d = 0; d < 60; d += 2) {
+                const LocalDate day = instantForCivil(2026, sweep.month, sweep.firstDay + d);
+                double up = 0;
+                for (double t = 30; t < 86400; t += 60)
+                    up += bodyAltitude(CelestialBody::Sun, place, day + t) > sunHorizonAltitude ? 60
+                                                                                                : 0;
+                LocalDate when = 0;
+                const bool rose = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, place,
+                                                    day, when, nullptr, sunHorizonAltitude);
+                const bool didSet = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, place,
+                                                      day, when, nullptr, sunHorizonAltitude);
+                ++branches[rose && didSet ? 0 : rose ? 1 : didSet ? 2 : 3];
+                EXPECT_NEAR(daylightDuration(place, day), up, 90) << latitude << " " << d;
+            }
+        }
+    }
+    for (int count : branches)
+        EXPECT_GT(count, 0) << branches[0] << " " << branches[1] << " " << branches[2] << " "
+                            << branches[3];
+}
+
 // Not-a-number places and days end the search with nothing found and a defined daylight.
 TEST(AltitudeEvents, EndOnNotANumber) {
     LocalDate found = 42;
