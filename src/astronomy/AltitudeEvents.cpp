@@ -18,11 +18,15 @@ constexpr double kStep = 900.0; // seconds between tabulated altitudes
 // interpolated on the parabola through its ends and middle.
 std::optional<Instant> findCrossing(CelestialBody body, bool rising, const PlaceClock& place,
                                     Instant start, Instant end, double h0) {
+    // Each window's end is the next one's start, so it is computed once.
+    double y1 = bodyAltitude(body, place, start);
     for (Instant t = start; t < end; t += 2 * kStep) {
-        const double y1 = bodyAltitude(body, place, t);
         const double y3 = bodyAltitude(body, place, t + 2 * kStep);
         const bool crosses = rising ? (y1 < h0 && h0 <= y3) : (y1 > h0 && h0 >= y3);
-        if (!crosses) continue;
+        if (!crosses) {
+            y1 = y3;
+            continue;
+        }
         const double y2 = bodyAltitude(body, place, t + kStep);
         const Instant g = t + kStep + kStep * interpolateCrossing(y1, y2, y3, h0);
         // A day whose length is not a whole number of windows ends inside the last one.
@@ -56,8 +60,10 @@ std::optional<Instant> findTransit(CelestialBody body, const PlaceClock& place, 
 bool findAltitudeEvent(CelestialBody body, AltitudeEvent event, const PlaceClock& place,
                        LocalDate day, LocalDate& eventDate, double* value, double h0) {
     const Instant start = place.gmtForLocalMidnight(day);
-    const Instant end = place.gmtForLocalMidnight(startOfDay(day) + 86400.0);
+    Instant end = place.gmtForLocalMidnight(startOfDay(day) + 86400.0);
     if (!std::isfinite(start) || !std::isfinite(end)) return false;
+    // A local day lasts 22 to 26 hours; a zone that says otherwise is searched for 24.
+    if (!(end - start >= 22 * 3600.0 && end - start <= 26 * 3600.0)) end = start + 86400.0;
     std::optional<Instant> found;
     switch (event) {
     case AltitudeEvent::Rise:

@@ -138,6 +138,30 @@ TEST(AltitudeEvents, EndOnNotANumber) {
     EXPECT_EQ(daylightDuration(FixedOffsetPlace(10, 10), NAN), 0.0);
 }
 
+constexpr double kFirstDay = 7 * 86400.0; // 2001-01-08
+
+// A zone whose next midnight lies ages away: the search still ends, over 24 hours.
+TEST(AltitudeEvents, EndWhenTheZoneGivesAnAbsurdDay) {
+    class RunawayMidnight : public FixedOffsetPlace {
+      public:
+        using FixedOffsetPlace::FixedOffsetPlace;
+        Instant gmtForLocalMidnight(LocalDate local) const override {
+            const Instant midnight = FixedOffsetPlace::gmtForLocalMidnight(local);
+            return local >= kFirstDay + 86400 ? midnight + 1e12 : midnight;
+        }
+    };
+    const RunawayMidnight runaway(0, 0);
+    LocalDate found = 0, expected = 0;
+    ASSERT_TRUE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, runaway, kFirstDay, found,
+                                  nullptr, sunHorizonAltitude));
+    ASSERT_TRUE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, FixedOffsetPlace(0, 0),
+                                  kFirstDay, expected, nullptr, sunHorizonAltitude));
+    EXPECT_EQ(found, expected);
+    // An altitude never reached: without a bound this would search for thirty thousand years.
+    EXPECT_FALSE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, runaway, kFirstDay,
+                                   found, nullptr, 100.0));
+}
+
 CelestialBody bodyOf(const std::string& limit) {
     return limit == "moon" ? CelestialBody::Moon : CelestialBody::Sun;
 }
