@@ -1,0 +1,77 @@
+#include "astronomy/Horizon.h"
+
+#include "astronomy/AngleMath.h"
+#include "astronomy/JulianDay.h"
+#include "astronomy/PlaceClock.h"
+#include "astronomy/Positions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+// acos that rounding cannot push out of its domain.
+double clampedAcos(double x) {
+    return std::acos(std::clamp(x, -1.0, 1.0));
+}
+
+// Below this cosine of the latitude a point is taken to be at a pole (about 2e-10 degrees away).
+constexpr double kPoleCosine = 1e-12;
+
+constexpr double kLowestRefractionAltitude = -1.0;
+
+} // namespace
+
+BodyPosition bodyPositionAt(CelestialBody body, Instant t) {
+    const double jd = julianDayForDate(t);
+    BodyPosition p;
+    if (body == CelestialBody::Moon)
+        moonPosition(p, jd);
+    else
+        sunPosition(p, jd);
+    return p;
+}
+
+double bodyAltitude(CelestialBody body, const PlaceClock& place, Instant t) {
+    const BodyPosition p = bodyPositionAt(body, t);
+    const double phi = place.latitude() * kRadiansPerDegree;
+    const double lambda = place.longitude() * kRadiansPerDegree;
+    const double delta = p.subLatitude * kRadiansPerDegree;
+    const double lambdaS = p.subLongitude * kRadiansPerDegree;
+    // Ninety degrees less the angular distance to the point below the body.
+    const double cosDistance = std::sin(phi) * std::sin(delta) +
+                               std::cos(phi) * std::cos(delta) * std::cos(lambda - lambdaS);
+    return 90.0 - clampedAcos(cosDistance) * kDegreesPerRadian;
+}
+
+double bodyAzimuth(CelestialBody body, const PlaceClock& place, Instant t) {
+    const BodyPosition p = bodyPositionAt(body, t);
+    return initialCourse(place.latitude(), place.longitude(), p.subLatitude, p.subLongitude);
+}
+
+double initialCourse(double latitude1, double longitude1, double latitude2, double longitude2) {
+    const double phi1 = latitude1 * kRadiansPerDegree;
+    const double phi2 = latitude2 * kRadiansPerDegree;
+    // West-positive longitudes, as the course formula is written.
+    const double L1 = -longitude1 * kRadiansPerDegree;
+    const double L2 = -longitude2 * kRadiansPerDegree;
+    if (L1 == L2) return phi2 < phi1 ? 180.0 : 0.0;
+    if (std::cos(phi1) < kPoleCosine) return phi1 > 0 ? 180.0 : 0.0;
+    const double d = clampedAcos(std::sin(phi1) * std::sin(phi2) +
+                                 std::cos(phi1) * std::cos(phi2) * std::cos(L1 - L2));
+    const double sinD = std::sin(d);
+    if (!(sinD > 1e-12)) return 0.0; // the same point or its antipode
+    const double c =
+        clampedAcos((std::sin(phi2) - std::sin(phi1) * std::cos(d)) / (std::cos(phi1) * sinD)) *
+        kDegreesPerRadian;
+    return std::sin(L2 - L1) < 0.0 ? c : 360.0 - c;
+}
+
+double atmosphericRefraction(double h) {
+    if (h < kLowestRefractionAltitude) h = kLowestRefractionAltitude;
+    return (1.02 / std::tan((h + 10.3 / (h + 5.11)) * kRadiansPerDegree) + 0.0019279) / 60.0;
+}
+
+} // namespace qv

@@ -1,0 +1,176 @@
+#include "astronomy/MoonPhases.h"
+
+#include "astronomy/AngleMath.h"
+#include "astronomy/EarthOrientation.h"
+#include "astronomy/JulianDay.h"
+#include "astronomy/PlaceClock.h"
+#include "astronomy/Positions.h"
+
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+
+namespace qv {
+
+namespace {
+
+constexpr double kSynodicMonth = 29.530588853;
+constexpr double kFirstMeanNewMoon = 2451550.09765; // 6 January 2000
+constexpr double kKilometresPerAu = 149597870.0;
+
+// c0 + c1 k + (c2 + c3 T + c4 T^2) T^2 for the mean phase and the four mean arguments.
+constexpr double kMeanPolynomials[5][5] = {
+    {kFirstMeanNewMoon, kSynodicMonth, 0.0001337, -0.00000015, 0.00000000073},
+    {2.5534, 29.10535669, -0.0000218, -0.00000011, 0},
+    {201.5643, 385.81693528, 0.0107438, 0.00001239, -0.000000058},
+    {160.7108, 390.67050274, -0.0016341, -0.00000227, 0.000000011},
+    {124.7746, -1.5637558, 0.0020691, 0.00000215, 0},
+};
+
+// The periodic terms of the three published lists (new moon, full moon, quarters), less the term
+// in sin(Omega) that all share: multiples of M, M' and F, the power of E in the new and full moon
+// lists and in the quarters' list, and the coefficients in days.
+struct PhaseTerm {
+    std::int16_t m, mp, f;
+    signed char eNewFull, eQuarter;
+    double newMoon, fullMoon, quarter;
+};
+
+constexpr PhaseTerm kPhaseTerms[] = {
+    {0, 1, 0, 0, 0, -0.40720, -0.40614, -0.62801},
+    {1, 0, 0, 1, 1, 0.17241, 0.17302, 0.17172},
+    {0, 2, 0, 0, 0, 0.01608, 0.01614, 0.00862},
+    {0, 0, 2, 0, 0, 0.01039, 0.01043, 0.00804},
+    {-1, 1, 0, 1, 1, 0.00739, 0.00734, 0.00454},
+    {1, 1, 0, 1, 1, -0.00514, -0.00515, -0.01183},
+    {2, 0, 0, 2, 2, 0.00208, 0.00209, 0.00204},
+    {0, 1, -2, 0, 0, -0.00111, -0.00111, -0.00180},
+    {0, 1, 2, 0, 0, -0.00057, -0.00057, -0.00070},
+    {1, 2, 0, 1, 1, 0.00056, 0.00056, 0.00027},
+    {0, 3, 0, 0, 0, -0.00042, -0.00042, -0.00040},
+    {1, 0, 2, 1, 1, 0.00042, 0.00042, 0.00032},
+    {1, 0, -2, 1, 1, 0.00038, 0.00038, 0.00032},
+    {-1, 2, 0, 1, 1, -0.00024, -0.00024, -0.00034},
+    {2, 1, 0, 0, 2, -0.00007, -0.00007, -0.00028},
+    {0, 2, -2, 0, 0, 0.00004, 0.00004, 0.00002},
+    {3, 0, 0, 0, 0, 0.00004, 0.00004, 0.00003},
+    {1, 1, -2, 0, 0, 0.00003, 0.00003, 0.00003},
+    {0, 2, 2, 0, 0, 0.00003, 0.00003, 0.00004},
+    {1, 1, 2, 0, 0, -0.00003, -0.00003, -0.00004},
+    {-1, 1, 2, 0, 0, 0.00003, 0.00003, 0.00002},
+    {-1, 1, -2, 0, 0, -0.00002, -0.00002, -0.00005},
+    {1, 3, 0, 0, 0, -0.00002, -0.00002, -0.00002},
+    {0, 4, 0, 0, 0, 0.00002, 0.00002, 0},
+    {-2, 1, 0, 0, 0, 0, 0, 0.00004},
+};
+static_assert(sizeof(kPhaseTerms) / sizeof(kPhaseTerms[0]) == 25);
+
+// The additional corrections for all phases: A_i = a + b k degrees (A1 also has -0.009173 T^2),
+// and the coefficient of sin A_i in days.
+struct PlanetaryTerm {
+    double a, b, coefficient;
+};
+
+constexpr PlanetaryTerm kPlanetaryTerms[] = {
+    {299.77, 0.107408, 0.000325},  {251.88, 0.016321, 0.000165}, {251.83, 26.651886, 0.000164},
+    {349.42, 36.412478, 0.000126}, {84.66, 18.206239, 0.000110}, {141.74, 53.303771, 0.000062},
+    {207.14, 2.453732, 0.000060},  {154.84, 7.306860, 0.000056}, {34.52, 27.261239, 0.000047},
+    {207.19, 0.121824, 0.000042},  {291.34, 1.844379, 0.000040}, {161.72, 24.198154, 0.000037},
+    {239.56, 25.513099, 0.000035}, {331.55, 3.592518, 0.000023},
+};
+static_assert(sizeof(kPlanetaryTerms) / sizeof(kPlanetaryTerms[0]) == 14);
+
+double eccentricityPower(int power, double e) {
+    return power == 2 ? e * e : (power == 1 ? e : 1.0);
+}
+
+} // namespace
+
+double phaseMeanArgument(int row, double k, double T) {
+    if (row < 0 || row > 4) return std::numeric_limits<double>::quiet_NaN();
+    const double* c = kMeanPolynomials[row];
+    return c[0] + c[1] * k + ((c[4] * T + c[3]) * T + c[2]) * T * T;
+}
+
+double moonPhaseJulianDay(MoonPhaseKind kind, double jd) {
+    const int K = static_cast<int>(kind);
+    const double lunation = std::floor((jd + 1.0 - kFirstMeanNewMoon) / kSynodicMonth);
+    const double k = lunation + K / 4.0 + (kind == MoonPhaseKind::NewMoon ? 1.0 : 0.0);
+    const double T = k / 1236.85;
+    const double jde = phaseMeanArgument(0, k, T);
+    const double M = reducedRadiansFromDegrees(phaseMeanArgument(1, k, T));
+    const double Mp = reducedRadiansFromDegrees(phaseMeanArgument(2, k, T));
+    const double F = reducedRadiansFromDegrees(phaseMeanArgument(3, k, T));
+    const double omega = reducedRadiansFromDegrees(phaseMeanArgument(4, k, T));
+    const double E = 1.0 - 0.002516 * T - 0.0000074 * T * T;
+    const bool quarter = kind == MoonPhaseKind::FirstQuarter || kind == MoonPhaseKind::LastQuarter;
+
+    double sum = 0.0;
+    for (const PhaseTerm& t : kPhaseTerms) {
+        const double coefficient = quarter                          ? t.quarter
+                                   : kind == MoonPhaseKind::NewMoon ? t.newMoon
+                                                                    : t.fullMoon;
+        const double factor = eccentricityPower(quarter ? t.eQuarter : t.eNewFull, E);
+        sum += factor * coefficient * std::sin(t.m * M + t.mp * Mp + t.f * F);
+    }
+    sum -= 0.00017 * std::sin(omega);
+    if (quarter) {
+        const double W = 0.00306 - 0.00038 * E * std::cos(M) + 0.00026 * std::cos(Mp) -
+                         0.00002 * std::cos(Mp - M) + 0.00002 * std::cos(Mp + M) +
+                         0.00002 * std::cos(2.0 * F);
+        sum += kind == MoonPhaseKind::FirstQuarter ? W : -W;
+    }
+    for (std::size_t i = 0; i < std::size(kPlanetaryTerms); ++i) {
+        const PlanetaryTerm& p = kPlanetaryTerms[i];
+        double argument = p.a + p.b * k;
+        if (i == 0) argument -= 0.009173 * T * T;
+        sum += p.coefficient * std::sin(argument * kRadiansPerDegree);
+    }
+    return jde + sum;
+}
+
+double moonAge(Instant t) {
+    const double jd = julianDayForDate(t);
+    double newMoon = moonPhaseJulianDay(MoonPhaseKind::NewMoon, jd - 20.0);
+    if (jd < newMoon) newMoon = moonPhaseJulianDay(MoonPhaseKind::NewMoon, jd - 40.0);
+    return (jd - newMoon) * kSecondsPerDay;
+}
+
+void moonIllumination(const PlaceClock& place, Instant t, double* fraction, double* brightLimb,
+                      double* parallacticAngle) {
+    const double jd = julianDayForDate(t);
+    BodyPosition moon;
+    BodyPosition sun;
+    moonPosition(moon, jd);
+    sunPosition(sun, jd);
+    // Geocentric elongation, then the phase angle seen from the moon.
+    const double psi = std::acos(std::cos(moon.eclipticLatitude) *
+                                 std::cos(moon.eclipticLongitude - sun.eclipticLongitude));
+    double i = std::atan(sun.distance * std::sin(psi) /
+                         (moon.distance / kKilometresPerAu - sun.distance * std::cos(psi)));
+    if (i < 0.0) i += kTwoPi / 2.0;
+    if (fraction) *fraction = (1.0 + std::cos(i)) / 2.0;
+
+    const double alpha = moon.rightAscension;
+    const double delta = moon.declination * kRadiansPerDegree;
+    if (brightLimb) {
+        const double alpha0 = sun.rightAscension;
+        const double delta0 = sun.declination * kRadiansPerDegree;
+        const double chi =
+            std::atan2(std::cos(delta0) * std::sin(alpha0 - alpha),
+                       std::sin(delta0) * std::cos(delta) -
+                           std::cos(delta0) * std::sin(delta) * std::cos(alpha0 - alpha));
+        *brightLimb = reduceRadians(chi) * kDegreesPerRadian;
+    }
+    if (parallacticAngle) {
+        // Hour angle from the apparent local sidereal time.
+        const double H = localSiderealTime(place, t) * kRadiansPerDegree - alpha;
+        const double phi = place.latitude() * kRadiansPerDegree;
+        const double q = std::atan2(std::sin(H), std::tan(phi) * std::cos(delta) -
+                                                     std::sin(delta) * std::cos(H));
+        *parallacticAngle = reduceRadians(q) * kDegreesPerRadian;
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,138 @@
+#include "astronomy/MoonPhases.h"
+#include "ReferenceTable.h"
+#include "TestPlaces.h"
+#include "astronomy/AltitudeEvents.h"
+#include "astronomy/Horizon.h"
+#include "astronomy/JulianDay.h"
+#include "calendar/CivilCalendar.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace qv {
+namespace {
+
+constexpr double kMinute = 1.0 / 1440.0; // days
+
+// Meeus, Astronomical Algorithms, examples 47.a and 47.b.
+TEST(MoonPhases, Examples47aAnd47b) {
+    EXPECT_NEAR(moonPhaseJulianDay(MoonPhaseKind::NewMoon, 2443184.5), 2443192.65118, 2e-5);
+    EXPECT_NEAR(moonPhaseJulianDay(MoonPhaseKind::LastQuarter, 2467640.5), 2467636.49186, 2e-5);
+}
+
+// The lunation in progress on 1 January 2000 at noon, and the new moon that ends it.
+TEST(MoonPhases, LunationInProgress) {
+    struct Case {
+        MoonPhaseKind kind;
+        int year, month, day, hour, minute;
+    };
+    const Case cases[] = {{MoonPhaseKind::FirstQuarter, 1999, 12, 16, 0, 51},
+                          {MoonPhaseKind::FullMoon, 1999, 12, 22, 17, 32},
+                          {MoonPhaseKind::LastQuarter, 1999, 12, 29, 14, 5},
+                          {MoonPhaseKind::NewMoon, 2000, 1, 6, 18, 14}};
+    for (const Case& c : cases) {
+        const double jd = moonPhaseJulianDay(c.kind, 2451545.0);
+        const double expected =
+            julianDayForDate(instantForCivil(c.year, c.month, c.day, c.hour, c.minute));
+        EXPECT_NEAR(jd, expected, kMinute) << static_cast<int>(c.kind);
+    }
+}
+
+TEST(MoonPhases, MeanArgumentsAtLunationZero) {
+    EXPECT_DOUBLE_EQ(phaseMeanArgument(0, 0, 0), 2451550.09765);
+    EXPECT_DOUBLE_EQ(phaseMeanArgument(2, 1, 0), 201.5643 + 385.81693528);
+    const double T = 0.5;
+    EXPECT_NEAR(phaseMeanArgument(4, 0, T), 124.7746 + (0.0020691 + 0.00000215 * T) * T * T, 1e-12);
+    EXPECT_TRUE(std::isnan(phaseMeanArgument(5, 0, 0)));
+    EXPECT_TRUE(std::isnan(phaseMeanArgument(-1, 0, 0)));
+}
+
+// Against a modern ephemeris, 2019 to 2030. Meeus gives the phases to a few seconds of Dynamical
+// Time; read as Universal Time they are late by Delta T (about 70 s in these years).
+TEST(MoonPhases, AgreeWithAModernEphemerisOverTwelveYears) {
+    const auto rows = test::readReferenceTable("moon_phases.tsv");
+    ASSERT_GT(rows.size(), 580u);
+    for (const test::Row& r : rows) {
+        const int kind = std::stoi(r[0]);
+        const double expected = julianDayForDate(instantFromUnix(std::stod(r[1])));
+        // A day within the lunation whose phase this is.
+        const double lunationStart = expected - (kind == 0 ? 4 : kind) * 29.530588853 / 4 + 5;
+        const double jd = moonPhaseJulianDay(static_cast<MoonPhaseKind>(kind), lunationStart);
+        EXPECT_NEAR((jd - expected) * 86400, 70, 30) << kind << " " << r[1];
+    }
+}
+
+TEST(MoonAge, SinceTheLastNewMoon) {
+    EXPECT_NEAR(moonAge(dateForJulianDay(2451545.0)) / 86400, 24.5606, 1e-4);
+    EXPECT_NEAR(moonAge(instantForCivil(2000, 1, 7)) / 86400, 0.2398, 1e-4);
+    // Never negative, never more than a lunation, through a year day by day.
+    for (Instant t = instantForCivil(2026, 1, 1); t < instantForCivil(2027, 1, 1); t += 86400) {
+        const double age = moonAge(t) / 86400;
+        ASSERT_GE(age, 0.0);
+        ASSERT_LT(age, 29.9);
+    }
+}
+
+TEST(MoonPhases, NotANumberStaysOne) {
+    EXPECT_TRUE(std::isnan(moonPhaseJulianDay(MoonPhaseKind::FullMoon, NAN)));
+    EXPECT_TRUE(std::isnan(moonAge(NAN)));
+    double fraction = 0;
+    moonIllumination(test::FixedOffsetPlace(0, 0), NAN, &fraction, nullptr, nullptr);
+    EXPECT_TRUE(std::isnan(fraction));
+}
+
+// Meeus, example 46.a: 1992 April 12, 0h.
+TEST(MoonIllumination, Example46a) {
+    const test::FixedOffsetPlace place(0, 0);
+    const Instant t = instantForCivil(1992, 4, 12);
+    double fraction = -1, limb = -1;
+    moonIllumination(place, t, &fraction, &limb, nullptr);
+    EXPECT_NEAR(fraction, 0.6785, 1e-4);
+    EXPECT_NEAR(limb, 285.04, 0.01);
+    double onlyFraction = -1;
+    moonIllumination(place, t, &onlyFraction, nullptr, nullptr);
+    EXPECT_EQ(onlyFraction, fraction);
+    moonIllumination(place, t, nullptr, nullptr, nullptr); // writes nothing, must not crash
+}
+
+// Against the same expressions over a modern ephemeris's positions, 1950 to 2050. The positions
+// here are good to about 0.01 degree and the moon's is behind by Delta T; together they move the
+// phase angle by up to about 0.05 degree, the fraction by up to 5e-4.
+TEST(MoonIllumination, FractionAgreesWithAModernEphemeris) {
+    const test::FixedOffsetPlace greenwich(51.48, 0);
+    int checked = 0;
+    for (const test::Row& r : test::readReferenceTable("positions.tsv")) {
+        if (r[0] != "moon") continue;
+        double fraction = NAN;
+        moonIllumination(greenwich, instantFromUnix(std::stod(r[1])), &fraction, nullptr, nullptr);
+        EXPECT_NEAR(fraction, std::stod(r[6]), 5e-4) << r[1];
+        ++checked;
+    }
+    EXPECT_GT(checked, 350);
+}
+
+// On the meridian, south of the zenith, the parallactic angle is zero; east of it (rising) it is
+// negative, west of it (setting) positive.
+TEST(MoonIllumination, ParallacticAngleAroundTheMeridian) {
+    const test::FixedOffsetPlace place(52, 5);
+    const LocalDate day = instantForCivil(2026, 5, 10);
+    LocalDate transit = 0;
+    ASSERT_TRUE(findAltitudeEvent(CelestialBody::Moon, AltitudeEvent::Transit, place, day, transit,
+                                  nullptr, 0));
+    auto q = [&](double offset) {
+        double angle = NAN;
+        moonIllumination(place, transit + offset, nullptr, nullptr, &angle);
+        EXPECT_GE(angle, 0.0);
+        EXPECT_LT(angle, 360.0);
+        return angle;
+    };
+    // The highest point comes a little off the meridian as the moon moves in declination.
+    EXPECT_NEAR(std::remainder(q(0), 360.0), 0.0, 2.0);
+    EXPECT_GT(q(-3 * 3600), 180.0);
+    EXPECT_LT(q(3 * 3600), 180.0);
+    EXPECT_GT(q(3 * 3600), 0.0);
+}
+
+} // namespace
+} // namespace qv
