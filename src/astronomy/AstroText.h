@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+// "H:MM:SS.ss" of an angle in degrees read as hours (15 degrees to the hour); truncating, except
+// that seconds which would show as 60.00 carry into the minutes.
+std::string hoursStringForDegrees(double degrees);
+
+// "H:MM" of a duration in seconds, truncated to the minute.
+std::string hoursMinutesStringForSeconds(double seconds);
+
+// "D:HH:MM" of a duration in seconds, truncated to the minute.
+std::string daysHoursMinutesStringForSeconds(double seconds);
+
+} // namespace qv
