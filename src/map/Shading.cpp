@@ -1,5 +1,6 @@
 #include "map/Shading.h"
 
+#include "astronomy/Polynomial.h"
 #include "map/CacheSampler.h"
 #include "map/MapCodes.h"
 
@@ -11,14 +12,14 @@ using namespace mapmath;
 
 double dayWeight(double as) {
     if (as > 6) return 1;
-    if (as > 0) return 1 - (6 - as) * (6 - as) * (6 - as) / 864;
-    if (as > -12) return 0.75 * (as + 12) * (as + 12) / 144;
+    if (as > 0) return 1 - integerPower(3, 6 - as) / 864;
+    if (as > -12) return 0.75 * integerPower(2, as + 12) / 144;
     return 0; // also NaN
 }
 
 double moonWeight(double am) {
     if (am >= 6) return 1;
-    if (am >= 0) return am * am / 36;
+    if (am >= 0) return integerPower(2, am) / 36;
     return 0; // also NaN
 }
 
