@@ -99,10 +99,10 @@ ProjectionFrame MapEngine::projectionFrame() const {
     return makeProjectionFrame(width_, height_, displayZoom_, displayInvert_, viewLat_, viewLon_);
 }
 
-ShadingFrame MapEngine::shadingFrame() const {
+ShadingFrame MapEngine::shadingFrame() {
     const SkyPoints sky = skyPointsAt(jDate_);
     return makeShadingFrame(sky.sun, sky.moon, displayShading_, displayBrightness_,
-                            displayProjection_, projectionFrame(), vmBaseAddr_);
+                            displayProjection_, projectionFrame(), vmBaseAddr_, longitudeCosines_);
 }
 
 void MapEngine::projectionDispatch() {

@@ -42,7 +42,8 @@ class MapEngine {
     // on its own thread).
     MapBuffers acquireBaseAddress();
     ProjectionFrame projectionFrame() const;
-    ShadingFrame shadingFrame() const;
+    // The shading of the frame at `jDate`; it points into tables that the engine keeps.
+    ShadingFrame shadingFrame();
     int displayProjection() const { return displayProjection_; }
 
   private:
@@ -64,6 +65,7 @@ class MapEngine {
     int displayShading_ = 0;
     int displayCentering_ = 0;
     std::shared_ptr<const PlaceClock> displayGeoLocation_;
+    LongitudeCosines longitudeCosines_;
 };
 
 } // namespace qv

@@ -23,23 +23,62 @@ double moonWeight(double am) {
     return 0; // also NaN
 }
 
-double bodyAltitudeAt(double sinD, double cosD, double lonB, double sinP, double cosP, double lon) {
+double bodyAltitude(double sinD, double cosD, double sinP, double cosP, double cosDeltaLon) {
     // Rounding can push the cosine just past 1 at the sub-point itself.
-    return clampedAcos(sinD * sinP + cosD * cosP * std::cos(lon - lonB)) * -kRadToDeg + 90;
+    return clampedAcos(sinD * sinP + cosD * cosP * cosDeltaLon) * -kRadToDeg + 90;
 }
+
+namespace {
+
+constexpr std::uint32_t kWords = 65536;
+
+double latitudeOfWord(std::uint32_t word) {
+    return (word / 65535.0 * 180 - 90) * -kDegToRad;
+}
+double longitudeOfWord(std::uint32_t word) {
+    return (word / 65535.0 * 360 - 180) * kDegToRad;
+}
+
+// Sine and cosine of the latitude of every 16-bit latitude word, made once.
+struct LatitudeTable {
+    std::vector<double> sin, cos;
+    LatitudeTable() : sin(kWords), cos(kWords) {
+        for (std::uint32_t w = 0; w < kWords; ++w) {
+            sin[w] = std::sin(latitudeOfWord(w));
+            cos[w] = std::cos(latitudeOfWord(w));
+        }
+    }
+};
+const LatitudeTable& latitudeTable() {
+    static const LatitudeTable table;
+    return table;
+}
+
+void fillLongitudeCosines(std::vector<double>& table, double bodyLon) {
+    table.resize(kWords);
+    for (std::uint32_t w = 0; w < kWords; ++w)
+        table[w] = std::cos(longitudeOfWord(w) - bodyLon);
+}
+
+} // namespace
 
 ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, int shadingKind, int brightnessPercent,
                               int projectionKind, const ProjectionFrame& geometry,
-                              const std::uint8_t* cache) {
+                              const std::uint8_t* cache, LongitudeCosines& tables) {
     ShadingFrame s;
     s.sinSunLat = std::sin(sun.latitude * kDegToRad);
     s.cosSunLat = std::cos(sun.latitude * kDegToRad);
-    s.sunLon = sun.longitude * kDegToRad;
     s.sinMoonLat = std::sin(moon.latitude * kDegToRad);
     s.cosMoonLat = std::cos(moon.latitude * kDegToRad);
-    s.moonLon = moon.longitude * kDegToRad;
     s.shading = shadingKind;
     s.moonFromAltitude = shadingKind == int(ShadingKind::MoonAltitude);
+    latitudeTable(); // made before any thread shades
+    fillLongitudeCosines(tables.sun, sun.longitude * kDegToRad);
+    s.sunLonCos = tables.sun.data();
+    if (s.moonFromAltitude) {
+        fillLongitudeCosines(tables.moon, moon.longitude * kDegToRad);
+        s.moonLonCos = tables.moon.data();
+    }
     s.fixedMoonWeight =
         shadingKind == int(ShadingKind::Moonlit) || shadingKind == int(ShadingKind::MoonlitAlso)
             ? 1
@@ -69,11 +108,12 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, double w) {
 }
 
 std::uint32_t shadedColour(const ShadingFrame& s, std::uint32_t position) {
-    const double g = (position >> 16) / 65535.0, f = (position & 0xFFFF) / 65535.0;
-    const DoublePoint at{g * (cache::kMapColumns - 1), f * (cache::kMapRows - 1)};
-    const double phi = (f * 180 - 90) * -kDegToRad, lam = (g * 360 - 180) * kDegToRad;
-    const double sinP = std::sin(phi), cosP = std::cos(phi);
-    const double as = bodyAltitudeAt(s.sinSunLat, s.cosSunLat, s.sunLon, sinP, cosP, lam);
+    const std::uint32_t gw = position >> 16, fw = position & 0xFFFF;
+    const DoublePoint at{gw / 65535.0 * (cache::kMapColumns - 1),
+                         fw / 65535.0 * (cache::kMapRows - 1)};
+    const LatitudeTable& lat = latitudeTable();
+    const double sinP = lat.sin[fw], cosP = lat.cos[fw];
+    const double as = bodyAltitude(s.sinSunLat, s.cosSunLat, sinP, cosP, s.sunLonCos[gw]);
     std::uint32_t solar = 0, lunar = 0, night = 0;
     if (as > 6 || s.shading == int(ShadingKind::NoNight)) {
         getInterleavedPixelsAtPoint(at, s.cache, &solar, nullptr, nullptr);
@@ -82,7 +122,7 @@ std::uint32_t shadedColour(const ShadingFrame& s, std::uint32_t position) {
     const double d = dayWeight(as);
     const double m =
         s.moonFromAltitude
-            ? moonWeight(bodyAltitudeAt(s.sinMoonLat, s.cosMoonLat, s.moonLon, sinP, cosP, lam))
+            ? moonWeight(bodyAltitude(s.sinMoonLat, s.cosMoonLat, sinP, cosP, s.moonLonCos[gw]))
             : s.fixedMoonWeight;
     getInterleavedPixelsAtPoint(at, s.cache, &solar, &lunar, &night);
     return mix(mix(night, lunar, m), solar, d);

@@ -4,6 +4,7 @@
 #include "map/ProjectionFrame.h"
 
 #include <cstdint>
+#include <vector>
 
 // Painting the on-map pixels of a projected frame: day, twilight and moonlight from the cache
 // file's three layers, the fading rim of the round maps, and the brightness.
@@ -16,13 +17,23 @@ double dayWeight(double sunAltitude);
 // value counts as no moonlight.
 double moonWeight(double moonAltitude);
 
-// The altitude in degrees of a body whose sub-point has latitude sine/cosine (sinD, cosD) and
-// longitude lonB (radians), seen from (sinP, cosP, lon).
-double bodyAltitudeAt(double sinD, double cosD, double lonB, double sinP, double cosP, double lon);
+// The altitude in degrees of a body whose sub-point has latitude sine and cosine (sinD, cosD),
+// seen from a point of latitude sine and cosine (sinP, cosP) whose longitude differs from the
+// sub-point's by an angle of cosine cosDeltaLon.
+double bodyAltitude(double sinD, double cosD, double sinP, double cosP, double cosDeltaLon);
+
+// Per 16-bit longitude word of a position, the cosine of its longitude less a body's, filled once
+// per frame, so that a pixel needs no trigonometry but one arc cosine.
+struct LongitudeCosines {
+    std::vector<double> sun;
+    std::vector<double> moon; // only for shading 1
+};
 
 struct ShadingFrame {
-    double sinSunLat = 0, cosSunLat = 1, sunLon = 0; // sub-solar point, radians
-    double sinMoonLat = 0, cosMoonLat = 1, moonLon = 0;
+    double sinSunLat = 0, cosSunLat = 1; // sub-solar latitude
+    double sinMoonLat = 0, cosMoonLat = 1;
+    const double* sunLonCos = nullptr; // from LongitudeCosines
+    const double* moonLonCos = nullptr;
     int shading = 4;
     bool moonFromAltitude = false; // shading 1
     double fixedMoonWeight = 0;    // shadings 2 to 4
@@ -33,10 +44,11 @@ struct ShadingFrame {
     double rimRadius = 0, rimCx = 0, rimCy = 0;
 };
 
-// The shading of a frame with the sub-solar and sub-lunar points in degrees.
+// The shading of a frame with the sub-solar and sub-lunar points in degrees; fills `tables`,
+// which the frame points into.
 ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, int shadingKind, int brightnessPercent,
                               int projectionKind, const ProjectionFrame& geometry,
-                              const std::uint8_t* cache);
+                              const std::uint8_t* cache, LongitudeCosines& tables);
 
 // Paints row `row`: every on-map pixel gets its shaded colour, every pixel becomes opaque.
 void shadeRow(const ShadingFrame& frame, std::uint32_t row, MapBuffers& buffers);

@@ -93,6 +93,33 @@ TEST(MapEngine, TerminatorLiesWhereTheSunPutsIt) {
     }
 }
 
+// A pixel's point is packed as two 16-bit fractions; a point with no value stays off the map.
+TEST(MapBuffers, PointsArePackedOrLeftOffTheMap) {
+    const struct {
+        double lat, lon;
+        bool onMap;
+        std::uint32_t word, mask = 0xFFFFFFFF;
+    } cases[] = {
+        {90, -180, true, 0},
+        {-90, 0, true, 65535u | 32768u << 16},
+        {0, 0, true, 32768u | 32768u << 16},
+        {0, 180, true, 32768u},            // 180 E is 180 W
+        {0, -540, true, 32768u},           // any number of turns
+        {95, 90, true, 0u | 49151u << 16}, // beyond the pole: held at the pole
+        {0, 1e300, true, 32768u, 0xFFFF},  // too large to reduce: some longitude of the world
+        {kNaN, 0, false, 0},
+        {0, INFINITY, false, 0},
+    };
+    for (const auto& c : cases) {
+        std::uint8_t earth[4] = {0, 1, 2, 3};
+        std::uint32_t word = 0xDEADBEEF;
+        qv::MapBuffers b{earth, &word, 1, 1, nullptr};
+        b.setPixelGeoPoint(0, 0, c.lat, c.lon);
+        EXPECT_EQ(earth[0], c.onMap ? 0xFF : 0x00) << c.lat << "," << c.lon;
+        EXPECT_EQ(word & c.mask, c.onMap ? c.word : 0xDEADBEEF & c.mask) << c.lat << "," << c.lon;
+    }
+}
+
 TEST(Shading, WeightsAtTheirLimits) {
     struct Case {
         double altitude, day, moon;
