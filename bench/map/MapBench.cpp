@@ -6,6 +6,7 @@
 // QUORVANE_BENCH_STARFIELD=file  background image (default: the resources' "starfield.jpg", else
 //                              a synthetic one)
 // QUORVANE_BENCH_PNG=folder    writes the frame of each projection to folder/projection-N.png
+// QUORVANE_BENCH_IMAGE=3       renders the political map instead of the satellite map
 
 #include "calendar/CivilCalendar.h"
 #include "map/CacheController.h"
@@ -141,7 +142,9 @@ class BenchHost : public qv::MapEngineHost {
         params_.displayZoomLevel = 100;
         params_.displayGeoLocation = std::make_shared<Place>();
         params_.displayCentering = int(qv::CenteringKind::Place);
-        params_.displayImage = int(qv::MapImageKind::Satellite);
+        params_.displayImage = qEnvironmentVariable("QUORVANE_BENCH_IMAGE") == "3"
+                                   ? int(qv::MapImageKind::Political)
+                                   : int(qv::MapImageKind::Satellite);
         params_.displayProjection = projection;
         params_.displayShading = int(qv::ShadingKind::MoonAltitude);
         params_.displayUpdateFrequency = 1;
