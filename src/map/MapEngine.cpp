@@ -45,45 +45,47 @@ void MapEngine::applyParameters() {
 void MapEngine::setCenter() {
     const SkyPoints sky = skyPointsAt(jDate_);
     const GeoPoint sun = sky.sun, moon = sky.moon;
+    GeoPoint c{viewLat_, viewLon_}; // an unknown code keeps the centre
     switch (CenteringKind(displayCentering_)) {
     case CenteringKind::Origin:
-        viewLat_ = 0, viewLon_ = 0;
+        c = {0, 0};
         break;
     case CenteringKind::Sun:
-        viewLat_ = sun.latitude, viewLon_ = sun.longitude;
+        c = sun;
         break;
     case CenteringKind::SunAntipode:
-        viewLat_ = -sun.latitude, viewLon_ = antipodeLongitude(sun.longitude);
+        c = {-sun.latitude, antipodeLongitude(sun.longitude)};
         break;
     case CenteringKind::Moon:
-        viewLat_ = moon.latitude, viewLon_ = moon.longitude;
+        c = moon;
         break;
     case CenteringKind::MoonAntipode:
-        viewLat_ = -moon.latitude, viewLon_ = antipodeLongitude(moon.longitude);
+        c = {-moon.latitude, antipodeLongitude(moon.longitude)};
         break;
     case CenteringKind::SunMorning:
-        viewLat_ = 0, viewLon_ = reduce360(sun.longitude - 90);
+        c = {0, reduce360(sun.longitude - 90)};
         break;
     case CenteringKind::SunNoon:
-        viewLat_ = 0, viewLon_ = sun.longitude;
+        c = {0, sun.longitude};
         break;
     case CenteringKind::SunEvening:
-        viewLat_ = 0, viewLon_ = reduce360(sun.longitude + 90);
+        c = {0, reduce360(sun.longitude + 90)};
         break;
     case CenteringKind::MoonRising:
-        viewLat_ = 0, viewLon_ = reduce360(moon.longitude - 90);
+        c = {0, reduce360(moon.longitude - 90)};
         break;
     case CenteringKind::MoonSetting:
-        viewLat_ = 0, viewLon_ = reduce360(moon.longitude + 90);
+        c = {0, reduce360(moon.longitude + 90)};
         break;
     case CenteringKind::Place:
-        viewLat_ = displayGeoLocation_ ? displayGeoLocation_->latitude() : 0;
-        viewLon_ = displayGeoLocation_ ? displayGeoLocation_->longitude() : 0;
+        c = displayGeoLocation_
+                ? GeoPoint{displayGeoLocation_->latitude(), displayGeoLocation_->longitude()}
+                : GeoPoint{0, 0};
         break;
     }
     // The projections need a finite centre on the globe.
-    viewLat_ = std::clamp(finiteOrZero(viewLat_), -90.0, 90.0);
-    viewLon_ = finiteOrZero(viewLon_);
+    viewLat_ = std::clamp(finiteOrZero(c.latitude), -90.0, 90.0);
+    viewLon_ = finiteOrZero(c.longitude);
 }
 
 MapBuffers MapEngine::acquireBaseAddress() {

@@ -261,7 +261,8 @@ TEST_P(ProjectionAgainstProj, PixelsShowThePointsProjGives) {
         EXPECT_GT(compared, int(v.width * v.height / 10));
     }
     RecordProperty("worst_degrees", std::to_string(worst));
-    std::printf("projection %d: largest difference from PROJ %.3g degrees\n", int(pc.kind), worst);
+    std::printf("projection %d: largest difference from PROJ %.3g %s\n", int(pc.kind), worst,
+                pc.axes == Axes::HalfWidth ? "units on the plane" : "degrees");
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ProjectionAgainstProj, ::testing::ValuesIn(kCases),
