@@ -20,8 +20,13 @@ constexpr int kStripsPerFile = cache::kLayers * cache::kBands;
 CacheController::CacheController(const QString& cacheFolder, const QString& mapDirectory,
                                  QObject* parent)
     : QObject(parent), cacheFolder_(cacheFolder), mapDirectory_(mapDirectory) {
-    if (const std::string err = cache::ensureFolder(cacheFolder_.toStdString()); !err.empty())
+    // Without its folder no file is made anywhere else; the map then has nothing to draw from.
+    if (const std::string err = cache::ensureFolder(QFile::encodeName(cacheFolder_).toStdString());
+        !err.empty()) {
         qCWarning(lcMap) << "map cache folder:" << err.c_str();
+        folderReady_ = false;
+        return;
+    }
     vmSatMap_ = allocCacheFile(kSatellite, true);
     vmPolMap_ = allocCacheFile(kPolitical, true);
 }
@@ -44,6 +49,7 @@ const cache::Mapping* CacheController::findMapping(int kind) const {
 }
 
 cache::Mapping CacheController::allocCacheFile(int kind, bool allowWrite) {
+    if (!folderReady_) return {};
     const QString path = cacheFolder_ + '/' + QString::fromStdString(cache::cacheFileName(kind));
     cache::Mapping m =
         cache::allocCacheFile(QFile::encodeName(path).toStdString(), cache::kFileSize, allowWrite);
@@ -84,9 +90,11 @@ void CacheController::initCacheThread() {
     const bool valid2 = cacheFileValidForMapType(kSatellite);
     const bool valid3 = cacheFileValidForMapType(kPolitical);
     scanLine_ = 0;
-    totalScanLines_ = (valid2 ? 0 : kStripsPerFile) + (valid3 ? 0 : kStripsPerFile);
-    if (!valid2) assembleCacheFileForMapType(kSatellite);
-    if (!valid3 && !cancelled_) assembleCacheFileForMapType(kPolitical);
+    // Only files that can be written count towards the progress.
+    const bool build2 = !valid2 && vmSatMap_.base, build3 = !valid3 && vmPolMap_.base;
+    totalScanLines_ = (build2 ? kStripsPerFile : 0) + (build3 ? kStripsPerFile : 0);
+    if (build2) assembleCacheFileForMapType(kSatellite);
+    if (build3 && !cancelled_) assembleCacheFileForMapType(kPolitical);
     QMetaObject::invokeMethod(
         this, [this] { initCacheComplete(); }, Qt::QueuedConnection);
 }

@@ -62,6 +62,7 @@ class CacheController : public QObject {
     std::atomic<int> scanLine_{0};
     std::atomic<int> totalScanLines_{0};
     std::atomic<bool> cancelled_{false};
+    bool folderReady_ = true;
     bool started_ = false;
     bool isCachePrepared_ = false;
 };

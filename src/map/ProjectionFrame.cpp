@@ -7,10 +7,10 @@ namespace qv {
 ProjectionFrame makeProjectionFrame(std::uint32_t width, std::uint32_t height, int zoomPercent,
                                     bool invert, double viewLat, double viewLon) {
     ProjectionFrame f;
-    f.width = std::max<std::uint32_t>(width, 1);
-    f.height = std::max<std::uint32_t>(height, 1);
-    f.cx = std::max((f.width - 1) / 2.0, 0.5);
-    f.h = std::max((f.height - 1) / 2.0, 0.5);
+    f.width = width;
+    f.height = height;
+    f.cx = std::max((double(width) - 1) / 2, 0.5);
+    f.h = std::max((double(height) - 1) / 2, 0.5);
     f.z = std::max(zoomPercent, 1) / 100.0;
     f.invert = invert;
     f.viewLat = viewLat;

@@ -240,6 +240,20 @@ TEST_F(CacheControllerTest, AFileThatCannotBeMappedIsNeitherBuiltNorOffered) {
     EXPECT_TRUE(controller.cacheFileValidForMapType(3));
 }
 
+TEST_F(CacheControllerTest, WithoutItsFolderNoFileIsMadeAnywhere) {
+    for (const QString& folder : {QString(), dir->path() + "/Maps/SOL-1.jpg/Quorvane"}) {
+        Listener listener;
+        CacheController controller(folder, maps());
+        controller.awakeFromNib();
+        ASSERT_TRUE(waitForPrepared(controller));
+        EXPECT_EQ(listener.completions, 1);
+        EXPECT_EQ(controller.vmBaseAddressForMapType(2), nullptr);
+        EXPECT_EQ(controller.vmBaseAddressForMapType(3), nullptr);
+        EXPECT_EQ(controller.progressValue(), 0);
+        EXPECT_FALSE(QFile::exists("/Quorvane Satellite Map")) << "not at the root instead";
+    }
+}
+
 TEST_F(CacheControllerTest, ABuildCutShortLeavesItsFileIncomplete) {
     QDir(dir->path() + "/cache").removeRecursively();
     {
