@@ -1,0 +1,267 @@
+// One whole map frame at 1440 x 720 in every projection, on one core (the engine's own path) and
+// on all cores (rows split into bands, one thread each), and the cache build from the strips.
+//
+// QUORVANE_BENCH_MAPS=folder   strips to build the cache from (default: the resources' "Maps"
+//                              when it holds them, else a synthetic graticule drawn here)
+// QUORVANE_BENCH_STARFIELD=file  background image (default: the resources' "starfield.jpg", else
+//                              a synthetic one)
+// QUORVANE_BENCH_PNG=folder    writes the frame of each projection to folder/projection-N.png
+// QUORVANE_BENCH_IMAGE=3       renders the political map instead of the satellite map
+
+#include "calendar/CivilCalendar.h"
+#include "map/CacheController.h"
+#include "map/CacheLayout.h"
+#include "map/MapCodes.h"
+#include "map/MapEngine.h"
+#include "map/projections/Projections.h"
+#include "platform/Paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kWidth = 1440, kHeight = 720;
+
+// A place and an instant so that every run paints the same picture: the sun over the Atlantic in
+// the northern summer, the moon up over part of the night side.
+struct Place : qv::PlaceClock {
+    double latitude() const override { return 48.85; }
+    double longitude() const override { return 2.35; }
+    qv::LocalDate localTimeForGMT(qv::Instant t) const override { return t; }
+    qv::Instant gmtForLocalTime(qv::LocalDate t) const override { return t; }
+    qv::Instant gmtForLocalMidnight(qv::LocalDate t) const override { return t; }
+};
+
+// A synthetic strip: a colour wheel by longitude under a 15 degree graticule; night layers dark
+// with a grid of lights.
+QImage syntheticStrip(int kind, int layer, int strip) {
+    QImage image(qv::cache::kMapColumns, qv::cache::kBandRows, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const double lat = 90 - (225.0 * (strip - 1) + y) / 1350 * 180;
+        for (int x = 0; x < image.width(); ++x) {
+            const double lon = x / 2700.0 * 360 - 180;
+            const bool line = std::fmod(lon + 180, 15) < 0.4 || std::fmod(lat + 90, 15) < 0.4;
+            QColor c = QColor::fromHsvF(float((lon + 180) / 360), kind == 2 ? 0.6f : 0.35f,
+                                        float(0.55 + 0.4 * std::cos(lat * M_PI / 180)));
+            if (layer == 1) c = c.darker(250);
+            if (layer == 2) c = QColor(8, 10, 30);
+            if (line) c = layer == 0 ? QColor(20, 20, 20) : QColor(200, 170, 60);
+            image.setPixel(x, y, c.rgb());
+        }
+    }
+    return image;
+}
+
+QString stripFolder(QTemporaryDir& scratch) {
+    const QString given = qEnvironmentVariable("QUORVANE_BENCH_MAPS");
+    if (!given.isEmpty()) return given;
+    const QString resources = qv::paths::resourcePath("Maps");
+    if (QFile::exists(resources + "/SOL-1.jpg")) return resources;
+    const QString folder = scratch.path() + "/Maps";
+    QDir().mkpath(folder);
+    for (const int kind : {2, 3})
+        for (int layer = 0; layer < 3; ++layer)
+            for (int strip = 1; strip <= 6; ++strip)
+                syntheticStrip(kind, layer, strip)
+                    .save(folder + '/' +
+                              QString::fromStdString(qv::cache::filenameForMap(kind, layer, strip)),
+                          "JPEG", 95);
+    return folder;
+}
+
+// The background of every frame, as the map controller paints it: alpha, red, green, blue.
+std::vector<std::uint8_t> starfield() {
+    QString path = qEnvironmentVariable("QUORVANE_BENCH_STARFIELD");
+    if (path.isEmpty()) path = qv::paths::resourcePath("starfield.jpg");
+    QImage image(path);
+    if (image.isNull()) {
+        image = QImage(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(QColor(4, 4, 12));
+        QRandomGenerator random(7);
+        for (int i = 0; i < 3000; ++i) {
+            const int v = 80 + random.bounded(175);
+            image.setPixel(random.bounded(int(kWidth)), random.bounded(int(kHeight)),
+                           qRgb(v, v, v));
+        }
+    }
+    image = image.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+    std::vector<std::uint8_t> argb(std::size_t(kWidth) * kHeight * 4);
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            const QRgb c = image.pixel(int(x), int(y));
+            std::uint8_t* p = &argb[(std::size_t(y) * kWidth + x) * 4];
+            p[0] = 0xFF, p[1] = std::uint8_t(qRed(c)), p[2] = std::uint8_t(qGreen(c)),
+            p[3] = std::uint8_t(qBlue(c));
+        }
+    return argb;
+}
+
+// Builds the cache once, in a scratch folder, for all frame benchmarks.
+class World {
+  public:
+    static World& instance() {
+        static World world;
+        return world;
+    }
+    const std::uint8_t* cache(int kind) const { return controller_->vmBaseAddressForMapType(kind); }
+    const std::vector<std::uint8_t>& background() const { return background_; }
+    QString strips() const { return strips_; }
+
+  private:
+    World() : strips_(stripFolder(scratch_)), background_(starfield()) {
+        controller_ = std::make_unique<qv::CacheController>(scratch_.path() + "/Quorvane", strips_);
+        controller_->awakeFromNib();
+        while (!controller_->isCachePrepared())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QTemporaryDir scratch_;
+    QString strips_;
+    std::vector<std::uint8_t> background_;
+    std::unique_ptr<qv::CacheController> controller_;
+};
+
+class BenchHost : public qv::MapEngineHost {
+  public:
+    explicit BenchHost(int projection)
+        : earth_(World::instance().background()), positions_(earth_.size() / 4) {
+        params_.displayZoomLevel = 100;
+        params_.displayGeoLocation = std::make_shared<Place>();
+        params_.displayCentering = int(qv::CenteringKind::Place);
+        params_.displayImage = qEnvironmentVariable("QUORVANE_BENCH_IMAGE") == "3"
+                                   ? int(qv::MapImageKind::Political)
+                                   : int(qv::MapImageKind::Satellite);
+        params_.displayProjection = projection;
+        params_.displayShading = int(qv::ShadingKind::MoonAltitude);
+        params_.displayUpdateFrequency = 1;
+        params_.displayBrightness = 100;
+    }
+    void drawBackground() {
+        std::memcpy(earth_.data(), World::instance().background().data(), earth_.size());
+    }
+    const std::vector<std::uint8_t>& earth() const { return earth_; }
+
+    const qv::MapParameters& parameters() const override { return params_; }
+    const std::uint8_t* cacheBaseAddress(int kind) const override {
+        return World::instance().cache(kind);
+    }
+    std::uint32_t pixelsWide() const override { return kWidth; }
+    std::uint32_t pixelsHigh() const override { return kHeight; }
+    std::uint8_t* earthBaseAddr() override { return earth_.data(); }
+    std::uint32_t* posBaseAddr() override { return positions_.data(); }
+    bool renderImmediately() const override { return true; }
+    bool renderDistributed() const override { return true; }
+    bool waitForStopUntil(qv::Instant) override { return false; }
+    qv::Instant currentInstant() const override { return qv::instantForCivil(2025, 6, 10, 21, 30); }
+
+  private:
+    qv::MapParameters params_;
+    std::vector<std::uint8_t> earth_;
+    std::vector<std::uint32_t> positions_;
+};
+
+void writePng(const BenchHost& host, int projection) {
+    const QString folder = qEnvironmentVariable("QUORVANE_BENCH_PNG");
+    if (folder.isEmpty()) return;
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            const std::uint8_t* p = &host.earth()[(std::size_t(y) * kWidth + x) * 4];
+            image.setPixel(int(x), int(y), qRgb(p[1], p[2], p[3]));
+        }
+    QDir().mkpath(folder);
+    image.save(folder + QString("/projection-%1.png").arg(projection, 2, 10, QChar('0')));
+}
+
+// The engine's own single-threaded frame: background, parameters, projection, shading.
+void BM_FrameOneCore(benchmark::State& state) {
+    const int projection = int(state.range(0));
+    BenchHost host(projection);
+    qv::MapEngine engine(host);
+    for (auto _ : state) {
+        host.drawBackground();
+        engine.applyParameters();
+        engine.projectionDispatch();
+        engine.renderPixels();
+        benchmark::ClobberMemory();
+    }
+    writePng(host, projection);
+}
+
+// The same frame with its rows split into one band per core, each band projected and shaded on
+// its own thread.
+void BM_FrameAllCores(benchmark::State& state) {
+    const int projection = int(state.range(0));
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    BenchHost host(projection);
+    qv::MapEngine engine(host);
+    const qv::RowProjection project = qv::projectionForKind(projection);
+    for (auto _ : state) {
+        host.drawBackground();
+        engine.applyParameters();
+        engine.setCenter();
+        const qv::ProjectionFrame frame = engine.projectionFrame();
+        const qv::ShadingFrame shading = engine.shadingFrame();
+        qv::MapBuffers buffers = engine.acquireBaseAddress();
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < threads; ++t) {
+            const std::uint32_t y0 = kHeight * t / threads, y1 = kHeight * (t + 1) / threads;
+            pool.emplace_back([&, y0, y1] {
+                qv::MapBuffers band = buffers;
+                band.clearAlphaBytes(y0, y1);
+                project(frame, y0, y1, band);
+                for (std::uint32_t y = y0; y < y1; ++y)
+                    qv::shadeRow(shading, y, band);
+            });
+        }
+        for (std::thread& t : pool)
+            t.join();
+        benchmark::ClobberMemory();
+    }
+    state.counters["threads"] = threads;
+}
+
+// Both cache files built from their 36 strips: decoding, scaling, copying, syncing.
+void BM_CacheBuild(benchmark::State& state) {
+    const QString strips = World::instance().strips();
+    for (auto _ : state) {
+        QTemporaryDir scratch;
+        qv::CacheController controller(scratch.path() + "/Quorvane", strips);
+        controller.awakeFromNib();
+        while (!controller.isCachePrepared())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+void projections(benchmark::internal::Benchmark* b) {
+    for (int kind = 1; kind <= 12; ++kind)
+        b->Arg(kind);
+}
+
+BENCHMARK(BM_FrameOneCore)->Apply(projections)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAllCores)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CacheBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv); // image plugins and the controller's event loop
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,141 @@
+#include "map/MapEngine.h"
+
+#include "map/MapCodes.h"
+#include "map/projections/Projections.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+using namespace mapmath;
+
+namespace {
+
+// A longitude on the far side of the globe.
+double antipodeLongitude(double lon) {
+    return lon >= 0 ? lon - 180 : lon + 180;
+}
+
+// A coordinate with no number (NaN, infinite, as a damaged place may give) counts as 0.
+double finiteOrZero(double v) {
+    return std::isfinite(v) ? v : 0;
+}
+
+} // namespace
+
+MapEngine::MapEngine(MapEngineHost& host)
+    : host_(host), width_(host.pixelsWide()), height_(host.pixelsHigh()) {}
+
+void MapEngine::applyParameters() {
+    const MapParameters& p = host_.parameters();
+    displayInvert_ = p.displayInvert;
+    displayFrequency_ = p.displayUpdateFrequency;
+    displayZoom_ = std::max(p.displayZoomLevel, 1); // the projections divide by it
+    displayBrightness_ = p.displayBrightness;
+    displayImage_ = p.displayImage;
+    displayProjection_ = p.displayProjection;
+    displayShading_ = p.displayShading;
+    displayCentering_ = p.displayCentering;
+    displayGeoLocation_ = p.displayGeoLocation;
+    vmBaseAddr_ = host_.cacheBaseAddress(displayImage_);
+    jDate_ = julianDayForInstant(host_.currentInstant() + displayFrequency_ * 60.0);
+}
+
+void MapEngine::setCenter() {
+    const SkyPoints sky = skyPointsAt(jDate_);
+    const GeoPoint sun = sky.sun, moon = sky.moon;
+    GeoPoint c{viewLat_, viewLon_}; // an unknown code keeps the centre
+    switch (CenteringKind(displayCentering_)) {
+    case CenteringKind::Origin:
+        c = {0, 0};
+        break;
+    case CenteringKind::Sun:
+        c = sun;
+        break;
+    case CenteringKind::SunAntipode:
+        c = {-sun.latitude, antipodeLongitude(sun.longitude)};
+        break;
+    case CenteringKind::Moon:
+        c = moon;
+        break;
+    case CenteringKind::MoonAntipode:
+        c = {-moon.latitude, antipodeLongitude(moon.longitude)};
+        break;
+    case CenteringKind::SunMorning:
+        c = {0, reduce360(sun.longitude - 90)};
+        break;
+    case CenteringKind::SunNoon:
+        c = {0, sun.longitude};
+        break;
+    case CenteringKind::SunEvening:
+        c = {0, reduce360(sun.longitude + 90)};
+        break;
+    case CenteringKind::MoonRising:
+        c = {0, reduce360(moon.longitude - 90)};
+        break;
+    case CenteringKind::MoonSetting:
+        c = {0, reduce360(moon.longitude + 90)};
+        break;
+    case CenteringKind::Place:
+        c = displayGeoLocation_
+                ? GeoPoint{displayGeoLocation_->latitude(), displayGeoLocation_->longitude()}
+                : GeoPoint{0, 0};
+        break;
+    }
+    // The projections need a finite centre on the globe.
+    viewLat_ = std::clamp(finiteOrZero(c.latitude), -90.0, 90.0);
+    viewLon_ = finiteOrZero(c.longitude);
+}
+
+MapBuffers MapEngine::acquireBaseAddress() {
+    MapBuffers b;
+    b.earth = host_.earthBaseAddr();
+    b.positions = host_.posBaseAddr();
+    b.width = width_;
+    b.height = height_;
+    return b;
+}
+
+ProjectionFrame MapEngine::projectionFrame() const {
+    return makeProjectionFrame(width_, height_, displayZoom_, displayInvert_, viewLat_, viewLon_);
+}
+
+ShadingFrame MapEngine::shadingFrame() {
+    const SkyPoints sky = skyPointsAt(jDate_);
+    return makeShadingFrame(sky.sun, sky.moon, displayShading_, displayBrightness_,
+                            displayProjection_, projectionFrame(), vmBaseAddr_, longitudeCosines_);
+}
+
+void MapEngine::projectionDispatch() {
+    setCenter();
+    const RowProjection project = projectionForKind(displayProjection_);
+    if (!project) return;
+    MapBuffers b = acquireBaseAddress();
+    if (!b.earth || !b.positions) return;
+    b.clearAlphaBytes(0, height_);
+    project(projectionFrame(), 0, height_, b);
+}
+
+void MapEngine::renderPixels() {
+    scanLine_ = 0;
+    startTime_ = host_.currentInstant();
+    const ShadingFrame s = shadingFrame();
+    MapBuffers b = acquireBaseAddress();
+    if (b.earth && b.positions) {
+        for (std::uint32_t row = 0; row < height_; ++row) {
+            shadeRow(s, row, b);
+            ++scanLine_;
+            if (host_.waitForStopUntil(blockUntil())) break;
+        }
+    }
+    scanLine_ = 0;
+}
+
+Instant MapEngine::blockUntil() const {
+    if (host_.renderImmediately() || !host_.renderDistributed()) return startTime_;
+    const double interval = displayFrequency_ * 60.0;
+    return startTime_ + scanLine_ * (interval / std::max<std::uint32_t>(height_, 1));
+}
+
+} // namespace qv

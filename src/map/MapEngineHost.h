@@ -1,0 +1,38 @@
+#pragma once
+
+#include "calendar/Instant.h"
+#include "map/MapParameters.h"
+
+#include <cstdint>
+
+namespace qv {
+
+// What the map engine needs of the map controller that owns it: the parameters, the two buffers,
+// the cache file to sample, and the pacing of the rows.
+class MapEngineHost {
+  public:
+    virtual ~MapEngineHost() = default;
+
+    virtual const MapParameters& parameters() const = 0;
+    // The mapped cache file of a MapImageKind; null for a kind without a file or a file that
+    // could not be mapped.
+    virtual const std::uint8_t* cacheBaseAddress(int mapImageKind) const = 0;
+
+    virtual std::uint32_t pixelsWide() const = 0;
+    virtual std::uint32_t pixelsHigh() const = 0;
+    // The earth bitmap: pixelsWide x pixelsHigh pixels of alpha, red, green, blue bytes.
+    virtual std::uint8_t* earthBaseAddr() = 0;
+    // The position buffer: pixelsWide x pixelsHigh words.
+    virtual std::uint32_t* posBaseAddr() = 0;
+
+    // True during the first frame of a render thread, which is not paced.
+    virtual bool renderImmediately() const = 0;
+    // True when later frames are spread over the update interval.
+    virtual bool renderDistributed() const = 0;
+    // Waits until `deadline` for a request to stop; true when one came (the frame then ends).
+    virtual bool waitForStopUntil(Instant deadline) = 0;
+
+    virtual Instant currentInstant() const { return now(); }
+};
+
+} // namespace qv

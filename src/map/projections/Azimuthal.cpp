@@ -1,0 +1,34 @@
+#include "map/projections/Projections.h"
+
+namespace qv {
+
+// Snyder's inverse of the azimuthal equidistant projection: one unit is 180 degrees of arc, so
+// the rim of the disc shows the antipode of the centre.
+void projectAzimuthal(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1,
+                      MapBuffers& out) {
+    using namespace mapmath;
+    const double phi0 = offPole(f.viewLat) * kDegToRad;
+    const double sin0 = std::sin(phi0), cos0 = std::cos(phi0);
+    const bool polar = std::fabs(std::fabs(phi0) - kHalfPi) <= 0.000001;
+    for (std::uint32_t y = y0; y < y1; ++y) {
+        const double yn = f.rowOffset(y, 1);
+        for (std::uint32_t x = 0; x < f.width; ++x) {
+            const double xn = f.columnOffset(x, 1);
+            const double rho = std::sqrt(xn * xn + yn * yn);
+            if (!(rho <= 1)) continue;
+            if (rho == 0) {
+                out.setPixelGeoPoint(x, y, phi0 * kRadToDeg, f.viewLon);
+                continue;
+            }
+            const double c = rho * kPi, sinC = std::sin(c), cosC = std::cos(c);
+            const double phi = clampedAsin(cosC * sin0 + yn * sinC * cos0 / rho);
+            const double rel =
+                !polar      ? std::atan2(xn * sinC * cos0, rho * (cosC - sin0 * std::sin(phi)))
+                : phi0 >= 0 ? std::atan2(xn, -yn)
+                            : std::atan2(xn, yn);
+            out.setPixelGeoPoint(x, y, phi * kRadToDeg, rel * kRadToDeg + f.viewLon);
+        }
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,38 @@
+#include "map/projections/Projections.h"
+
+namespace qv {
+
+namespace {
+constexpr double kHalfRange = 0.95;
+constexpr double kTwoRootTwoOverPi = 0.9003163161571062;
+constexpr double kSixteenOverPiSquared = 1.6211389382774046;
+constexpr double kEightOverPiSquared = 0.8105694691387023;
+} // namespace
+
+PlanePoint hammerGeoToXY(GeoPoint p) {
+    using namespace mapmath;
+    const double phi = p.latitude * kDegToRad, lam = p.longitude * kDegToRad;
+    const double k = kTwoRootTwoOverPi / std::sqrt(std::cos(phi) * std::cos(lam / 2) + 1);
+    return {2 * k * std::cos(phi) * std::sin(lam / 2), k * std::sin(phi)};
+}
+
+void projectHammer(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1, MapBuffers& out) {
+    using namespace mapmath;
+    const double c = f.clampCentre(hammerGeoToXY({f.viewLat, 0}).y, kHalfRange, kHalfRange);
+    for (std::uint32_t y = y0; y < y1; ++y) {
+        const double yn = c + f.rowOffset(y, kHalfRange);
+        for (std::uint32_t x = 0; x < f.width; ++x) {
+            const double xn = f.columnOffset(x, kHalfRange);
+            const double q = xn * xn / 4;
+            const double root = kSixteenOverPiSquared - q - yn * yn;
+            if (root < 0) continue;
+            const double s = std::sqrt(root) / 2;
+            const double rel = 2 * std::atan2(xn * s, kEightOverPiSquared - q - yn * yn);
+            if (!(rel >= -kPi && rel <= kPi)) continue;
+            const double lat = clampedAsin(s * yn * kHalfPi * kHalfPi) * kRadToDeg;
+            out.setPixelGeoPoint(x, y, lat, rel * kRadToDeg + f.viewLon);
+        }
+    }
+}
+
+} // namespace qv

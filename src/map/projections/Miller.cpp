@@ -1,0 +1,27 @@
+#include "map/projections/Projections.h"
+
+namespace qv {
+
+namespace {
+constexpr double kHalfRange = 1.45;
+}
+
+PlanePoint millerGeoToXY(GeoPoint p) {
+    using namespace mapmath;
+    return {p.longitude * kDegToRad * kNorm,
+            std::log(std::tan(p.latitude * kDegToRad / 2.5 + kPi / 4)) * kNorm * 1.25};
+}
+
+void projectMiller(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1, MapBuffers& out) {
+    using namespace mapmath;
+    const double c = f.clampCentre(millerGeoToXY({f.viewLat, 0}).y, kHalfRange, kHalfRange);
+    for (std::uint32_t y = y0; y < y1; ++y) {
+        const double yn = c + f.rowOffset(y, kHalfRange);
+        if (!(std::fabs(yn) <= kHalfRange)) continue;
+        const double lat = 2.5 * (std::atan(std::exp(yn * kHalfPi / 1.25)) - kPi / 4) * kRadToDeg;
+        for (std::uint32_t x = 0; x < f.width; ++x)
+            out.setPixelGeoPoint(x, y, lat, 90 * f.columnOffset(x, kHalfRange) + f.viewLon);
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,270 @@
+// The cache controller building real files from a small set of fixture strips.
+
+#include "map/CacheController.h"
+#include "map/CacheLayout.h"
+#include "platform/NotificationCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using namespace qv::cache;
+using qv::CacheController;
+
+// Each fixture strip is small (it is scaled up to 2700 x 225) and flat in each half, so its
+// colours survive JPEG and scaling away from the middle: the left half one colour, the right
+// half its complement.
+QColor leftColour(int kind, int layer, int strip) {
+    const bool shared = layer == kNightLayer; // "DRK-" strips serve both maps
+    return QColor(20 + 35 * strip, 30 + 80 * layer, shared ? 100 : (kind == 2 ? 40 : 200));
+}
+QColor rightColour(int kind, int layer, int strip) {
+    const QColor c = leftColour(kind, layer, strip);
+    return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
+}
+
+void writeStrips(const QString& folder) {
+    QDir().mkpath(folder);
+    for (const int kind : {2, 3})
+        for (int layer = 0; layer < kLayers; ++layer)
+            for (int strip = 1; strip <= kBands; ++strip) {
+                QImage image(180, 30, QImage::Format_RGB32);
+                QPainter p(&image);
+                p.fillRect(0, 0, 90, 30, leftColour(kind, layer, strip));
+                p.fillRect(90, 0, 90, 30, rightColour(kind, layer, strip));
+                p.end();
+                const QString name = QString::fromStdString(filenameForMap(kind, layer, strip));
+                ASSERT_TRUE(image.save(folder + '/' + name, "JPEG", 100));
+            }
+}
+
+std::vector<std::uint8_t> readFile(const QString& path) {
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void patchFile(const QString& path, std::size_t offset, std::vector<std::uint8_t> bytes) {
+    std::fstream f(QFile::encodeName(path).toStdString(),
+                   std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff(offset));
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Records the notifications of one controller's run.
+struct Listener {
+    QObject observer;
+    std::vector<int> progress;
+    int completions = 0;
+    Listener() {
+        auto& centre = qv::NotificationCenter::defaultCenter();
+        centre.addObserver(&observer, CacheController::kProgressNotification, nullptr,
+                           [this](const qv::Notification& n) {
+                               progress.push_back(n.userInfo.value("progressValue").toInt());
+                           });
+        centre.addObserver(&observer, CacheController::kCompleteNotification, nullptr,
+                           [this](const qv::Notification&) { ++completions; });
+    }
+};
+
+bool waitForPrepared(const CacheController& c) {
+    QElapsedTimer t;
+    t.start();
+    while (!c.isCachePrepared() && t.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return c.isCachePrepared();
+}
+
+void expectColour(const std::uint8_t* base, int column, int row, int layer, const QColor& c) {
+    const int expected[3] = {c.red(), c.green(), c.blue()};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(base[byteOffset(column, row, layer, k)], expected[k], 4)
+            << "column " << column << " row " << row << " layer " << layer << " channel " << k;
+}
+
+class CacheControllerTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        writeStrips(maps());
+    }
+    static void TearDownTestSuite() { delete dir; }
+    static QString maps() { return dir->path() + "/Maps"; }
+    static QString cache() { return dir->path() + "/cache/deeper/Quorvane"; }
+    static QString file(int kind) {
+        return cache() + '/' + QString::fromStdString(cacheFileName(kind));
+    }
+
+    // Runs one controller through its check and build, as a launch does.
+    static void launch() {
+        CacheController controller(cache(), maps());
+        controller.awakeFromNib();
+        ASSERT_TRUE(waitForPrepared(controller));
+    }
+    static QTemporaryDir* dir;
+};
+QTemporaryDir* CacheControllerTest::dir = nullptr;
+
+TEST_F(CacheControllerTest, FirstLaunchBuildsBothFilesInTheirLayout) {
+    QDir(dir->path() + "/cache").removeRecursively();
+    Listener listener;
+    CacheController controller(cache(), maps());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(cache()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    for (const int kind : {2, 3}) {
+        ASSERT_EQ(::stat(QFile::encodeName(file(kind)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(std::size_t(st.st_size), kFileSize);
+        EXPECT_FALSE(controller.cacheFileValidForMapType(kind));
+    }
+    EXPECT_FALSE(controller.isCachePrepared());
+    controller.awakeFromNib();
+    ASSERT_TRUE(waitForPrepared(controller));
+    EXPECT_EQ(listener.completions, 1);
+
+    for (const int kind : {2, 3}) {
+        const std::uint8_t* base = controller.vmBaseAddressForMapType(kind);
+        ASSERT_NE(base, nullptr);
+        EXPECT_TRUE(controller.cacheFileValidForMapType(kind));
+        for (int row = 0; row < kRows; row += 37)
+            EXPECT_EQ(
+                std::memcmp(base + byteOffset(2700, row, 0, 0), base + byteOffset(0, row, 0, 0), 9),
+                0)
+                << "row " << row;
+        EXPECT_EQ(std::memcmp(base + byteOffset(0, 1350, 0, 0), base + byteOffset(0, 1349, 0, 0),
+                              kRowBytes),
+                  0);
+        for (int layer = 0; layer < kLayers; ++layer)
+            for (int strip = 1; strip <= kBands; ++strip) {
+                const int row = 225 * (strip - 1) + 5;
+                expectColour(base, 5, row, layer, leftColour(kind, layer, strip));
+                expectColour(base, 2690, row, layer, rightColour(kind, layer, strip));
+            }
+    }
+    EXPECT_EQ(controller.vmBaseAddressForMapType(1), nullptr);
+    EXPECT_EQ(controller.vmBaseAddressForMapType(4), nullptr);
+    // The percent counts whole strips of 36, and never goes back.
+    for (std::size_t i = 0; i < listener.progress.size(); ++i) {
+        const int v = listener.progress[i];
+        bool step = false;
+        for (int n = 0; n <= 36; ++n)
+            step = step || v == int(n / 36.0 * 100);
+        EXPECT_TRUE(step) << v;
+        if (i > 0) {
+            EXPECT_GE(v, listener.progress[i - 1]);
+        }
+    }
+}
+
+TEST_F(CacheControllerTest, OnlyIncompleteFilesAreRebuilt) {
+    launch();
+    // Satellite: right size, marker spoilt, data changed; political: too short.
+    patchFile(file(2), 0, {0x77});
+    patchFile(file(2), kMarkerOffset, {0x00, 0x11, 0x22, 0x33});
+    QFile::resize(file(3), 1000);
+    {
+        CacheController controller(cache(), maps());
+        EXPECT_FALSE(controller.cacheFileValidForMapType(2));
+        EXPECT_FALSE(controller.cacheFileValidForMapType(3));
+        controller.awakeFromNib();
+        ASSERT_TRUE(waitForPrepared(controller));
+    }
+    const auto sat = readFile(file(2));
+    ASSERT_EQ(sat.size(), kFileSize);
+    EXPECT_NEAR(sat[0], leftColour(2, 0, 1).red(), 4) << "rebuilt";
+    EXPECT_EQ(sat[kMarkerOffset], kMarkerComplete);
+    EXPECT_EQ(sat[kMarkerOffset + 1], 0x11) << "not resized: the trailer stays";
+    const auto pol = readFile(file(3));
+    ASSERT_EQ(pol.size(), kFileSize);
+    EXPECT_EQ(pol[kMarkerOffset], kMarkerComplete);
+
+    // Both complete: nothing is rebuilt and the progress stays at 0.
+    patchFile(file(2), 0, {0x77});
+    Listener third;
+    {
+        CacheController controller(cache(), maps());
+        controller.awakeFromNib();
+        ASSERT_TRUE(waitForPrepared(controller));
+        EXPECT_EQ(controller.progressValue(), 0);
+    }
+    EXPECT_EQ(readFile(file(2))[0], 0x77);
+    EXPECT_EQ(third.completions, 1);
+    for (const int v : third.progress)
+        EXPECT_EQ(v, 0);
+}
+
+TEST_F(CacheControllerTest, AStripThatCannotBeLoadedLeavesItsFileIncomplete) {
+    QDir(dir->path() + "/cache").removeRecursively();
+    const QString strip = maps() + "/PNT-3.jpg", aside = strip + ".aside";
+    ASSERT_TRUE(QFile::rename(strip, aside));
+    {
+        Listener listener;
+        CacheController controller(cache(), maps());
+        controller.awakeFromNib();
+        ASSERT_TRUE(waitForPrepared(controller));
+        EXPECT_EQ(listener.completions, 1);
+        EXPECT_TRUE(controller.cacheFileValidForMapType(2));
+        EXPECT_FALSE(controller.cacheFileValidForMapType(3));
+        EXPECT_NE(controller.vmBaseAddressForMapType(3), nullptr) << "still mapped for drawing";
+    }
+    ASSERT_TRUE(QFile::rename(aside, strip));
+    CacheController controller(cache(), maps());
+    controller.awakeFromNib();
+    ASSERT_TRUE(waitForPrepared(controller));
+    EXPECT_TRUE(controller.cacheFileValidForMapType(3)) << "tried again at the next launch";
+}
+
+TEST_F(CacheControllerTest, AFileThatCannotBeMappedIsNeitherBuiltNorOffered) {
+    QDir(dir->path() + "/cache").removeRecursively();
+    QDir().mkpath(file(2)); // a folder in the file's place
+    Listener listener;
+    CacheController controller(cache(), maps());
+    controller.awakeFromNib();
+    ASSERT_TRUE(waitForPrepared(controller));
+    EXPECT_EQ(listener.completions, 1);
+    EXPECT_EQ(controller.vmBaseAddressForMapType(2), nullptr);
+    EXPECT_FALSE(controller.cacheFileValidForMapType(2));
+    EXPECT_TRUE(controller.cacheFileValidForMapType(3));
+}
+
+TEST_F(CacheControllerTest, WithoutItsFolderNoFileIsMadeAnywhere) {
+    for (const QString& folder : {QString(), dir->path() + "/Maps/SOL-1.jpg/Quorvane"}) {
+        Listener listener;
+        CacheController controller(folder, maps());
+        controller.awakeFromNib();
+        ASSERT_TRUE(waitForPrepared(controller));
+        EXPECT_EQ(listener.completions, 1);
+        EXPECT_EQ(controller.vmBaseAddressForMapType(2), nullptr);
+        EXPECT_EQ(controller.vmBaseAddressForMapType(3), nullptr);
+        EXPECT_EQ(controller.progressValue(), 0);
+        EXPECT_FALSE(QFile::exists("/Quorvane Satellite Map")) << "not at the root instead";
+    }
+}
+
+TEST_F(CacheControllerTest, ABuildCutShortLeavesItsFileIncomplete) {
+    QDir(dir->path() + "/cache").removeRecursively();
+    {
+        CacheController controller(cache(), maps());
+        controller.awakeFromNib();
+    } // destroyed at once: the builder stops at the next strip and is joined
+    for (const int kind : {2, 3}) {
+        const auto bytes = readFile(file(kind));
+        ASSERT_EQ(bytes.size(), kFileSize);
+        EXPECT_NE(bytes[kMarkerOffset], kMarkerComplete);
+    }
+}
+
+} // namespace

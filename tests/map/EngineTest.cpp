@@ -1,0 +1,380 @@
+// The map engine's frame: centring, shading, pacing, and defined pixels for every odd input.
+
+#include "MapTestHost.h"
+
+#include "calendar/CivilCalendar.h"
+#include "map/CacheSampler.h"
+#include "map/MapCodes.h"
+#include "map/MapEngine.h"
+#include "map/Shading.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The sub-solar point by the low-precision formulas of the Astronomical Almanac (good to about a
+// hundredth of a degree), independent of the engine's own sun.
+qv::GeoPoint subSolarPoint(qv::Instant t) {
+    const double n = t / 86400.0 + 2451910.5 - 2451545.0;
+    const double L = 280.460 + 0.9856474 * n, g = (357.528 + 0.9856003 * n) * kDeg;
+    const double lambda = (L + 1.915 * std::sin(g) + 0.020 * std::sin(2 * g)) * kDeg;
+    const double eps = (23.439 - 0.0000004 * n) * kDeg;
+    const double ra = std::atan2(std::cos(eps) * std::sin(lambda), std::cos(lambda)) / kDeg;
+    const double dec = std::asin(std::sin(eps) * std::sin(lambda)) / kDeg;
+    const double gmst = 280.46061837 + 360.98564736629 * n;
+    return {dec, std::remainder(ra - gmst, 360.0)};
+}
+
+struct PlaceAt : qv::PlaceClock {
+    double lat, lon;
+    PlaceAt(double la, double lo) : lat(la), lon(lo) {}
+    double latitude() const override { return lat; }
+    double longitude() const override { return lon; }
+    qv::LocalDate localTimeForGMT(qv::Instant t) const override { return t; }
+    qv::Instant gmtForLocalTime(qv::LocalDate t) const override { return t; }
+    qv::Instant gmtForLocalMidnight(qv::LocalDate t) const override { return t; }
+};
+
+void renderFrame(MapTestHost& host) {
+    qv::MapEngine engine(host);
+    engine.applyParameters();
+    engine.projectionDispatch();
+    engine.renderPixels();
+}
+
+std::uint32_t rgb(const std::uint8_t* p) {
+    return std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// The day-night line of a shaded equirectangular world lies where the independent sun puts it.
+TEST(MapEngine, TerminatorLiesWhereTheSunPutsIt) {
+    const auto cache = uniformCache(0xFFFFFF, 0x808080, 0x000000);
+    for (const qv::Instant t :
+         {qv::instantForCivil(2024, 6, 20, 14, 30), qv::instantForCivil(2025, 12, 5, 3, 10)}) {
+        MapTestHost host(1440, 720);
+        host.cache = cache.data();
+        host.clock = t;
+        renderFrame(host);
+        // The frame shows the sky at the end of its paced interval, one minute on.
+        const qv::GeoPoint sun = subSolarPoint(t + 60);
+        const double h = 359.5, cx = 719.5, tanDec = std::tan(sun.latitude * kDeg);
+        const auto expectedRow = [&](double x) {
+            const double lon = 90 * (x - cx) / h;
+            const double lat = std::atan(-std::cos((lon - sun.longitude) * kDeg) / tanDec) / kDeg;
+            return h - lat / 90 * h;
+        };
+        double worst = 0;
+        for (std::uint32_t x = 0; x < 1440; x += 7) {
+            // Where the column's brightness passes that of the horizon (0.75 of full day).
+            const double level = 0.75 * 255;
+            double found = kNaN;
+            for (std::uint32_t y = 0; y + 1 < 720; ++y) {
+                const double a = host.pixel(x, y)[1], b = host.pixel(x, y + 1)[1];
+                if ((a - level) * (b - level) <= 0 && a != b) {
+                    found = y + (level - a) / (b - a);
+                    break;
+                }
+            }
+            ASSERT_FALSE(std::isnan(found)) << "column " << x;
+            const double slope = expectedRow(x + 0.5) - expectedRow(x - 0.5);
+            const double off = std::fabs(found - expectedRow(x)) / std::sqrt(1 + slope * slope);
+            worst = std::max(worst, off);
+        }
+        EXPECT_LT(worst, 1.5) << "pixels from the terminator";
+        std::printf("terminator at most %.2f pixels from the independent sun's\n", worst);
+    }
+}
+
+// A pixel's point is packed as two 16-bit fractions; a point with no value stays off the map.
+TEST(MapBuffers, PointsArePackedOrLeftOffTheMap) {
+    const struct {
+        double lat, lon;
+        bool onMap;
+        std::uint32_t word, mask = 0xFFFFFFFF;
+    } cases[] = {
+        {90, -180, true, 0},
+        {-90, 0, true, 65535u | 32768u << 16},
+        {0, 0, true, 32768u | 32768u << 16},
+        {0, 180, true, 32768u},            // 180 E is 180 W
+        {0, -540, true, 32768u},           // any number of turns
+        {95, 90, true, 0u | 49151u << 16}, // beyond the pole: held at the pole
+        {0, 1e300, true, 32768u, 0xFFFF},  // too large to reduce: some longitude of the world
+        {kNaN, 0, false, 0},
+        {0, INFINITY, false, 0},
+    };
+    for (const auto& c : cases) {
+        std::uint8_t earth[4] = {0, 1, 2, 3};
+        std::uint32_t word = 0xDEADBEEF;
+        qv::MapBuffers b{earth, &word, 1, 1, nullptr};
+        b.setPixelGeoPoint(0, 0, c.lat, c.lon);
+        EXPECT_EQ(earth[0], c.onMap ? 0xFF : 0x00) << c.lat << "," << c.lon;
+        EXPECT_EQ(word & c.mask, c.onMap ? c.word : 0xDEADBEEF & c.mask) << c.lat << "," << c.lon;
+    }
+}
+
+TEST(Shading, WeightsAtTheirLimits) {
+    struct Case {
+        double altitude, day, moon;
+    };
+    const Case cases[] = {
+        {6, 1, 1},
+        {6.0001, 1, 1},
+        {0, 0.75, 0},
+        {-12, 0, 0},
+        {-12.5, 0, 0},
+        {3, 1 - 27.0 / 864, 0.25},
+        {-6, 0.75 * 36 / 144, 0},
+        {kNaN, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(qv::dayWeight(c.altitude), c.day) << c.altitude;
+        EXPECT_DOUBLE_EQ(qv::moonWeight(c.altitude), c.moon) << c.altitude;
+    }
+}
+
+TEST(Sampler, BilinearAndHeldInsideTheFile) {
+    std::vector<std::uint8_t> file(qv::cache::kFileSize, 0);
+    using qv::cache::byteOffset;
+    file[byteOffset(10, 20, 1, 0)] = 0;
+    file[byteOffset(11, 20, 1, 0)] = 100;
+    file[byteOffset(10, 21, 1, 0)] = 200;
+    file[byteOffset(11, 21, 1, 0)] = 50;
+    std::uint32_t lunar = 0;
+    qv::getInterleavedPixelsAtPoint({10.25, 20.5}, file.data(), nullptr, &lunar, nullptr);
+    EXPECT_EQ(lunar >> 16, 94u); // 12.5 + 75 + 6.25 rounded
+    // The last real pixel reads the repeated column and row; points beyond and NaN are held at
+    // the edge instead of reading outside the file.
+    file[byteOffset(2699, 1349, 0, 2)] = 7;
+    file[byteOffset(0, 0, 0, 2)] = 9;
+    const struct {
+        qv::DoublePoint p;
+        std::uint32_t blue;
+    } cases[] = {{{2699, 1349}, 7}, {{1e9, 1e9}, 7}, {{kNaN, kNaN}, 9}, {{-5, -1e300}, 9}};
+    for (const auto& c : cases) {
+        std::uint32_t solar = 0;
+        qv::getInterleavedPixelsAtPoint(c.p, file.data(), &solar, nullptr, nullptr);
+        EXPECT_EQ(solar & 0xFF, c.blue) << c.p.x << "," << c.p.y;
+    }
+}
+
+TEST(MapEngine, GlobeRimFadesIntoTheBackground) {
+    const auto cache = uniformCache(0xFAFAFA, 0, 0);
+    MapTestHost host(401, 401);
+    host.cache = cache.data();
+    host.params.displayProjection = int(qv::ProjectionKind::Globe);
+    host.params.displayShading = int(qv::ShadingKind::NoNight);
+    renderFrame(host);
+    EXPECT_EQ(rgb(host.pixel(200, 200)), 0xFAFAFAu);
+    EXPECT_EQ(rgb(host.pixel(397, 200)), 0xFAFAFAu) << "197 pixels out: still the map";
+    EXPECT_EQ(rgb(host.pixel(200, 0)), 0x0A141Eu) << "on the rim: the background";
+    EXPECT_EQ(rgb(host.pixel(0, 0)), 0x0A141Eu) << "off the disc";
+    const std::uint8_t red = host.pixel(200 + 198, 200 + 14)[1]; // 198.49 out: half and half
+    EXPECT_NEAR(red, 130.5, 1);
+    for (std::size_t i = 0; i < host.earth.size(); i += 4)
+        ASSERT_EQ(host.earth[i], 0xFF);
+}
+
+TEST(MapEngine, BrightnessIsHeldWithinAByte) {
+    const auto cache = uniformCache(0xC86432, 0, 0);
+    const struct {
+        int brightness;
+        std::uint32_t colour;
+    } cases[] = {{100, 0xC86432}, {50, 0x643219}, {250, 0xFFFA7D}, {0, 0}, {-40, 0}};
+    for (const auto& c : cases) {
+        MapTestHost host(8, 4);
+        host.cache = cache.data();
+        host.params.displayShading = int(qv::ShadingKind::NoNight);
+        host.params.displayBrightness = c.brightness;
+        renderFrame(host);
+        EXPECT_EQ(rgb(host.pixel(3, 2)), c.colour) << c.brightness;
+    }
+}
+
+TEST(MapEngine, CentringFollowsTheSunTheMoonOrThePlace) {
+    MapTestHost host(4, 4);
+    host.clock = qv::instantForCivil(2025, 3, 1, 8, 0);
+    host.params.displayGeoLocation = std::make_shared<PlaceAt>(-33.9, 151.2);
+    qv::MapEngine engine(host);
+    const auto centreFor = [&](int code) {
+        host.params.displayCentering = code;
+        engine.applyParameters();
+        engine.setCenter();
+        return qv::GeoPoint{engine.viewLat(), engine.viewLon()};
+    };
+    const qv::GeoPoint sun = centreFor(2), moon = centreFor(4);
+    EXPECT_NEAR(sun.latitude, subSolarPoint(host.clock + 60).latitude, 0.02);
+    EXPECT_NEAR(std::remainder(sun.longitude - subSolarPoint(host.clock + 60).longitude, 360), 0,
+                0.02);
+    const auto away = [](double lon) { return lon >= 0 ? lon - 180 : lon + 180; };
+    const auto wrap = [](double lon) { return lon - 360 * std::floor(lon / 360); };
+    const struct {
+        int code;
+        double lat, lon;
+    } cases[] = {
+        {1, 0, 0},
+        {3, -sun.latitude, away(sun.longitude)},
+        {5, -moon.latitude, away(moon.longitude)},
+        {6, 0, wrap(sun.longitude - 90)},
+        {7, 0, sun.longitude},
+        {8, 0, wrap(sun.longitude + 90)},
+        {9, 0, wrap(moon.longitude - 90)},
+        {10, 0, wrap(moon.longitude + 90)},
+        {11, -33.9, 151.2},
+        {99, -33.9, 151.2}, // an unknown code keeps the last centre
+    };
+    for (const auto& c : cases) {
+        const qv::GeoPoint got = centreFor(c.code);
+        EXPECT_DOUBLE_EQ(got.latitude, c.lat) << c.code;
+        EXPECT_DOUBLE_EQ(got.longitude, c.lon) << c.code;
+    }
+    // A place without numbers, or beyond the pole, still gives a centre on the globe.
+    host.params.displayGeoLocation = std::make_shared<PlaceAt>(kNaN, INFINITY);
+    EXPECT_EQ(centreFor(11).latitude, 0);
+    EXPECT_EQ(centreFor(11).longitude, 0);
+    host.params.displayGeoLocation = std::make_shared<PlaceAt>(120, 10);
+    EXPECT_EQ(centreFor(11).latitude, 90);
+    host.params.displayGeoLocation = nullptr;
+    EXPECT_EQ(centreFor(11).latitude, 0);
+}
+
+// After the first frame the rows are spread evenly over the update interval; a stop ends the frame
+// after its row and leaves the later rows as the projection marked them.
+TEST(MapEngine, RowsArePacedAndAStopEndsTheFrame) {
+    const auto cache = uniformCache(0xFFFFFF, 0, 0);
+    MapTestHost host(20, 10);
+    host.cache = cache.data();
+    host.clock = 1000;
+    host.immediately = false;
+    host.params.displayUpdateFrequency = 2;
+    renderFrame(host);
+    ASSERT_EQ(host.deadlines.size(), 10u);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_DOUBLE_EQ(host.deadlines[k], 1000 + (k + 1) * 12.0);
+
+    MapTestHost first(20, 10);
+    first.cache = cache.data();
+    first.clock = 1000;
+    renderFrame(first);
+    for (const qv::Instant d : first.deadlines)
+        EXPECT_EQ(d, 1000) << "the first frame is not paced";
+
+    MapTestHost stopped(20, 10);
+    stopped.cache = cache.data();
+    stopped.params.displayProjection = int(qv::ProjectionKind::Mollweide);
+    stopped.stopAfterRows = 4;
+    qv::MapEngine engine(stopped);
+    engine.applyParameters();
+    engine.projectionDispatch();
+    const std::vector<std::uint8_t> marked = stopped.earth;
+    engine.renderPixels();
+    EXPECT_EQ(engine.scanLine(), 0);
+    EXPECT_EQ(stopped.deadlines.size(), 4u);
+    EXPECT_EQ(stopped.pixel(0, 3)[0], 0xFF) << "painted rows are opaque";
+    for (std::size_t i = 4 * 20 * 4; i < marked.size(); ++i)
+        EXPECT_EQ(stopped.earth[i], marked[i]);
+}
+
+// Poles, a far zoom either way, tiny images, no cache file: every projection gives every pixel
+// a defined colour and never a position outside the file.
+TEST(MapEngine, OddInputsGiveDefinedPixels) {
+    const auto cache = uniformCache(0xFFFFFF, 0x808080, 0x202020);
+    const struct {
+        std::uint32_t w, h;
+        int zoom;
+        double lat;
+        int image;
+    } views[] = {
+        {0, 5, 100, 0, 2},
+        {5, 0, 100, 0, 2},
+        {1, 1, 100, 0, 2},
+        {1, 7, 100, 40, 2},
+        {9, 1, 100, -40, 3},
+        {2, 2, 100, 90, 2},
+        {33, 17, 100, 90, 2},
+        {33, 17, 100, -90, 3},
+        {33, 17, 0, 10, 2},
+        {33, 17, -500, 10, 2},
+        {33, 17, 2000000000, 89.99, 2},
+        {33, 17, 1, -89.99, 2},
+        {33, 17, 100, 45, 1},
+    };
+    for (int kind = 0; kind <= 13; ++kind) {
+        for (const auto& v : views) {
+            MapTestHost host(v.w, v.h);
+            host.cache = cache.data();
+            host.params.displayProjection = kind;
+            host.params.displayZoomLevel = v.zoom;
+            host.params.displayImage = v.image;
+            host.params.displayCentering = 11;
+            host.params.displayShading = 1;
+            host.params.displayGeoLocation = std::make_shared<PlaceAt>(v.lat, 0);
+            host.paintBackground(1, 2, 3);
+            renderFrame(host);
+            for (std::size_t i = 0; i < host.earth.size(); i += 4)
+                ASSERT_EQ(host.earth[i], 0xFF) << kind << " " << v.w << "x" << v.h;
+            if (v.image == 1) {
+                for (std::size_t i = 0; i < host.earth.size(); i += 4)
+                    ASSERT_EQ(rgb(&host.earth[i]), 0x010203u) << "no file: the background stays";
+            }
+        }
+    }
+}
+
+TEST(MapEngine, AzimuthalRimShowsTheAntipode) {
+    MapTestHost host(401, 401);
+    host.params.displayProjection = int(qv::ProjectionKind::Azimuthal);
+    host.params.displayCentering = 11;
+    host.params.displayGeoLocation = std::make_shared<PlaceAt>(30, 40);
+    qv::MapEngine engine(host);
+    engine.applyParameters();
+    engine.projectionDispatch();
+    const auto pointAt = [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint32_t w = host.positions[y * 401 + x];
+        return qv::GeoPoint{90 - (w & 0xFFFF) / 65535.0 * 180, (w >> 16) / 65535.0 * 360 - 180};
+    };
+    EXPECT_NEAR(pointAt(200, 200).latitude, 30, 0.01);
+    EXPECT_NEAR(pointAt(200, 200).longitude, 40, 0.01);
+    for (const auto& [x, y] : {std::pair{400u, 200u}, {0u, 200u}, {200u, 0u}, {200u, 400u}}) {
+        EXPECT_EQ(host.pixel(x, y)[0], 0xFF);
+        EXPECT_NEAR(pointAt(x, y).latitude, -30, 0.01) << x << "," << y;
+        EXPECT_NEAR(pointAt(x, y).longitude, -140, 0.01) << x << "," << y;
+    }
+    EXPECT_EQ(host.pixel(0, 0)[0], 0) << "off the disc";
+}
+
+TEST(MapEngine, CentreIsClampedToTheMapsEdges) {
+    // Equirectangular: at 200 % a place at 60 N puts the top row on the pole; at 100 % the whole
+    // height shows; at 50 % the view is centred on the equator and repeats sideways.
+    const struct {
+        int zoom;
+        double lat, topLatitude;
+    } cases[] = {{200, 60, 90}, {200, -20, 25}, {100, 60, 90}, {50, 60, 180}};
+    for (const auto& c : cases) {
+        MapTestHost host(41, 21);
+        host.params.displayZoomLevel = c.zoom;
+        host.params.displayCentering = 11;
+        host.params.displayGeoLocation = std::make_shared<PlaceAt>(c.lat, 0);
+        qv::MapEngine engine(host);
+        engine.applyParameters();
+        engine.projectionDispatch();
+        if (c.topLatitude > 90) {
+            EXPECT_EQ(host.pixel(20, 0)[0], 0) << "beyond the pole";
+            EXPECT_EQ(host.pixel(20, 5)[0], 0xFF);
+            EXPECT_EQ(host.positions[10 * 41 + 20] & 0xFFFF, 32768u) << "centred on the equator";
+            continue;
+        }
+        const std::uint32_t w = host.positions[20];
+        EXPECT_NEAR(90 - (w & 0xFFFF) / 65535.0 * 180, c.topLatitude, 0.01)
+            << c.zoom << " " << c.lat;
+    }
+}
+
+} // namespace
