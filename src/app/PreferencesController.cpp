@@ -70,8 +70,10 @@ void PreferencesController::build() {
     window_->setCentralWidget(box_);
     generalView_ = buildGeneralView();
     updatesView_ = buildUpdatesView();
-    window_->setMinimumSize(0, 0);
-    window_->resize(0, toolbar_->sizeHint().height());
+    // The box starts empty, and the window may shrink to the toolbar's height alone (a zero
+    // minimum would count as no minimum and leave the toolbar's own in force).
+    window_->setMinimumSize(1, 1);
+    window_->resize(1, toolbar_->sizeHint().height());
 }
 
 QCheckBox* PreferencesController::addSwitch(QWidget* view, const QString& title, const char* key,
