@@ -1,6 +1,7 @@
 #include "places/LocationPicker.h"
 
 #include "places/Gazetteer.h"
+#include "places/PickerText.h"
 
 #include <QAction>
 #include <QMenu>
@@ -157,19 +158,8 @@ void LocationPicker::paintEvent(QPaintEvent*) {
     p.drawLine(0, 1, w - 1, 1);
 
     if (!location_) return;
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    QFont font = this->font();
-    font.setPixelSize(10);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    const int left = popUpButton_->width() + 3;
-    const int room = w - popUpButton_->width() - 6;
-    if (room <= 0) return;
-    const QFontMetrics metrics(font);
-    const QString text = metrics.elidedText(labelText(), Qt::ElideRight, room);
-    const int x = left + (room - metrics.horizontalAdvance(text)) / 2;
-    p.drawText(x, h - 6, text);
+    drawCentredLine(p, labelText(), font(), 10, popUpButton_->width() + 3,
+                    w - popUpButton_->width() - 6, h - 6);
 }
 
 } // namespace qv
