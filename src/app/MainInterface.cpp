@@ -1,11 +1,12 @@
 #include "app/MainInterface.h"
 
 #include "app/AppDelegate.h"
-#include "app/StandInStrip.h"
+#include "app/StripAdapter.h"
 #include "app/WindowMenu.h"
 #include "palette/PaletteController.h"
 #include "palette/PaneTag.h"
 #include "palette/PlaceholderPane.h"
+#include "strip/StripController.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -22,7 +23,8 @@ MainInterface::MainInterface() {
         palette_->setPane(tag, pane.get(), pane->view());
         panes_.push_back(std::move(pane));
     }
-    strip_ = std::make_unique<StandInStrip>();
+    stripController_ = std::make_unique<StripController>();
+    strip_ = std::make_unique<StripAdapter>(*stripController_);
     menus_ = buildMainMenus(*delegate_, *palette_);
     windowMenu_ = std::make_unique<WindowMenu>(menus_.window.get());
 

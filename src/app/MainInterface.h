@@ -10,6 +10,7 @@ namespace qv {
 class AppDelegate;
 class PaletteController;
 class PlaceholderPane;
+class StripController;
 class StripInterface;
 class WindowMenu;
 
@@ -34,6 +35,7 @@ class MainInterface {
     std::unique_ptr<AppDelegate> delegate_;
     std::vector<std::unique_ptr<PlaceholderPane>> panes_;
     std::unique_ptr<PaletteController> palette_;
+    std::unique_ptr<StripController> stripController_;
     std::unique_ptr<StripInterface> strip_;
 };
 
