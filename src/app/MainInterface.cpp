@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/StripAdapter.h"
 #include "app/WindowMenu.h"
+#include "app/WindowOrdering.h"
 #include "palette/PaletteController.h"
 #include "palette/PaneTag.h"
 #include "palette/PlaceholderPane.h"
@@ -38,6 +39,8 @@ MainInterface::MainInterface() {
     for (QMenu* menu : shared)
         palette_->window()->menuBar()->addMenu(menu);
     strip_->setSharedMenus(shared);
+    // Mid-screen, clear of the strip, which starts near the top-left corner.
+    centreWindow(palette_->window());
 
     // Loading has finished.
     delegate_->awakeFromNib();
