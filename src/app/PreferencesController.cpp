@@ -35,6 +35,12 @@ PreferencesController& PreferencesController::initWithObject(QObject* appDelegat
         window_->installEventFilter(this);
         initialised_ = true;
     }
+    // Bound controls show the settings as they are now.
+    // (The pane not shown has no parent, so look in both panes.)
+    for (QCheckBox* box : generalView_->findChildren<QCheckBox*>())
+        box->setChecked(UserDefaults::standard().boolForKey(box->objectName()));
+    if (auto* field = updatesView_->findChild<QLineEdit*>(kUpdateCheckURLKey))
+        field->setText(UserDefaults::standard().stringForKey(kUpdateCheckURLKey));
     centreWindow(window_);
     makeKeyAndOrderFront(window_);
     return *this;
@@ -81,7 +87,6 @@ QCheckBox* PreferencesController::addSwitch(QWidget* view, const QString& title,
     auto* box = new QCheckBox(title, view);
     box->setObjectName(key);
     const QString k = key;
-    box->setChecked(UserDefaults::standard().boolForKey(k));
     // The setting is written before the action that makes the strip re-read it.
     connect(box, &QCheckBox::clicked, this, [this, k, action](bool on) {
         UserDefaults::standard().setBool(k, on);
@@ -129,7 +134,6 @@ QWidget* PreferencesController::buildUpdatesView() {
     auto* field = new QLineEdit(view);
     field->setObjectName(kUpdateCheckURLKey);
     field->setPlaceholderText("https://…");
-    field->setText(UserDefaults::standard().stringForKey(kUpdateCheckURLKey));
     connect(field, &QLineEdit::editingFinished, this, [field] {
         UserDefaults::standard().setObject(kUpdateCheckURLKey, field->text().trimmed());
     });
