@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/StripAdapter.h"
+#include "app/UpdateChecker.h"
 #include "app/WindowMenu.h"
 #include "app/WindowOrdering.h"
 #include "palette/PaletteController.h"
@@ -26,6 +27,8 @@ MainInterface::MainInterface() {
     }
     stripController_ = std::make_unique<StripController>();
     strip_ = std::make_unique<StripAdapter>(*stripController_);
+    // The update checker gives its address setting a first value.
+    UpdateChecker::sharedUpdater();
     menus_ = buildMainMenus(*delegate_, *palette_);
     windowMenu_ = std::make_unique<WindowMenu>(menus_.window.get());
 
