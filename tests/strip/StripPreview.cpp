@@ -1,0 +1,23 @@
+// Shows the strip over the test places for a few seconds, for a person to look at (run under
+// xvfb-run and take a screenshot). Arguments: milliseconds to stay, then "all" to set every
+// display option.
+#include "StripPlaces.h"
+#include "strip/StripController.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    StripPlaces places;
+    if (argc > 2 && QByteArray(argv[2]) == "all")
+        for (const char* key : {"StripWindowShowSeconds", "StripWindowShowWeekday",
+                                "StripWindowShowZone", "StripWindowShowRegion"})
+            qv::UserDefaults::standard().setBool(key, true);
+    qv::StripController strip(*places.gazetteer);
+    strip.awakeFromNib();
+    strip.window()->show();
+    QTimer::singleShot(argc > 1 ? atoi(argv[1]) : 3000, &app, &QApplication::quit);
+    return app.exec();
+}
