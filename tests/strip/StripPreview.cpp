@@ -1,10 +1,13 @@
 // Shows the strip over the test places for a few seconds, for a person to look at (run under
 // xvfb-run and take a screenshot). Arguments: milliseconds to stay, then "all" to set every
-// display option.
+// display option, then "hover" to show the close box as under the pointer.
 #include "StripPlaces.h"
 #include "strip/StripController.h"
+#include "strip/StripWindow.h"
+#include "strip/StripWindowChrome.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,6 +21,12 @@ int main(int argc, char** argv) {
     qv::StripController strip(*places.gazetteer);
     strip.awakeFromNib();
     strip.window()->show();
+    if (argc > 3 && QByteArray(argv[3]) == "hover") {
+        QWidget* title = strip.stripWindow()->titleView();
+        QMouseEvent move(QEvent::MouseMove, QPointF(6, 8), title->mapToGlobal(QPointF(6, 8)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(title, &move);
+    }
     QTimer::singleShot(argc > 1 ? atoi(argv[1]) : 3000, &app, &QApplication::quit);
     return app.exec();
 }
