@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -99,6 +101,22 @@ TEST_F(StripControllerTest, TheClocksShowTheirPlacesLocalTimes) {
         EXPECT_TRUE(shown == before || shown == after)
             << shown.toStdString() << " vs " << after.toStdString();
     }
+}
+
+TEST_F(StripControllerTest, APlaceChosenThroughTheSheetChangesTheClock) {
+    start();
+    defaults().setBool("StripWindowShowZone", true);
+    LocationPicker* picker = clock(2)->locationPicker();
+    picker->menu()->actions().at(0)->trigger();
+    GazetteerSelectSheet* sheet = picker->openSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->parentWidget(), strip->window());
+    sheet->searchField()->setText("bost");
+    sheet->okButtonAction();
+    EXPECT_EQ(keys(), (QStringList{"6104", "4515", "77"}));
+    EXPECT_EQ(picker->labelText(), "Boston");
+    const Instant july = instantFromUnix(1782907200); // 2026-07-01 12:00 GMT
+    EXPECT_EQ(clock(2)->tileView()->timeStringAt(july), "8:00 AM EDT");
 }
 
 TEST_F(StripControllerTest, EveryOptionChangesWhatTheStripShows) {
@@ -323,6 +341,17 @@ TEST_F(StripControllerTest, TheContextMenuEndsWithTheSharedMenus) {
     for (QAction* a : strip->stripMenu()->actions())
         if (a->menu()) submenus << a->menu()->title();
     EXPECT_EQ(submenus, (QStringList{"Number of Clocks", "Quorvane", "View", "Window"}));
+
+    // A right click anywhere on the strip, here on a tile, brings the menu up to date and
+    // shows it.
+    defaults().setBool("StripWindowShowZone", true);
+    strip->window()->show();
+    DigitalClockTileView* tile = clock(1)->tileView();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, {5, 5}, tile->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(tile, &click);
+    EXPECT_TRUE(strip->stripMenu()->isVisible());
+    EXPECT_TRUE(item(strip->stripMenu(), 4)->isChecked());
+    strip->stripMenu()->hide();
 }
 
 } // namespace
