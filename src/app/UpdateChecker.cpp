@@ -52,7 +52,11 @@ UpdateChecker::UpdateChecker(QObject* parent)
 }
 
 UpdateChecker::~UpdateChecker() {
-    if (reply_) reply_->abort();
+    // No answer from a checker that is going away.
+    if (reply_) {
+        reply_->disconnect(this);
+        reply_->abort();
+    }
 }
 
 void UpdateChecker::answer(UpdateCheckAnswer::Kind kind, const QString& latestOrReason) {
