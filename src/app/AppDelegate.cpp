@@ -1,14 +1,40 @@
 #include "app/AppDelegate.h"
 
+#include "app/AboutController.h"
+#include "app/MenuTags.h"
+#include "app/PreferencesController.h"
+#include "app/StringsTable.h"
+#include "app/StripInterface.h"
+#include "app/UpdateChecker.h"
+#include "app/WindowMenu.h"
+#include "app/WindowOrdering.h"
+#include "palette/PaletteController.h"
+#include "palette/PaneTag.h"
 #include "places/Gazetteer.h"
+#include "platform/Logging.h"
 #include "platform/UserDefaults.h"
+
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenu>
 
 #include <cstdlib>
 #include <ctime>
 
 namespace qv {
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+namespace {
+constexpr const char* kOpenClockStrip = "OpenClockStrip";
+constexpr const char* kOpenPalette = "OpenQUorvane";
+constexpr const char* kClockStripWindowTitle = "Clock Strip";
+
+bool isShown(const QWidget* window) {
+    return window && window->isVisible();
+}
+} // namespace
+
+AppDelegate::AppDelegate(QObject* parent)
+    : QObject(parent), writeLocations_([] { Gazetteer::sharedGazetteer().writeLocations(); }) {
     // Every calendar computation and formatting of the process works in GMT; local dates rely
     // on it.
     qputenv("TZ", "GMT");
@@ -19,16 +45,117 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
 
 void AppDelegate::loadDefaults() {
     UserDefaults& d = UserDefaults::standard();
-    d.setBoolIfMissingKey(true, "OpenClockStrip");
-    d.setBoolIfMissingKey(true, "OpenQUorvane");
-    if (!d.boolForKey("OpenClockStrip") && !d.boolForKey("OpenQUorvane")) {
-        d.setBool("OpenClockStrip", true);
-        d.setBool("OpenQUorvane", true);
+    d.setBoolIfMissingKey(true, kOpenClockStrip);
+    d.setBoolIfMissingKey(true, kOpenPalette);
+    if (!d.boolForKey(kOpenClockStrip) && !d.boolForKey(kOpenPalette)) {
+        d.setBool(kOpenClockStrip, true);
+        d.setBool(kOpenPalette, true);
     }
 }
 
+void AppDelegate::setViewMenu(QMenu* menu) {
+    if (viewMenu_) disconnect(viewMenu_, nullptr, this, nullptr);
+    viewMenu_ = menu;
+    if (menu) connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuNeedsUpdate(menu); });
+}
+
+void AppDelegate::awakeFromNib() {
+    QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+    if (!appMenu_) return;
+    auto* item = new QAction(localizedString("CheckForUpdatesMenuTitle"), appMenu_);
+    item->setObjectName("CheckForUpdates");
+    connect(item, &QAction::triggered, this, &AppDelegate::showUpdateWindow);
+    const QList<QAction*> items = appMenu_->actions();
+    appMenu_->insertAction(items.size() > 1 ? items.at(1) : nullptr, item);
+}
+
+void AppDelegate::menuNeedsUpdate(QMenu* menu) {
+    if (!menu) return;
+    for (QAction* item : menu->actions())
+        updateMenuItem(menu, item);
+}
+
+bool AppDelegate::updateMenuItem(QMenu* menu, QAction* item) {
+    if (!menu || menu != viewMenu_ || !item) return true;
+    const QWidget* stripWindow = strip_ ? strip_->window() : nullptr;
+    const QWidget* paletteWindow = palette_ ? palette_->window() : nullptr;
+    const int tag = menuItemTag(item);
+    if (tag == ToggleClockStripTag)
+        item->setText(localizedString(isShown(stripWindow) ? "HideClockStrip" : "ShowClockStrip"));
+    if (tag == TogglePaletteTag)
+        item->setText(localizedString(isShown(paletteWindow) ? "HidePalette" : "ShowPalette"));
+    const int selected = palette_ ? palette_->selectedItemTag() : NoPaneTag;
+    for (QAction* each : viewMenu_->actions())
+        if (!each->isSeparator()) each->setChecked(menuItemTag(each) == selected);
+    if (isPaneTag(tag) || tag == PreviousPaneTag || tag == NextPaneTag)
+        item->setEnabled(isShown(paletteWindow));
+    return true;
+}
+
+void AppDelegate::orderStripFront() {
+    QWidget* window = strip_ ? strip_->window() : nullptr;
+    if (!window) return;
+    makeKeyAndOrderFront(window);
+    if (windowMenu_) windowMenu_->addWindowsItem(window, kClockStripWindowTitle);
+}
+
+void AppDelegate::toggleClockStripWindow() {
+    QWidget* window = strip_ ? strip_->window() : nullptr;
+    if (isShown(window))
+        window->hide();
+    else
+        orderStripFront();
+}
+
+void AppDelegate::toggleQuorvaneWindow() {
+    QWidget* window = palette_ ? palette_->window() : nullptr;
+    if (isShown(window))
+        window->hide();
+    else
+        makeKeyAndOrderFront(window);
+}
+
+void AppDelegate::showAboutWindow() {
+    AboutController::aboutController().initWithObject(this);
+}
+
+void AppDelegate::showPreferencesWindow() {
+    PreferencesController::preferencesController().initWithObject(this);
+}
+
+void AppDelegate::showUpdateWindow() {
+    UpdateChecker::sharedUpdater().checkForUpdates();
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    if (palette_) palette_->prepareAllPanes();
+    const UserDefaults& d = UserDefaults::standard();
+    if (d.boolForKey(kOpenClockStrip)) orderStripFront();
+    if (d.boolForKey(kOpenPalette)) makeKeyAndOrderFront(palette_ ? palette_->window() : nullptr);
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (terminated_) return;
+    terminated_ = true;
+    saveDefaults();
+}
+
+void AppDelegate::raiseWindows() {
+    QWidget* stripWindow = strip_ ? strip_->window() : nullptr;
+    QWidget* paletteWindow = palette_ ? palette_->window() : nullptr;
+    qCInfo(lcApp) << "started again: bringing the windows forward";
+    if (isShown(stripWindow)) makeKeyAndOrderFront(stripWindow);
+    // With both hidden the palette comes back, where the menus are.
+    if (isShown(paletteWindow) || !isShown(stripWindow)) makeKeyAndOrderFront(paletteWindow);
+}
+
 void AppDelegate::saveDefaults() {
-    Gazetteer::sharedGazetteer().writeLocations();
+    UserDefaults& d = UserDefaults::standard();
+    d.setBool(kOpenClockStrip, isShown(strip_ ? strip_->window() : nullptr));
+    d.setBool(kOpenPalette, isShown(palette_ ? palette_->window() : nullptr));
+    if (strip_) strip_->saveClocks();
+    if (palette_) palette_->disposeAllPanes();
+    if (writeLocations_) writeLocations_();
 }
 
 } // namespace qv

@@ -1,11 +1,21 @@
 #pragma once
 
+#include "app/WindowMenu.h"
+#include "palette/PaletteController.h"
+
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
+
+#include <functional>
 
 namespace qv {
 
+class StripInterface;
+
 // The application's delegate: the start-up order (GMT as the process's time zone, the shared
-// gazetteer, first values of the window settings) and the quit order.
+// gazetteer, first values of the window settings), the windows opened at launch, the View
+// menu's titles, checks and enabling, and the quit order.
 class AppDelegate : public QObject {
     Q_OBJECT
   public:
@@ -15,9 +25,54 @@ class AppDelegate : public QObject {
     // are NO, so that a launch never shows nothing.
     static void loadDefaults();
 
-    // The quit sequence.
+    // Outlets; the delegate owns none of them.
+    void setPalette(PaletteController* palette) { palette_ = palette; }
+    void setStrip(StripInterface* strip) { strip_ = strip; }
+    void setAppMenu(QMenu* menu) { appMenu_ = menu; }
+    void setViewMenu(QMenu* menu);
+    void setWindowMenu(WindowMenu* menu) { windowMenu_ = menu; }
+    // The last step of the quit order; the shared gazetteer writing its place files unless a
+    // test puts something else in.
+    void setLocationWriter(std::function<void()> writer) { writeLocations_ = std::move(writer); }
+
+    QMenu* appMenu() const { return appMenu_; }
+    PaletteController* palette() const { return palette_; }
+    StripInterface* strip() const { return strip_; }
+
+    // Puts the update item into the application menu; the menus are ours from here on.
+    void awakeFromNib();
+    // Brings the View menu's titles, checks and enabling up to date, item by item.
+    void menuNeedsUpdate(QMenu* menu);
+    bool updateMenuItem(QMenu* menu, QAction* item);
+
+    void toggleClockStripWindow();
+    void toggleQuorvaneWindow();
+    void showAboutWindow();
+    void showPreferencesWindow();
+    void showUpdateWindow();
+
+    // Prepares the panes, then shows the strip and the palette as the settings say.
+    void applicationDidFinishLaunching();
+    static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+    // The quit sequence, at most once per run (the end of the session and the quit itself both
+    // ask for it).
+    void applicationWillTerminate();
+    // Another start of the program: bring our windows forward instead.
+    void raiseWindows();
+
+    // The quit sequence: window visibility, then the strip, the panes and the place files.
     void saveDefaults();
-    void applicationWillTerminate() { saveDefaults(); }
+
+  private:
+    void orderStripFront();
+
+    QPointer<PaletteController> palette_;
+    StripInterface* strip_ = nullptr;
+    QPointer<QMenu> appMenu_;
+    QPointer<QMenu> viewMenu_;
+    QPointer<WindowMenu> windowMenu_;
+    std::function<void()> writeLocations_;
+    bool terminated_ = false;
 };
 
 } // namespace qv

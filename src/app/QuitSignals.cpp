@@ -22,6 +22,10 @@ void onSignal(int signal) {
 }
 } // namespace
 
+void quitApplication() {
+    QCoreApplication::exit(0);
+}
+
 QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_fds) != 0) {
         qCWarning(lcApp) << "no quit signal handling:" << strerror(errno);
@@ -32,7 +36,7 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
         char c = 0;
         [[maybe_unused]] const ssize_t n = ::read(g_fds[1], &c, 1);
         qCInfo(lcApp) << "quitting on signal" << int(c);
-        QCoreApplication::quit();
+        quitApplication();
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;

@@ -6,7 +6,11 @@ class QSocketNotifier;
 
 namespace qv {
 
-// Turns SIGTERM, SIGINT and SIGHUP into an orderly QCoreApplication::quit() on the main thread,
+// Ends the main loop with the windows as they are, so the quit sequence reads their visibility
+// (QCoreApplication::quit would close them all first).
+void quitApplication();
+
+// Turns SIGTERM, SIGINT and SIGHUP into an orderly quitApplication() on the main thread,
 // so the quit sequence runs and nothing is lost.
 class QuitSignals : public QObject {
     Q_OBJECT

@@ -1,15 +1,32 @@
 #include "app/AppDelegate.h"
+#include "app/MainInterface.h"
 #include "app/QuitSignals.h"
+#include "app/SingleInstance.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvane");
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Before anything touches the place files: a second copy hands over and leaves.
+    qv::SingleInstance instance(qv::SingleInstance::defaultServerPath());
+    if (!instance.claim()) return 0;
+
     qv::QuitSignals quitSignals;
-    qv::AppDelegate delegate;
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+    qv::MainInterface interface;
+    qv::AppDelegate* delegate = interface.delegate();
+    QObject::connect(&instance, &qv::SingleInstance::activationRequested, delegate,
+                     &qv::AppDelegate::raiseWindows);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate,
                      &qv::AppDelegate::applicationWillTerminate);
+#ifndef QT_NO_SESSIONMANAGER
+    // The end of the desktop session may end the process without a quit: save now.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, delegate,
+                     [delegate](QSessionManager&) { delegate->applicationWillTerminate(); });
+#endif
+    delegate->applicationDidFinishLaunching();
     return app.exec();
 }

@@ -68,3 +68,42 @@ TEST(Startup, ProgramInstallsFilesAndQuitsCleanlyOnSigterm) {
     EXPECT_EQ(after.arrayForKey("GazetteerSelectedItems"), QVariantList{"4515"});
     EXPECT_TRUE(after.boolForKey("OpenClockStrip"));
 }
+
+// The real program opens the windows the settings name and, at quit, stores which were shown;
+// the pane chosen last stays chosen.
+TEST(Startup, ProgramOpensAndStoresTheWindowsTheSettingsName) {
+    struct Case {
+        bool strip, palette;
+    } const cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "strip " << c.strip << " palette " << c.palette);
+        PlacesFixture f;
+        f.corePlaces = {f.place("6104", "First", "ZZ/Earth")};
+        f.writeResources();
+        f.defaults->setBool("OpenClockStrip", c.strip);
+        f.defaults->setBool("OpenQUorvane", c.palette);
+        f.defaults->setInteger("PaletteSelectedTab", 5);
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUORVANE_RESOURCES", f.resources());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QUORVANE_EXECUTABLE, {});
+        ASSERT_TRUE(program.waitForStarted());
+        const QString user = f.installed() + "/com.lomarvik.locations.user.plist";
+        for (int i = 0; i < 200 && !QFile::exists(user); ++i)
+            QThread::msleep(50);
+        QThread::msleep(500);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+        UserDefaults after(UserDefaults::standardPath());
+        EXPECT_EQ(after.boolForKey("OpenClockStrip"), c.strip);
+        EXPECT_EQ(after.boolForKey("OpenQUorvane"), c.palette);
+        EXPECT_EQ(after.integerForKey("PaletteSelectedTab"), 5);
+        EXPECT_EQ(after.objectForKey("UpdateCheckURL"), QVariant(QString()));
+        EXPECT_EQ(after.arrayForKey("StripWindowClockItems").size(), 3);
+    }
+}

@@ -1,0 +1,38 @@
+#include "app/BundleInfo.h"
+
+#include "places/ZoneRules.h"
+#include "platform/Logging.h"
+#include "platform/PropertyList.h"
+
+#include <QFile>
+
+namespace qv {
+
+const QVariantMap& infoDictionary() {
+    static const QVariantMap info = [] {
+        QFile file(":/quorvane/Info.plist");
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcApp) << "the information property list is missing";
+            return QVariantMap();
+        }
+        const std::optional<QVariant> root = plist::fromData(file.readAll());
+        return root ? root->toMap() : QVariantMap();
+    }();
+    return info;
+}
+
+QString versionString(const QVariantMap& info) {
+    const QVariant build = info.value("CFBundleVersion");
+    // Read like the platform's intValue: a number as it is, a text by its leading digits.
+    const qint64 number =
+        build.typeId() == QMetaType::QString ? leadingInt(build.toString()) : build.toLongLong();
+    const auto word = static_cast<quint32>(number);
+    return "Version " + info.value("CFBundleShortVersionString").toString() + " (" +
+           QString::number(word, 16).toUpper() + ")";
+}
+
+QString shortVersion() {
+    return infoDictionary().value("CFBundleShortVersionString").toString();
+}
+
+} // namespace qv

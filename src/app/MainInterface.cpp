@@ -1,0 +1,56 @@
+#include "app/MainInterface.h"
+
+#include "app/AppDelegate.h"
+#include "app/StripAdapter.h"
+#include "app/UpdateChecker.h"
+#include "app/WindowMenu.h"
+#include "app/WindowOrdering.h"
+#include "palette/PaletteController.h"
+#include "palette/PaneTag.h"
+#include "palette/PlaceholderPane.h"
+#include "strip/StripController.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+namespace qv {
+
+MainInterface::MainInterface() {
+    // The delegate first: its start-up fixes GMT and loads the gazetteer before anything else
+    // can ask for a place.
+    delegate_ = std::make_unique<AppDelegate>();
+    palette_ = std::make_unique<PaletteController>();
+    for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
+        auto pane = std::make_unique<PlaceholderPane>(paneIdentifier(tag));
+        palette_->setPane(tag, pane.get(), pane->view());
+        panes_.push_back(std::move(pane));
+    }
+    stripController_ = std::make_unique<StripController>();
+    strip_ = std::make_unique<StripAdapter>(*stripController_);
+    // The update checker gives its address setting a first value.
+    UpdateChecker::sharedUpdater();
+    menus_ = buildMainMenus(*delegate_, *palette_);
+    windowMenu_ = std::make_unique<WindowMenu>(menus_.window.get());
+
+    // Wiring.
+    delegate_->setPalette(palette_.get());
+    delegate_->setStrip(strip_.get());
+    delegate_->setAppMenu(menus_.app.get());
+    delegate_->setViewMenu(menus_.view.get());
+    delegate_->setWindowMenu(windowMenu_.get());
+    const QList<QMenu*> shared = {menus_.app.get(), menus_.view.get(), menus_.window.get()};
+    for (QMenu* menu : shared)
+        palette_->window()->menuBar()->addMenu(menu);
+    strip_->setSharedMenus(shared);
+    // Mid-screen, clear of the strip, which starts near the top-left corner.
+    centreWindow(palette_->window());
+
+    // Loading has finished.
+    delegate_->awakeFromNib();
+    strip_->awakeFromNib();
+    palette_->awakeFromNib();
+}
+
+MainInterface::~MainInterface() = default;
+
+} // namespace qv

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/MainMenus.h"
+
+#include <memory>
+#include <vector>
+
+namespace qv {
+
+class AppDelegate;
+class PaletteController;
+class PlaceholderPane;
+class StripController;
+class StripInterface;
+class WindowMenu;
+
+// Every object of the application's main interface: the delegate, the palette with its panes,
+// the strip and the menus. All are made and wired first; only then is each told that loading
+// has finished, in a fixed order.
+class MainInterface {
+  public:
+    MainInterface();
+    ~MainInterface();
+    MainInterface(const MainInterface&) = delete;
+    MainInterface& operator=(const MainInterface&) = delete;
+
+    AppDelegate* delegate() const { return delegate_.get(); }
+    PaletteController* palette() const { return palette_.get(); }
+    StripInterface* strip() const { return strip_.get(); }
+    const MainMenus& menus() const { return menus_; }
+
+  private:
+    MainMenus menus_;
+    std::unique_ptr<WindowMenu> windowMenu_;
+    std::unique_ptr<AppDelegate> delegate_;
+    std::vector<std::unique_ptr<PlaceholderPane>> panes_;
+    std::unique_ptr<PaletteController> palette_;
+    std::unique_ptr<StripController> stripController_;
+    std::unique_ptr<StripInterface> strip_;
+};
+
+} // namespace qv

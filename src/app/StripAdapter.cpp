@@ -1,0 +1,23 @@
+#include "app/StripAdapter.h"
+
+#include "strip/StripController.h"
+
+namespace qv {
+
+QWidget* StripAdapter::window() const {
+    return strip_.window();
+}
+
+void StripAdapter::saveClocks() {
+    strip_.saveClocks();
+}
+
+void StripAdapter::awakeFromNib() {
+    strip_.awakeFromNib();
+}
+
+void StripAdapter::setSharedMenus(const QList<QMenu*>& menus) {
+    strip_.setSharedMenus(menus);
+}
+
+} // namespace qv

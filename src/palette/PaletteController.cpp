@@ -1,0 +1,140 @@
+#include "palette/PaletteController.h"
+
+#include "platform/Logging.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QIcon>
+#include <QMainWindow>
+#include <QStackedWidget>
+#include <QToolBar>
+
+namespace qv {
+
+namespace {
+// The toolbar shows the panes in reading order, not in the pane order.
+constexpr PaneTag kToolbarOrder[] = {AlmanacPaneTag,  SchedulesPaneTag, AlarmsPaneTag,
+                                     DistancePaneTag, WeatherPaneTag,   LocationsPaneTag,
+                                     MapPaneTag};
+} // namespace
+
+PaletteController::PaletteController(QObject* parent)
+    : QObject(parent), window_(std::make_unique<QMainWindow>()) {
+    window_->setObjectName("Palette");
+    window_->setWindowTitle("Quorvane");
+    toolbar_ = new QToolBar(window_.get());
+    toolbar_->setObjectName("PaletteToolbar");
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar_->setIconSize(QSize(32, 32));
+    toolbar_->toggleViewAction()->setEnabled(false);
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    window_->addToolBar(Qt::TopToolBarArea, toolbar_);
+
+    items_ = new QActionGroup(this);
+    items_->setExclusive(true);
+    for (PaneTag tag : kToolbarOrder) {
+        const QString id = paneIdentifier(tag);
+        auto* item = new QAction(QIcon(paths::resourcePath("Toolbar/" + id + ".png")), id, items_);
+        item->setObjectName(id);
+        item->setData(int(tag));
+        item->setCheckable(true);
+        toolbar_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, tag] { toolbarButtonAction(tag); });
+    }
+
+    box_ = new QStackedWidget(window_.get());
+    box_->setObjectName("PaletteBox");
+    empty_ = new QWidget(box_);
+    box_->addWidget(empty_);
+    window_->setCentralWidget(box_);
+    window_->resize(720, 520);
+}
+
+PaletteController::~PaletteController() = default;
+
+void PaletteController::setPane(int tag, PalettePane* pane, QWidget* view) {
+    if (!isPaneTag(tag)) return;
+    Slot& slot = slots_[tag];
+    slot.pane = pane;
+    slot.view = view;
+    if (view) box_->addWidget(view);
+}
+
+QAction* PaletteController::toolbarItem(int tag) const {
+    for (QAction* item : items_->actions())
+        if (item->data().toInt() == tag) return item;
+    return nullptr;
+}
+
+QWidget* PaletteController::contentView() const {
+    QWidget* current = box_->currentWidget();
+    return current == empty_ ? nullptr : current;
+}
+
+void PaletteController::selectToolbarItem(int tag) {
+    if (QAction* item = toolbarItem(tag)) item->setChecked(true);
+}
+
+void PaletteController::awakeFromNib() {
+    const QVariant stored = UserDefaults::standard().objectForKey(kPaletteSelectedTabKey);
+    if (!stored.isValid()) {
+        selectToolbarItem(AlmanacPaneTag);
+        displayTabContentViewForTag(AlmanacPaneTag);
+        return;
+    }
+    const qint64 v = stored.toLongLong();
+    if (!isPaneTag(int(v)) || v != int(v)) {
+        qCInfo(lcPalette) << "stored pane" << stored << "names no pane; the box stays empty";
+        displayTabContentViewForTag(NoPaneTag);
+        return;
+    }
+    selectToolbarItem(int(v));
+    displayTabContentViewForTag(int(v));
+}
+
+void PaletteController::prepareAllPanes() {
+    for (PaneTag tag : kPaneOrder)
+        if (PalettePane* pane = slots_[tag].pane) pane->preparePane();
+}
+
+void PaletteController::disposeAllPanes() {
+    for (PaneTag tag : kPaneOrder)
+        if (PalettePane* pane = slots_[tag].pane) pane->disposePane();
+}
+
+int PaletteController::selectedItemTag() const {
+    const QAction* checked = items_->checkedAction();
+    return checked ? paneTagForIdentifier(checked->objectName()) : NoPaneTag;
+}
+
+void PaletteController::moveLeft() {
+    if (const int tag = selectedItemTag()) displayTabContentViewForTag(neighbourPane(tag, -1));
+}
+
+void PaletteController::moveRight() {
+    if (const int tag = selectedItemTag()) displayTabContentViewForTag(neighbourPane(tag, +1));
+}
+
+void PaletteController::toolbarButtonAction(int tag) {
+    displayTabContentViewForTag(tag);
+    UserDefaults::standard().setInteger(kPaletteSelectedTabKey, tag);
+}
+
+void PaletteController::displayTabContentViewForTag(int tag) {
+    QWidget* view = nullptr;
+    if (isPaneTag(tag)) {
+        view = slots_[tag].view;
+        selectToolbarItem(tag);
+    }
+    box_->setCurrentWidget(empty_);
+    if (view) box_->setCurrentWidget(view);
+    if (!isPaneTag(tag)) return;
+    if (PalettePane* pane = slots_[tag].pane)
+        pane->paletteDidSelectPane(Notification{kPaletteDidSelectPaneNotification, view, {}});
+}
+
+} // namespace qv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+
+namespace qv {
+
+inline constexpr const char* kPaletteDidSelectPaneNotification = "PaletteDidSelectPaneNotification";
+
+// What every palette pane answers. The shown pane may hear paletteDidSelectPane before it has
+// been prepared, so that call must not rely on preparePane.
+class PalettePane {
+  public:
+    virtual ~PalettePane() = default;
+    // Once, after launching: restore places and settings, start timers and downloads.
+    virtual void preparePane() = 0;
+    // Once, at quit: store the state, stop timers and observers.
+    virtual void disposePane() = 0;
+    // Each time the pane is shown; the note's object is the pane's view.
+    virtual void paletteDidSelectPane(const Notification& note) = 0;
+};
+
+} // namespace qv

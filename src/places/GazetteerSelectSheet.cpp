@@ -1,0 +1,149 @@
+#include "places/GazetteerSelectSheet.h"
+
+#include "places/Gazetteer.h"
+#include "platform/Logging.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace qv {
+
+GazetteerSelectSheet* GazetteerSelectSheet::open(GazetteerSelectSheetDelegate* delegate,
+                                                 QWidget* parent, PlaceFilter predicate) {
+    return open(delegate, parent, std::move(predicate), Gazetteer::sharedGazetteer());
+}
+
+GazetteerSelectSheet* GazetteerSelectSheet::open(GazetteerSelectSheetDelegate* delegate,
+                                                 QWidget* parent, PlaceFilter predicate,
+                                                 Gazetteer& gazetteer) {
+    auto* sheet = new GazetteerSelectSheet(delegate, parent, std::move(predicate), gazetteer);
+    sheet->show();
+    sheet->searchField_->setFocus();
+    return sheet;
+}
+
+GazetteerSelectSheet::GazetteerSelectSheet(GazetteerSelectSheetDelegate* delegate, QWidget* parent,
+                                           PlaceFilter predicate, Gazetteer& gazetteer)
+    : QDialog(parent ? parent->window() : nullptr), delegate_(delegate),
+      searchField_(new QLineEdit(this)), table_(new QTableView(this)),
+      okButton_(new QPushButton(tr("OK"), this)),
+      cancelButton_(new QPushButton(tr("Cancel"), this)), items_(new PlaceSearchModel(this)) {
+    setObjectName(QStringLiteral("GazetteerSelectSheet"));
+    setWindowModality(Qt::WindowModal);
+    searchField_->setObjectName(QStringLiteral("searchField"));
+    searchField_->setPlaceholderText(tr("Search"));
+    searchField_->setClearButtonEnabled(true);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    // Return acts through the search field alone, and only while OK is enabled.
+    okButton_->setAutoDefault(false);
+    cancelButton_->setAutoDefault(false);
+
+    items_->setExtraFilter(std::move(predicate));
+    items_->setSourceModel(gazetteer.places());
+    table_->setModel(items_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->hide();
+    table_->verticalHeader()->hide();
+    table_->setShowGrid(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancelButton_);
+    buttons->addWidget(okButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(searchField_);
+    layout->addWidget(table_);
+    layout->addLayout(buttons);
+    resize(420, 320);
+
+    connect(searchField_, &QLineEdit::textChanged, this, [this] { searchFieldAction(); });
+    connect(searchField_, &QLineEdit::returnPressed, this, [this] {
+        if (okButton_->isEnabled()) okButtonAction();
+    });
+    connect(okButton_, &QPushButton::clicked, this, [this] { okButtonAction(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelButtonAction(); });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateOkButton(); });
+    // Like a list that avoids an empty selection: a removed chosen row passes the choice on.
+    connect(items_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first) {
+        if (!table_->selectionModel()->hasSelection())
+            selectRow(std::min(first, items_->rowCount() - 1));
+        updateOkButton();
+    });
+    connect(items_, &QAbstractItemModel::modelReset, this, [this] { updateOkButton(); });
+    // Closing the window some other way counts as Cancel.
+    connect(this, &QDialog::rejected, this, [this] { sheetDidEnd(0); });
+
+    searchField_->clear();
+    searchFieldAction();
+    selectRow(0);
+    updateOkButton();
+}
+
+QList<LocationRef> GazetteerSelectSheet::selectedPlaces() const {
+    QList<LocationRef> out;
+    QModelIndexList rows = table_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    for (const QModelIndex& index : rows)
+        if (LocationRef place = items_->placeAt(index.row())) out.append(place);
+    return out;
+}
+
+void GazetteerSelectSheet::searchFieldAction() {
+    items_->setSearchText(searchField_->text());
+    if (!items_->words().isEmpty() && items_->rowCount() > 0) selectRow(0);
+    updateOkButton();
+}
+
+void GazetteerSelectSheet::okButtonAction() {
+    // With nothing selected there is no place to hand over: OK does nothing then.
+    if (selectedPlaces().isEmpty()) return;
+    hide();
+    sheetDidEnd(1);
+}
+
+void GazetteerSelectSheet::cancelButtonAction() {
+    hide();
+    sheetDidEnd(0);
+}
+
+void GazetteerSelectSheet::sheetDidEnd(int returnCode) {
+    if (!delegate_ && returnCode == 1) returnCode = 0;
+    GazetteerSelectSheetDelegate* delegate = delegate_;
+    delegate_ = nullptr; // a sheet ends once
+    if (returnCode == 1 && delegate) {
+        const QList<LocationRef> chosen = selectedPlaces();
+        if (!chosen.isEmpty()) {
+            const Notification note{QString::fromLatin1(kGazetteerDidSelectLocationNotification),
+                                    this,
+                                    {{QStringLiteral("LocationID"), chosen.first()->key()}}};
+            delegate->gazetteerDidSelectLocation(note);
+        }
+    }
+    items_->setExtraFilter({});
+    deleteLater();
+}
+
+void GazetteerSelectSheet::selectRow(int row) {
+    if (row < 0 || row >= items_->rowCount()) return;
+    const QModelIndex index = items_->index(row, 0);
+    table_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
+    table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    table_->scrollTo(index);
+}
+
+void GazetteerSelectSheet::updateOkButton() {
+    okButton_->setEnabled(table_->selectionModel()->hasSelection());
+}
+
+} // namespace qv

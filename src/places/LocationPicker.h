@@ -1,0 +1,93 @@
+#pragma once
+
+#include "places/GazetteerSelectSheet.h"
+#include "places/GeoLocation.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QMenu;
+class QAction;
+class QToolButton;
+
+namespace qv {
+
+class Gazetteer;
+class LocationPicker;
+
+inline constexpr const char* kLocationPickerSelectionDidChangeNotification =
+    "LocationPickerSelectionDidChangeNotification";
+
+// Told when a picker's place was chosen or changed. The notification's object is the picker; it
+// has no user info and is never posted.
+class LocationPickerDelegate {
+  public:
+    virtual ~LocationPickerDelegate() = default;
+    virtual void locationPickerSelectionDidChange(const Notification& /*note*/) {}
+};
+
+// The small view by which a host chooses one place: a white box with edge lines and the place's
+// name, and at its left end a pop-up of the favourites below two fixed items, the first of which
+// opens the selection sheet to search every place.
+class LocationPicker : public QWidget, public GazetteerSelectSheetDelegate {
+    Q_OBJECT
+  public:
+    enum Border { LeftBorder = 1, TopBorder = 2, RightBorder = 4, BottomBorder = 8 };
+    enum NamePart { WithName = 1, WithRegion = 2, WithCountry = 4 };
+
+    explicit LocationPicker(QWidget* parent = nullptr);
+    LocationPicker(Gazetteer& gazetteer, QWidget* parent = nullptr);
+    ~LocationPicker() override;
+
+    const LocationRef& location() const { return location_; }
+    // Null is ignored. Does not tell the delegate.
+    void setLocation(const LocationRef& location);
+
+    LocationPickerDelegate* delegate() const { return delegate_; }
+    void setDelegate(LocationPickerDelegate* delegate) { delegate_ = delegate; }
+    QObject* representedObject() const { return representedObject_; }
+    void setRepresentedObject(QObject* object) { representedObject_ = object; }
+
+    int borderMask() const { return borderMask_; }
+    int nameMask() const { return nameMask_; }
+    // Stored for the next redraw; no redraw is requested.
+    void setBorderMask(int mask) { borderMask_ = mask; }
+    void setNameMask(int mask) { nameMask_ = mask; }
+
+    // The label as drawn (before it is cut to the width).
+    QString labelText() const;
+
+    QToolButton* popUpButton() const { return popUpButton_; }
+    QMenu* menu() const { return menu_; }
+    // The sheet this picker has open, if any.
+    GazetteerSelectSheet* openSheet() const { return sheet_; }
+
+    void menuNeedsUpdate();
+    void menuItemSelected(QAction* item);
+    void notifyDelegate();
+    void gazetteerDidSelectLocation(const Notification& note) override;
+
+    QSize sizeHint() const override { return {175, 17}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void locationRemoved(const Notification& note);
+    void locationUpdated(const Notification& note);
+
+    Gazetteer& gazetteer_;
+    LocationRef location_;
+    LocationPickerDelegate* delegate_ = nullptr;
+    QPointer<QObject> representedObject_;
+    QToolButton* popUpButton_;
+    QMenu* menu_;
+    QPointer<GazetteerSelectSheet> sheet_;
+    int borderMask_ = 15;
+    int nameMask_ = 7;
+};
+
+} // namespace qv
+
+Q_DECLARE_METATYPE(qv::LocationRef)

@@ -1,0 +1,135 @@
+#include "places/WordSearch.h"
+
+#include "places/PlacesModel.h"
+
+namespace qv {
+
+QStringList searchWords(const QString& text) {
+    QString t = text;
+    while (t.contains(QLatin1String("  ")))
+        t.replace(QLatin1String("  "), QLatin1String(" "));
+    if (t.startsWith(u' ')) t.remove(0, 1);
+    if (t.endsWith(u' ')) t.chop(1);
+    if (t.isEmpty()) return {};
+    return t.split(u' ');
+}
+
+QString foldForSearch(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        const QChar::Category cat = c.category();
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining ||
+            cat == QChar::Mark_Enclosing)
+            continue;
+        out.append(c);
+    }
+    return out.toCaseFolded();
+}
+
+bool matchesLikePattern(const QString& text, const QString& pattern) {
+    const QList<uint> s = foldForSearch(text).toUcs4();
+    const QList<uint> p = foldForSearch(pattern).toUcs4();
+    // Greedy matching with one backtrack point for the last *.
+    qsizetype i = 0, j = 0, star = -1, resume = 0;
+    while (i < s.size()) {
+        if (j < p.size() && (p[j] == '?' || (p[j] != '*' && p[j] == s[i]))) {
+            ++i;
+            ++j;
+        } else if (j < p.size() && p[j] == '*') {
+            star = j++;
+            resume = i;
+        } else if (star >= 0) {
+            j = star + 1;
+            i = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (j < p.size() && p[j] == '*')
+        ++j;
+    return j == p.size();
+}
+
+PlaceFilter weatherLike(const QString& pattern) {
+    return [pattern](const GeoLocation& place) {
+        return matchesLikePattern(place.weather(), pattern);
+    };
+}
+
+FoldedPlace FoldedPlace::of(const GeoLocation& place) {
+    return {foldForSearch(place.name()), foldForSearch(place.region()),
+            foldForSearch(place.country()), foldForSearch(place.airport())};
+}
+
+bool FoldedPlace::containsAllWords(const QStringList& foldedWords) const {
+    for (const QString& w : foldedWords)
+        if (!name.contains(w) && !region.contains(w) && !country.contains(w) &&
+            !airport.contains(w))
+            return false;
+    return true;
+}
+
+PlaceSearchModel::PlaceSearchModel(QObject* parent) : QSortFilterProxyModel(parent) {}
+
+void PlaceSearchModel::setSourceModel(QAbstractItemModel* model) {
+    if (sourceModel()) disconnect(sourceModel(), nullptr, this, nullptr);
+    folded_.clear();
+    if (!model) return QSortFilterProxyModel::setSourceModel(model);
+    // An edited place is folded again; a removed one is forgotten before its address can be
+    // reused by a new place. Connected before the base class's own handlers, so the cache is
+    // fresh when the filter runs again.
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
+                if (!places) return folded_.clear();
+                for (int row = from.row(); row <= to.row(); ++row)
+                    folded_.remove(places->at(row).get());
+            });
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
+                if (!places) return folded_.clear();
+                for (int row = first; row <= last; ++row)
+                    folded_.remove(places->at(row).get());
+            });
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { folded_.clear(); });
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+void PlaceSearchModel::setExtraFilter(PlaceFilter filter) {
+    extra_ = std::move(filter);
+    invalidateFilter();
+}
+
+void PlaceSearchModel::setSearchText(const QString& text) {
+    QStringList words = searchWords(text);
+    for (QString& w : words)
+        w = foldForSearch(w);
+    words_ = std::move(words);
+    invalidateFilter();
+}
+
+LocationRef PlaceSearchModel::placeAt(int row) const {
+    const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
+    if (!places || row < 0 || row >= rowCount()) return {};
+    return places->at(mapToSource(index(row, 0)).row());
+}
+
+const FoldedPlace& PlaceSearchModel::folded(const GeoLocation* place) const {
+    auto it = folded_.find(place);
+    if (it == folded_.end()) it = folded_.insert(place, FoldedPlace::of(*place));
+    return *it;
+}
+
+bool PlaceSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
+    if (!places) return false;
+    const LocationRef place = places->at(sourceRow);
+    if (!place) return false;
+    if (!words_.isEmpty() && !folded(place.get()).containsAllWords(words_)) return false;
+    return !extra_ || extra_(*place);
+}
+
+} // namespace qv

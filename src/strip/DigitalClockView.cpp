@@ -1,0 +1,115 @@
+#include "strip/DigitalClockView.h"
+
+#include "places/PickerText.h"
+#include "strip/ClockText.h"
+#include "strip/ColorPanel.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace qv {
+
+namespace {
+
+// The tile's colour blended `fraction` of the way toward white.
+QColor blendedTowardWhite(const QColor& color, float fraction) {
+    const auto mix = [fraction](float c) { return c * (1.0f - fraction) + fraction; };
+    return QColor::fromRgbF(mix(color.redF()), mix(color.greenF()), mix(color.blueF()),
+                            color.alphaF());
+}
+
+} // namespace
+
+DigitalClockTileView::DigitalClockTileView(Gazetteer& gazetteer, QWidget* parent)
+    : QWidget(parent), gazetteer_(gazetteer) {
+    setObjectName(QStringLiteral("DigitalClockTileView"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+DigitalClockTileView::~DigitalClockTileView() {
+    ColorPanel::clearTarget();
+}
+
+void DigitalClockTileView::setColor(const QColor& color) {
+    if (color.isValid()) color_ = color;
+}
+
+void DigitalClockTileView::changeColor(const QColor& color) {
+    setColor(color);
+    update();
+}
+
+LocationPicker* DigitalClockTileView::picker() const {
+    const auto* clock = qobject_cast<const DigitalClockView*>(parentWidget());
+    return clock ? clock->locationPicker() : nullptr;
+}
+
+QString DigitalClockTileView::timeStringAt(Instant gmt) const {
+    const LocationPicker* p = picker();
+    if (!p || !p->location()) return {};
+    return clockTimeText(gazetteer_, *p->location(), gmt, ClockOptions::fromDefaults());
+}
+
+void DigitalClockTileView::draw(QPainter& p, Instant gmt) const {
+    const int w = width(), h = height();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QLinearGradient gradient(0, h, 0, 0);
+    gradient.setColorAt(0, color_);
+    gradient.setColorAt(1, blendedTowardWhite(color_, 0.65f));
+    p.fillRect(rect(), gradient);
+    p.setPen(QPen(QColor(0, 0, 0, 77), 0));
+    p.drawLine(0, 0, w - 1, 0);
+    p.setPen(QPen(QColor(0, 0, 0, 64), 0));
+    p.drawLine(0, h - 1, w - 1, h - 1);
+
+    drawCentredLine(p, timeStringAt(gmt), font(), 14, 0, w, h - 5);
+    p.restore();
+}
+
+void DigitalClockTileView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    draw(p, now());
+}
+
+void DigitalClockTileView::mousePressEvent(QMouseEvent* event) {
+    event->accept(); // a single click does nothing and goes no further
+}
+
+void DigitalClockTileView::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    ColorPanel::orderFront(this, color_, [this](const QColor& c) { changeColor(c); });
+}
+
+DigitalClockView::DigitalClockView(Gazetteer& gazetteer, QWidget* parent)
+    : QWidget(parent), locationPicker_(new LocationPicker(gazetteer, this)),
+      tileView_(new DigitalClockTileView(gazetteer, this)) {
+    setObjectName(QStringLiteral("DigitalClockView"));
+}
+
+void DigitalClockView::resizeEvent(QResizeEvent*) {
+    // One column on each side stays free for the view's own black lines.
+    const int inner = std::max(0, width() - 2);
+    locationPicker_->setGeometry(1, 0, inner, kPickerHeight);
+    tileView_->setGeometry(1, kPickerHeight, inner, std::max(0, height() - kPickerHeight));
+}
+
+void DigitalClockView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 0));
+    p.drawLine(0, 0, 0, height() - 1);
+    p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+}
+
+DigitalClockViewController::DigitalClockViewController(Gazetteer& gazetteer, QObject* parent)
+    : QObject(parent), view_(new DigitalClockView(gazetteer)) {
+    view_->locationPicker()->setDelegate(this);
+}
+
+DigitalClockViewController::~DigitalClockViewController() {
+    delete view_.data();
+}
+
+} // namespace qv

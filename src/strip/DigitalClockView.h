@@ -1,0 +1,86 @@
+#pragma once
+
+#include "calendar/Instant.h"
+#include "places/LocationPicker.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace qv {
+
+class Gazetteer;
+
+// The coloured tile of a clock: the place's wall-clock time on a gradient of the clock's colour.
+// A double click opens the colour panel to recolour it.
+class DigitalClockTileView : public QWidget {
+    Q_OBJECT
+  public:
+    static QColor defaultColor() { return QColor::fromRgbF(1.0f, 0.25f, 0.25f, 1.0f); }
+
+    DigitalClockTileView(Gazetteer& gazetteer, QWidget* parent = nullptr);
+    ~DigitalClockTileView() override;
+
+    QColor color() const { return color_; }
+    // An invalid colour is ignored; no redraw is asked for (the next heartbeat redraws).
+    void setColor(const QColor& color);
+    // Takes the colour panel's colour and redraws.
+    void changeColor(const QColor& color);
+
+    // The text the tile shows now, and at a given instant.
+    QString timeString() const { return timeStringAt(now()); }
+    QString timeStringAt(Instant gmt) const;
+
+    // Draws the tile as it looks at `gmt` (the paint event uses the current instant).
+    void draw(QPainter& painter, Instant gmt) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    LocationPicker* picker() const;
+
+    Gazetteer& gazetteer_;
+    QColor color_ = defaultColor();
+};
+
+// One clock: its place picker above its tile, with a black line down each side.
+class DigitalClockView : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kHeight = 43;
+    static constexpr int kPickerHeight = 17;
+
+    DigitalClockView(Gazetteer& gazetteer, QWidget* parent = nullptr);
+
+    DigitalClockTileView* tileView() const { return tileView_; }
+    LocationPicker* locationPicker() const { return locationPicker_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    LocationPicker* locationPicker_;
+    DigitalClockTileView* tileView_;
+};
+
+// Owns one clock's view and is its picker's delegate: a new place shows at the tile's next redraw.
+class DigitalClockViewController : public QObject, public LocationPickerDelegate {
+    Q_OBJECT
+  public:
+    explicit DigitalClockViewController(Gazetteer& gazetteer, QObject* parent = nullptr);
+    ~DigitalClockViewController() override;
+
+    DigitalClockView* clockView() const { return view_; }
+    void locationPickerSelectionDidChange(const Notification&) override {}
+
+  private:
+    // Held weakly: the strip window that shows the view may be torn down first.
+    QPointer<DigitalClockView> view_;
+};
+
+} // namespace qv

@@ -1,0 +1,56 @@
+#include "strip/StripWindow.h"
+
+#include "strip/StripWindowChrome.h"
+
+#include <QContextMenuEvent>
+#include <QPainter>
+
+namespace qv {
+
+StripWindow::StripWindow()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      titleView_(new StripWindowTitleView(this)), growView_(new StripWindowGrowView(this)) {
+    setObjectName(QStringLiteral("StripWindow"));
+    setWindowTitle(tr("Clock Strip"));
+    setMinimumWidth(kTitleBarSize + kGrowBoxSize + 100);
+    resize(kTitleBarSize + kGrowBoxSize + 100, kHeight);
+}
+
+void StripWindow::setFrame(const QRect& frame) {
+    const QSize before = geometry().size();
+    setGeometry(frame);
+    if (isVisible()) repaint();
+    if (geometry().size() != before && delegate_.didResize) delegate_.didResize();
+}
+
+void StripWindow::setFloats(bool floats) {
+    if (floats == this->floats()) return;
+    const bool shown = isVisible();
+    const QRect frame = geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, floats); // hides the window
+    setGeometry(frame);
+    if (shown) show();
+}
+
+void StripWindow::resizeEvent(QResizeEvent*) {
+    titleView_->setGeometry(0, 0, kTitleBarSize, height());
+    growView_->setGeometry(width() - kGrowBoxSize, 0, kGrowBoxSize, height());
+    raiseChrome();
+}
+
+void StripWindow::raiseChrome() {
+    titleView_->raise();
+    growView_->raise();
+}
+
+void StripWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (delegate_.contextMenu) delegate_.contextMenu(event->globalPos());
+    event->accept();
+}
+
+void StripWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+}
+
+} // namespace qv

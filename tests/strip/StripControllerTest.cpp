@@ -1,0 +1,357 @@
+#include "strip/StripController.h"
+
+#include "StripPlaces.h"
+#include "platform/NotificationCenter.h"
+#include "strip/ClockColor.h"
+#include "strip/ColorPanel.h"
+#include "strip/DigitalClockView.h"
+#include "strip/StripNotifications.h"
+#include "strip/StripWindow.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+struct StripControllerTest : ::testing::Test {
+    StripPlaces places;
+    std::unique_ptr<StripController> strip;
+
+    StripController& start() {
+        strip = std::make_unique<StripController>(*places.gazetteer);
+        strip->awakeFromNib();
+        return *strip;
+    }
+    // Quits and starts again from the settings on disk.
+    StripController& restart() {
+        strip->saveClocks();
+        strip.reset();
+        UserDefaults::standard().reload();
+        return start();
+    }
+    UserDefaults& defaults() { return UserDefaults::standard(); }
+    DigitalClockView* clock(int i) { return strip->clockControllers().at(size_t(i))->clockView(); }
+    QStringList keys() {
+        QStringList out;
+        for (int i = 0; i < strip->clockCount(); ++i)
+            out << clock(i)->locationPicker()->location()->key();
+        return out;
+    }
+    QAction* item(QMenu* menu, int tag) {
+        for (QAction* a : menu->actions())
+            if (!a->menu() && !a->isSeparator() && a->data().toInt() == tag) return a;
+        return nullptr;
+    }
+    QList<int> clockXs() {
+        QList<int> xs;
+        for (int i = 0; i < strip->clockCount(); ++i)
+            xs << clock(i)->x();
+        return xs;
+    }
+};
+
+TEST_F(StripControllerTest, AFirstLaunchShowsThreeClocksInThreeColours) {
+    start();
+    EXPECT_EQ(keys(), (QStringList{"6104", "4515", "2933"}));
+    const QColor want[] = {QColor::fromRgbF(1.0f, 0.15f, 0.2f), QColor::fromRgbF(0.55f, 0.5f, 1.0f),
+                           QColor::fromRgbF(1.0f, 0.85f, 0.2f)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(clock(i)->tileView()->color(), want[i]) << i;
+        EXPECT_EQ(clock(i)->geometry(), QRect(12 + i * 175, 0, 175, 43));
+        EXPECT_EQ(clock(i)->locationPicker()->borderMask(), LocationPicker::TopBorder);
+        EXPECT_EQ(clock(i)->locationPicker()->nameMask(), 1);
+    }
+    EXPECT_EQ(strip->window()->size(), QSize(547, 42));
+    EXPECT_EQ(defaults().integerForKey("StripWindowClockWidth"), 175);
+    EXPECT_FALSE(strip->stripWindow()->floats());
+    strip->updateMenu(strip->stripMenu());
+    for (int tag = 1; tag <= 7; ++tag)
+        EXPECT_FALSE(item(strip->stripMenu(), tag)->isChecked()) << tag;
+    EXPECT_TRUE(strip->heartbeat().isActive());
+    EXPECT_EQ(strip->heartbeat().interval(), 250);
+}
+
+// What the tiles show now, checked against the system's time-zone database.
+TEST_F(StripControllerTest, TheClocksShowTheirPlacesLocalTimes) {
+    start();
+    defaults().setBool("StripWindowUse24HourClock", true);
+    defaults().setBool("StripWindowShowZone", true);
+    for (int i = 0; i < 3; ++i) {
+        const QTimeZone zone(StripPlaces::kKnown[i].ianaId);
+        const auto expected = [&] {
+            const QDateTime local = QDateTime::currentDateTimeUtc().toTimeZone(zone);
+            return QStringLiteral("%1:%2 %3")
+                .arg(local.time().hour())
+                .arg(local.time().minute(), 2, 10, QChar('0'))
+                .arg(zone.abbreviation(local));
+        };
+        const QString before = expected();
+        const QString shown = clock(i)->tileView()->timeString();
+        const QString after = expected();
+        EXPECT_TRUE(shown == before || shown == after)
+            << shown.toStdString() << " vs " << after.toStdString();
+    }
+}
+
+TEST_F(StripControllerTest, APlaceChosenThroughTheSheetChangesTheClock) {
+    start();
+    defaults().setBool("StripWindowShowZone", true);
+    LocationPicker* picker = clock(2)->locationPicker();
+    picker->menu()->actions().at(0)->trigger();
+    GazetteerSelectSheet* sheet = picker->openSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->parentWidget(), strip->window());
+    sheet->searchField()->setText("bost");
+    sheet->okButtonAction();
+    EXPECT_EQ(keys(), (QStringList{"6104", "4515", "77"}));
+    EXPECT_EQ(picker->labelText(), "Boston");
+    const Instant july = instantFromUnix(1782907200); // 2026-07-01 12:00 GMT
+    EXPECT_EQ(clock(2)->tileView()->timeStringAt(july), "8:00 AM EDT");
+}
+
+TEST_F(StripControllerTest, EveryOptionChangesWhatTheStripShows) {
+    start();
+    const Instant t = instantFromUnix(1767733509); // 2026-01-06 21:05:09 GMT, a Tuesday
+    DigitalClockTileView* london = clock(1)->tileView();
+    EXPECT_EQ(london->timeStringAt(t), "9:05 PM");
+    const struct {
+        int tag;
+        const char* text;
+    } steps[] = {{1, "21:05"},
+                 {2, "21:05:09"},
+                 {3, "Tue 21:05:09"},
+                 {4, "Tue 21:05:09 GMT"},
+                 {1, "Tue 9:05:09 PM GMT"}};
+    for (const auto& s : steps) {
+        item(strip->stripMenu(), s.tag)->trigger();
+        EXPECT_EQ(london->timeStringAt(t), s.text) << s.tag;
+    }
+    EXPECT_FALSE(defaults().boolForKey("StripWindowUse24HourClock"));
+    EXPECT_TRUE(defaults().objectForKey("StripWindowUse24HourClock").isValid());
+
+    // Region and country change every label at once.
+    const struct {
+        int tag;
+        int mask;
+        const char* label;
+    } labels[] = {{5, 3, "London, England"},
+                  {6, 7, "London, England, United Kingdom"},
+                  {5, 5, "London, United Kingdom"},
+                  {6, 1, "London"}};
+    for (const auto& l : labels) {
+        item(strip->stripMenu(), l.tag)->trigger();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(clock(i)->locationPicker()->nameMask(), l.mask) << l.tag;
+        EXPECT_EQ(clock(1)->locationPicker()->labelText(), l.label);
+    }
+    item(strip->stripMenu(), 7)->trigger();
+    EXPECT_TRUE(strip->stripWindow()->floats());
+    strip->updateMenu(strip->stripMenu());
+    EXPECT_TRUE(item(strip->stripMenu(), 7)->isChecked());
+    EXPECT_TRUE(item(strip->stripMenu(), 4)->isChecked());
+    EXPECT_FALSE(item(strip->stripMenu(), 1)->isChecked());
+    item(strip->stripMenu(), 7)->trigger();
+    EXPECT_FALSE(strip->stripWindow()->floats());
+}
+
+TEST_F(StripControllerTest, ThePreferencesNotificationsReReadTheSettings) {
+    start();
+    defaults().setBool("StripWindowShowCountry", true);
+    defaults().setBool("StripWindowFloats", true);
+    EXPECT_EQ(clock(0)->locationPicker()->nameMask(), 1); // not until told
+    NotificationCenter::defaultCenter().post(kStripUpdateLabelsNotification);
+    EXPECT_EQ(clock(0)->locationPicker()->nameMask(), 5);
+    EXPECT_FALSE(strip->stripWindow()->floats());
+    NotificationCenter::defaultCenter().post(kStripToggleFloatingNotification);
+    EXPECT_TRUE(strip->stripWindow()->floats());
+}
+
+TEST_F(StripControllerTest, ResizingSnapsToWholeClockWidthsAndStoresThem) {
+    start();
+    const struct {
+        int proposed, width, total;
+    } cases[] = {{21, 100, 322}, {322, 100, 322}, {600, 192, 598}, {1000, 250, 772}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(strip->windowWillResize({c.proposed, 42}), QSize(c.total, 42)) << c.proposed;
+        EXPECT_EQ(clockXs(), (QList<int>{12, 12 + c.width, 12 + 2 * c.width}));
+        EXPECT_EQ(clock(2)->width(), c.width);
+        EXPECT_EQ(defaults().integerForKey("StripWindowClockWidth"), c.width);
+    }
+    strip->windowWillResize({600, 42});
+    restart();
+    EXPECT_EQ(defaults().integerForKey("StripWindowClockWidth"), 192);
+    EXPECT_EQ(strip->window()->width(), 598);
+}
+
+TEST_F(StripControllerTest, TheCountAddsAndRemovesClocksOnTheRight) {
+    start();
+    clock(0)->locationPicker()->setLocation(places.at("77"));
+    strip->setNumberOfClocks(5);
+    EXPECT_EQ(keys(), (QStringList{"77", "4515", "2933", "0", "0"}));
+    EXPECT_EQ(clock(4)->tileView()->color(), DigitalClockTileView::defaultColor());
+    EXPECT_EQ(strip->window()->width(), 22 + 5 * 175);
+    strip->setNumberOfClocks(2);
+    EXPECT_EQ(keys(), (QStringList{"77", "4515"}));
+    strip->setNumberOfClocks(5); // the removed clocks are not remembered
+    EXPECT_EQ(keys(), (QStringList{"77", "4515", "0", "0", "0"}));
+    EXPECT_EQ(clock(2)->tileView()->color(), DigitalClockTileView::defaultColor());
+    strip->setNumberOfClocks(5);
+    EXPECT_EQ(strip->clockCount(), 5);
+    EXPECT_EQ(strip->window()->width(), 22 + 5 * 175);
+    EXPECT_EQ(clockXs(), (QList<int>{12, 187, 362, 537, 712}));
+}
+
+TEST_F(StripControllerTest, TheCountMenuOffersWhatFitsOnTheScreen) {
+    start();
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    strip->window()->move(visible.x() + 100, visible.y() + 50);
+    const int fit = (visible.width() - 100 - 22) / 175;
+    strip->updateMenu(strip->countMenu());
+    for (int tag = 1; tag <= StripController::kMaxClockCount; ++tag) {
+        EXPECT_EQ(item(strip->countMenu(), tag)->isEnabled(), tag <= fit) << tag;
+        EXPECT_EQ(item(strip->countMenu(), tag)->isChecked(), tag == 3) << tag;
+    }
+    item(strip->countMenu(), 2)->trigger();
+    EXPECT_EQ(strip->clockCount(), 2);
+    // A window whose left edge lies past the visible area fits no clock: everything disabled.
+    strip->window()->move(visible.x() + visible.width() - 50, visible.y() + 50);
+    strip->updateMenu(strip->countMenu());
+    for (int tag = 1; tag <= StripController::kMaxClockCount; ++tag)
+        EXPECT_FALSE(item(strip->countMenu(), tag)->isEnabled()) << tag;
+}
+
+TEST_F(StripControllerTest, AResizedWindowOffEveryScreenIsBroughtBack) {
+    start();
+    const QRect first = QGuiApplication::primaryScreen()->geometry();
+    strip->window()->move(first.right() + 5000, 40);
+    strip->setIsDragging(true);
+    strip->setNumberOfClocks(4);
+    EXPECT_EQ(strip->window()->x(), first.right() + 5000); // not while the title bar is held
+    strip->setIsDragging(false);
+    strip->setNumberOfClocks(2);
+    EXPECT_EQ(strip->window()->pos(), first.topLeft() + QPoint(30, 30));
+    EXPECT_EQ(strip->window()->width(), 22 + 2 * 175);
+}
+
+TEST_F(StripControllerTest, ClocksColoursOptionsAndCountSurviveARestart) {
+    start();
+    strip->setNumberOfClocks(4);
+    clock(3)->locationPicker()->setLocation(places.at("77"));
+    clock(1)->tileView()->setColor(QColor::fromRgbF(0.1f, 0.2f, 0.3f, 0.5f));
+    item(strip->stripMenu(), 2)->trigger();
+    item(strip->stripMenu(), 6)->trigger();
+    strip->windowWillResize({22 + 4 * 130 + 3, 42});
+    restart();
+    EXPECT_EQ(keys(), (QStringList{"6104", "4515", "2933", "77"}));
+    EXPECT_EQ(clock(1)->tileView()->color(), QColor::fromRgbF(0.1f, 0.2f, 0.3f, 0.5f));
+    EXPECT_EQ(clock(0)->tileView()->color(), QColor::fromRgbF(1.0f, 0.15f, 0.2f));
+    EXPECT_EQ(strip->window()->width(), 22 + 4 * 130);
+    EXPECT_EQ(clock(3)->geometry(), QRect(12 + 3 * 130, 0, 130, 43));
+    EXPECT_EQ(clock(0)->locationPicker()->nameMask(), 5);
+    EXPECT_TRUE(defaults().boolForKey("StripWindowShowSeconds"));
+}
+
+TEST_F(StripControllerTest, DamagedSettingsGiveAWorkingStrip) {
+    // A stored empty list, a zero width, an unreadable colour, a place that no longer exists.
+    defaults().setObject("StripWindowClockItems", QVariantList{});
+    defaults().setObject("StripWindowClockWidth", qint64(0));
+    start();
+    EXPECT_EQ(keys(), (QStringList{"6104", "4515", "2933"}));
+    EXPECT_EQ(strip->window()->width(), 22 + 3 * 175);
+    EXPECT_EQ(strip->maxVisibleClocks(),
+              (QGuiApplication::primaryScreen()->availableGeometry().right() + 1 -
+               strip->window()->x() - 22) /
+                  175);
+
+    strip.reset();
+    defaults().setObject(
+        "StripWindowClockItems",
+        QVariantList{QVariantMap{{"Color", "not a colour"}, {"Location", "4515"}},
+                     QVariantMap{{"Color", archivedClockColor(Qt::green)}, {"Location", "999"}},
+                     QString("not an item")});
+    defaults().setObject("StripWindowClockWidth", qint64(-40));
+    start();
+    EXPECT_EQ(keys(), (QStringList{"4515", "0", "0"}));
+    EXPECT_EQ(clock(0)->tileView()->color(), DigitalClockTileView::defaultColor());
+    EXPECT_EQ(clock(1)->tileView()->color(), QColor(Qt::green));
+    EXPECT_EQ(strip->window()->width(), 22 + 3 * 175);
+}
+
+TEST_F(StripControllerTest, ADoubleClickedTileTakesTheColourPanelsPicks) {
+    start();
+    DigitalClockTileView* tile = clock(2)->tileView();
+    QTest::mouseClick(tile, Qt::LeftButton);
+    EXPECT_NE(ColorPanel::target(), tile); // a single click does nothing
+    QTest::mouseDClick(tile, Qt::LeftButton);
+    ASSERT_EQ(ColorPanel::target(), tile);
+    QColorDialog& panel = ColorPanel::shared();
+    EXPECT_TRUE(panel.testOption(QColorDialog::DontUseNativeDialog));
+    EXPECT_EQ(panel.currentColor().rgba(), QColor::fromRgbF(1.0f, 0.85f, 0.2f).rgba());
+    panel.setCurrentColor(Qt::blue);
+    EXPECT_EQ(tile->color(), QColor(Qt::blue));
+    EXPECT_EQ(clock(1)->tileView()->color(), QColor::fromRgbF(0.55f, 0.5f, 1.0f));
+    strip->setNumberOfClocks(1); // the tile goes: the panel is left without a target
+    EXPECT_EQ(ColorPanel::target(), nullptr);
+    panel.setCurrentColor(Qt::red);
+    EXPECT_EQ(clock(0)->tileView()->color(), QColor::fromRgbF(1.0f, 0.15f, 0.2f));
+    panel.hide();
+}
+
+// The tile's gradient runs from the clock's colour at the bottom to a light tint at the top.
+TEST_F(StripControllerTest, TilesAreDrawnInTheirClocksColour) {
+    start();
+    DigitalClockTileView* tile = clock(1)->tileView(); // (0.55, 0.5, 1.0)
+    QImage image(tile->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        tile->draw(p, instantFromUnix(0));
+    }
+    const QColor bottom = image.pixelColor(2, image.height() - 2);
+    const QColor top = image.pixelColor(2, 2);
+    EXPECT_NEAR(bottom.redF(), 0.55, 0.06);
+    EXPECT_NEAR(bottom.greenF(), 0.5, 0.06);
+    EXPECT_NEAR(bottom.blueF(), 1.0, 0.06);
+    EXPECT_NEAR(top.redF(), 0.35 * 0.55 + 0.65, 0.06);
+    EXPECT_NEAR(top.greenF(), 0.35 * 0.5 + 0.65, 0.06);
+    // Black digits in the middle.
+    int dark = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 4; y < image.height() - 4; ++y)
+            dark += qGray(image.pixel(x, y)) < 60;
+    EXPECT_GT(dark, 20);
+}
+
+TEST_F(StripControllerTest, TheContextMenuEndsWithTheSharedMenus) {
+    start();
+    QMenu app("Quorvane"), view("View"), window("Window");
+    strip->setSharedMenus({&app, &view, &window});
+    strip->setSharedMenus({&app, &view, &window}); // set again: still once each
+    QStringList submenus;
+    for (QAction* a : strip->stripMenu()->actions())
+        if (a->menu()) submenus << a->menu()->title();
+    EXPECT_EQ(submenus, (QStringList{"Number of Clocks", "Quorvane", "View", "Window"}));
+
+    // A right click anywhere on the strip, here on a tile, brings the menu up to date and
+    // shows it.
+    defaults().setBool("StripWindowShowZone", true);
+    strip->window()->show();
+    DigitalClockTileView* tile = clock(1)->tileView();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, {5, 5}, tile->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(tile, &click);
+    EXPECT_TRUE(strip->stripMenu()->isVisible());
+    EXPECT_TRUE(item(strip->stripMenu(), 4)->isChecked());
+    strip->stripMenu()->hide();
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "strip/StripController.h"
+
+#include "StripPlaces.h"
+#include "strip/DigitalClockView.h"
+#include "strip/StripWindow.h"
+#include "strip/StripWindowChrome.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+// Sends a mouse event at a point of `widget`, with the global position the window's place gives.
+void mouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButtons held) {
+    const QPoint global =
+        widget->window()->geometry().topLeft() + widget->mapTo(widget->window(), local);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+// A move to a global position, as a drag goes beyond the widget.
+void dragTo(QWidget* widget, QPoint global) {
+    const QPoint local =
+        global - widget->window()->geometry().topLeft() - widget->mapTo(widget->window(), QPoint());
+    QMouseEvent event(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+struct StripWindowTest : ::testing::Test {
+    StripPlaces places;
+    StripController strip{*places.gazetteer};
+    StripWindow* window = nullptr;
+    StripWindowTitleView* title = nullptr;
+    QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    StripWindowTest() {
+        strip.awakeFromNib();
+        window = strip.stripWindow();
+        title = window->titleView();
+        window->move(visible.topLeft() + QPoint(100, 100));
+        window->show();
+    }
+};
+
+TEST_F(StripWindowTest, IsBorderlessWithTheBarAndGrowBoxAtItsEnds) {
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(title->geometry(), QRect(0, 0, 12, 42));
+    EXPECT_EQ(window->growView()->geometry(), QRect(547 - 10, 0, 10, 42));
+    strip.setNumberOfClocks(4);
+    EXPECT_EQ(window->growView()->geometry(), QRect(22 + 4 * 175 - 10, 0, 10, 42));
+}
+
+TEST_F(StripWindowTest, TheCloseBoxClosesOnlyWhenPressAndReleaseAreBothInIt) {
+    const QPoint inClose(6, 8), outside(6, 30);
+    EXPECT_FALSE(title->hoveringCloseBox());
+    mouse(title, QEvent::MouseMove, inClose, Qt::NoButton);
+    EXPECT_TRUE(title->hoveringCloseBox());
+    mouse(title, QEvent::MouseMove, outside, Qt::NoButton);
+    EXPECT_FALSE(title->hoveringCloseBox());
+
+    const QPoint before = window->pos();
+    mouse(title, QEvent::MouseButtonPress, inClose, Qt::LeftButton);
+    EXPECT_TRUE(strip.isDragging());
+    mouse(title, QEvent::MouseMove, outside, Qt::LeftButton);
+    mouse(title, QEvent::MouseButtonRelease, outside, Qt::NoButton);
+    EXPECT_FALSE(strip.isDragging());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), before); // a press in the close box never moves the window
+
+    mouse(title, QEvent::MouseButtonPress, outside, Qt::LeftButton);
+    mouse(title, QEvent::MouseButtonRelease, inClose, Qt::NoButton);
+    EXPECT_TRUE(window->isVisible());
+
+    mouse(title, QEvent::MouseButtonPress, inClose, Qt::LeftButton);
+    mouse(title, QEvent::MouseButtonRelease, inClose, Qt::NoButton);
+    EXPECT_FALSE(window->isVisible());
+
+    // Shown again, a drag from outside the close box moves it afresh.
+    window->show();
+    const QPoint start = window->geometry().topLeft() + outside;
+    mouse(title, QEvent::MouseButtonPress, outside, Qt::LeftButton);
+    dragTo(title, start + QPoint(40, 20));
+    mouse(title, QEvent::MouseButtonRelease, outside, Qt::NoButton);
+    EXPECT_EQ(window->pos(), before + QPoint(40, 20));
+}
+
+TEST_F(StripWindowTest, DraggingKeepsTheWindowVerticallyOnTheScreen) {
+    const QPoint grip(6, 30);
+    const QPoint start = window->geometry().topLeft() + grip;
+    mouse(title, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    dragTo(title, start + QPoint(-300, -5000));
+    EXPECT_EQ(window->y(), visible.top() - 1);          // at most 1 above the available area
+    EXPECT_EQ(window->x(), visible.left() + 100 - 300); // no limit across
+    dragTo(title, start + QPoint(0, 5000));
+    EXPECT_EQ(window->y() + window->height(), visible.top() + visible.height());
+    mouse(title, QEvent::MouseButtonRelease, grip, Qt::NoButton);
+}
+
+TEST_F(StripWindowTest, TheGrowBoxResizesInWholeClockWidthsAndNeverInHeight) {
+    StripWindowGrowView* grow = window->growView();
+    const QPoint press(5, 30);
+    const QPoint start = window->geometry().topLeft() + grow->mapTo(window, press);
+    const QRect before = window->geometry();
+    mouse(grow, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    dragTo(grow, start + QPoint(100, 37));
+    EXPECT_EQ(window->geometry(), QRect(before.topLeft(), QSize(646, 42)));
+    EXPECT_EQ(strip.clockControllers()[2]->clockView()->geometry(),
+              QRect(12 + 2 * 208, 0, 208, 43));
+    EXPECT_EQ(UserDefaults::standard().integerForKey("StripWindowClockWidth"), 208);
+    dragTo(grow, start + QPoint(-1000, 0));
+    EXPECT_EQ(window->geometry(), QRect(before.topLeft(), QSize(322, 42)));
+}
+
+TEST_F(StripWindowTest, ADoubleClickOutsideTheCloseBoxMinimises) {
+    mouse(title, QEvent::MouseButtonPress, {6, 30}, Qt::LeftButton);
+    mouse(title, QEvent::MouseButtonRelease, {6, 30}, Qt::NoButton);
+    EXPECT_FALSE(window->isMinimized());
+    mouse(title, QEvent::MouseButtonDblClick, {6, 30}, Qt::LeftButton);
+    mouse(title, QEvent::MouseButtonRelease, {6, 30}, Qt::NoButton);
+    EXPECT_TRUE(window->windowState().testFlag(Qt::WindowMinimized));
+}
+
+} // namespace
