@@ -5,6 +5,7 @@
 #include "app/UpdateChecker.h"
 #include "app/WindowMenu.h"
 #include "app/WindowOrdering.h"
+#include "map/CacheController.h"
 #include "palette/PaletteController.h"
 #include "palette/PaneTag.h"
 #include "palette/PlaceholderPane.h"
@@ -27,6 +28,8 @@ MainInterface::MainInterface() {
     }
     stripController_ = std::make_unique<StripController>();
     strip_ = std::make_unique<StripAdapter>(*stripController_);
+    // Makes sure both map cache files exist at full size; they are checked and built later.
+    cacheController_ = std::make_unique<CacheController>();
     // The update checker gives its address setting a first value.
     UpdateChecker::sharedUpdater();
     menus_ = buildMainMenus(*delegate_, *palette_);
@@ -49,6 +52,7 @@ MainInterface::MainInterface() {
     delegate_->awakeFromNib();
     strip_->awakeFromNib();
     palette_->awakeFromNib();
+    cacheController_->awakeFromNib();
 }
 
 MainInterface::~MainInterface() = default;

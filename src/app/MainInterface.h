@@ -8,6 +8,7 @@
 namespace qv {
 
 class AppDelegate;
+class CacheController;
 class PaletteController;
 class PlaceholderPane;
 class StripController;
@@ -15,8 +16,8 @@ class StripInterface;
 class WindowMenu;
 
 // Every object of the application's main interface: the delegate, the palette with its panes,
-// the strip and the menus. All are made and wired first; only then is each told that loading
-// has finished, in a fixed order.
+// the strip, the map cache controller and the menus. All are made and wired first; only then is
+// each told that loading has finished, in a fixed order.
 class MainInterface {
   public:
     MainInterface();
@@ -37,6 +38,7 @@ class MainInterface {
     std::unique_ptr<PaletteController> palette_;
     std::unique_ptr<StripController> stripController_;
     std::unique_ptr<StripInterface> strip_;
+    std::unique_ptr<CacheController> cacheController_;
 };
 
 } // namespace qv
