@@ -7,7 +7,7 @@ namespace qv {
 // What the astronomy routines need of a place: where it is and how its clocks read. The
 // gazetteer's places provide it; tests use fixed-offset and daylight-saving stand-ins.
 class PlaceClock {
-public:
+  public:
     virtual ~PlaceClock() = default;
     // Degrees, north and east positive, read from the place's texts as leading decimal numbers.
     virtual double latitude() const = 0;
