@@ -1,0 +1,208 @@
+#include "places/GazetteerEditSheet.h"
+
+#include "places/CoordinateFormatters.h"
+#include "places/Gazetteer.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qv {
+
+GazetteerEditSheet* GazetteerEditSheet::open(const LocationRef& location, QWidget* parent) {
+    return open(location, parent, Gazetteer::sharedGazetteer());
+}
+
+GazetteerEditSheet* GazetteerEditSheet::open(const LocationRef& location, QWidget* parent,
+                                             Gazetteer& gazetteer) {
+    auto* sheet = new GazetteerEditSheet(location, parent, gazetteer);
+    sheet->show();
+    sheet->nameField_->setFocus();
+    return sheet;
+}
+
+namespace {
+QLineEdit* textField(const char* name, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    return field;
+}
+} // namespace
+
+GazetteerEditSheet::GazetteerEditSheet(const LocationRef& location, QWidget* parent,
+                                       Gazetteer& gazetteer)
+    : QDialog(parent ? parent->window() : nullptr), gazetteer_(gazetteer), location_(location),
+      countryMenu_(new QComboBox(this)), zoneMenu_(new QComboBox(this)),
+      offsetField_(textField("offsetField", this)), nameField_(textField("nameField", this)),
+      regionField_(textField("regionField", this)),
+      latitudeField_(textField("latitudeField", this)),
+      longitudeField_(textField("longitudeField", this)),
+      airportField_(textField("airportField", this)),
+      weatherField_(textField("weatherField", this)), okButton_(new QPushButton(tr("OK"), this)),
+      cancelButton_(new QPushButton(tr("Cancel"), this)) {
+    setObjectName(QStringLiteral("GazetteerEditSheet"));
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(location ? tr("Edit Location") : tr("New Location"));
+    countryMenu_->setObjectName(QStringLiteral("countryMenu"));
+    zoneMenu_->setObjectName(QStringLiteral("zoneMenu"));
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    offsetField_->setReadOnly(true);
+    offsetField_->setFocusPolicy(Qt::NoFocus);
+    offsetField_->setMaximumWidth(130);
+    latitudeField_->setPlaceholderText(QStringLiteral("51° 30' 26\" N"));
+    longitudeField_->setPlaceholderText(QStringLiteral("0° 07' 39\" W"));
+    okButton_->setDefault(true);
+    cancelButton_->setAutoDefault(false);
+
+    auto* zoneRow = new QHBoxLayout;
+    zoneRow->addWidget(zoneMenu_, 1);
+    zoneRow->addWidget(offsetField_);
+    auto* form = new QFormLayout;
+    form->addRow(tr("City:"), nameField_);
+    form->addRow(tr("Region:"), regionField_);
+    form->addRow(tr("Country:"), countryMenu_);
+    form->addRow(tr("Time zone:"), zoneRow);
+    form->addRow(tr("Latitude:"), latitudeField_);
+    form->addRow(tr("Longitude:"), longitudeField_);
+    form->addRow(tr("Airport:"), airportField_);
+    form->addRow(tr("Weather station:"), weatherField_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancelButton_);
+    buttons->addWidget(okButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(440, sizeHint().height());
+
+    connect(countryMenu_, &QComboBox::activated, this, [this] { countryDidChange(); });
+    connect(zoneMenu_, &QComboBox::activated, this, [this] { zoneDidChange(); });
+    connect(okButton_, &QPushButton::clicked, this, [this] { okButtonAction(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelButtonAction(); });
+    // Closing the window some other way (Escape) counts as Cancel.
+    connect(this, &QDialog::rejected, this, [this] { sheetDidEnd(0); });
+
+    if (location) {
+        nameField_->setText(location->name());
+        regionField_->setText(location->region());
+        populateCountryMenu();
+        // A place whose zone the zone file lacks has no country: no country is chosen then.
+        countryMenu_->setCurrentIndex(countryMenu_->findText(location->country()));
+        populateZoneMenu();
+        zoneMenu_->setCurrentIndex(zoneMenu_->findData(location->zoneKey()));
+        zoneDidChange();
+        latitudeField_->setText(location->latitude());
+        longitudeField_->setText(location->longitude());
+        airportField_->setText(location->airport());
+        weatherField_->setText(location->weather());
+    } else {
+        populateCountryMenu();
+        populateZoneMenu();
+    }
+}
+
+void GazetteerEditSheet::populateCountryMenu() {
+    QSet<QString> seen;
+    QStringList countries;
+    for (const auto& zone : gazetteer_.zones()) {
+        const QString country = zone->country();
+        if (!seen.contains(country)) {
+            seen.insert(country);
+            countries.append(country);
+        }
+    }
+    std::sort(countries.begin(), countries.end(),
+              [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+    countryMenu_->clear();
+    countryMenu_->addItems(countries);
+}
+
+void GazetteerEditSheet::populateZoneMenu() {
+    if (countryMenu_->currentIndex() >= 0 && !countryMenu_->currentText().isNull()) {
+        const QString country = countryMenu_->currentText();
+        QList<std::shared_ptr<GeoZone>> zones;
+        for (const auto& zone : gazetteer_.zones())
+            if (zone->country() == country) zones.append(zone);
+        // West to east, then by description regardless of case; the key only makes the order
+        // of otherwise equal zones the same on every run.
+        std::sort(zones.begin(), zones.end(), [](const auto& a, const auto& b) {
+            if (const int c = compareTimeZoneOffsetString(a->offset(), b->offset())) return c < 0;
+            if (const int c = a->detail().compare(b->detail(), Qt::CaseInsensitive)) return c < 0;
+            return a->key() < b->key();
+        });
+        zoneMenu_->clear();
+        for (const auto& zone : zones)
+            zoneMenu_->addItem(zone->detail(), zone->key());
+        zoneMenu_->setEnabled(zoneMenu_->count() > 1);
+    }
+    zoneDidChange();
+}
+
+void GazetteerEditSheet::countryDidChange() {
+    populateZoneMenu();
+}
+
+QString GazetteerEditSheet::selectedZoneKey() const {
+    return zoneMenu_->currentIndex() >= 0 ? zoneMenu_->currentData().toString() : QString();
+}
+
+void GazetteerEditSheet::zoneDidChange() {
+    const std::shared_ptr<GeoZone> zone = gazetteer_.zoneForKey(selectedZoneKey());
+    offsetField_->setText(zone ? Gazetteer::stringForOffset(*zone) : QString());
+}
+
+void GazetteerEditSheet::okButtonAction() {
+    hide();
+    sheetDidEnd(1);
+}
+
+void GazetteerEditSheet::cancelButtonAction() {
+    hide();
+    sheetDidEnd(0);
+}
+
+void GazetteerEditSheet::sheetDidEnd(int returnCode) {
+    if (ended_) return; // a sheet ends once
+    ended_ = true;
+    if (returnCode == 1) {
+        if (location_)
+            editLocation(location_);
+        else
+            addLocation();
+    }
+    deleteLater();
+}
+
+void GazetteerEditSheet::writeFields(GeoLocation& place) const {
+    QString latitude, longitude;
+    LatitudeFormatter().getObjectValue(&latitude, latitudeField_->text(), nullptr);
+    LongitudeFormatter().getObjectValue(&longitude, longitudeField_->text(), nullptr);
+    place.setName(nameField_->text());
+    place.setRegion(regionField_->text());
+    place.setLatitude(latitude);
+    place.setLongitude(longitude);
+    place.setAirport(airportField_->text());
+    place.setWeather(weatherField_->text());
+    const QString zoneKey = selectedZoneKey();
+    if (!zoneKey.isEmpty()) place.setZoneKey(zoneKey);
+}
+
+void GazetteerEditSheet::addLocation() {
+    const LocationRef place = GeoLocation::create(&gazetteer_);
+    writeFields(*place);
+    gazetteer_.addLocation(place);
+}
+
+void GazetteerEditSheet::editLocation(const LocationRef& location) {
+    writeFields(*location);
+    gazetteer_.updateLocation(location);
+}
+
+} // namespace qv
