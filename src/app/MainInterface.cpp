@@ -1,14 +1,17 @@
 #include "app/MainInterface.h"
 
 #include "app/AppDelegate.h"
+#include "app/StringsTable.h"
 #include "app/StripAdapter.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowMenu.h"
 #include "app/WindowOrdering.h"
 #include "map/CacheController.h"
+#include "palette/LocationsPane.h"
 #include "palette/PaletteController.h"
 #include "palette/PaneTag.h"
 #include "palette/PlaceholderPane.h"
+#include "places/Gazetteer.h"
 #include "strip/StripController.h"
 
 #include <QMainWindow>
@@ -21,7 +24,10 @@ MainInterface::MainInterface() {
     // can ask for a place.
     delegate_ = std::make_unique<AppDelegate>();
     palette_ = std::make_unique<PaletteController>();
+    locationsPane_ = std::make_unique<LocationsPane>(Gazetteer::sharedGazetteer(), localizedString);
+    palette_->setPane(LocationsPaneTag, locationsPane_.get(), locationsPane_->view());
     for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
+        if (tag == LocationsPaneTag) continue;
         auto pane = std::make_unique<PlaceholderPane>(paneIdentifier(tag));
         palette_->setPane(tag, pane.get(), pane->view());
         panes_.push_back(std::move(pane));
@@ -51,6 +57,7 @@ MainInterface::MainInterface() {
     // Loading has finished.
     delegate_->awakeFromNib();
     strip_->awakeFromNib();
+    locationsPane_->awakeFromNib();
     palette_->awakeFromNib();
     cacheController_->awakeFromNib();
 }

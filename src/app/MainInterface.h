@@ -9,6 +9,7 @@ namespace qv {
 
 class AppDelegate;
 class CacheController;
+class LocationsPane;
 class PaletteController;
 class PlaceholderPane;
 class StripController;
@@ -35,6 +36,7 @@ class MainInterface {
     std::unique_ptr<WindowMenu> windowMenu_;
     std::unique_ptr<AppDelegate> delegate_;
     std::vector<std::unique_ptr<PlaceholderPane>> panes_;
+    std::unique_ptr<LocationsPane> locationsPane_;
     std::unique_ptr<PaletteController> palette_;
     std::unique_ptr<StripController> stripController_;
     std::unique_ptr<StripInterface> strip_;

@@ -1,0 +1,83 @@
+#include "palette/DaylightView.h"
+
+#include "astronomy/Horizon.h"
+#include "places/Gazetteer.h"
+#include "places/LocationClock.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace qv {
+
+DaylightView::DaylightView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("daylightView"));
+    setMinimumHeight(8);
+}
+
+void DaylightView::awakeFromNib() {
+    awakeFromNib(Gazetteer::sharedGazetteer());
+}
+
+void DaylightView::awakeFromNib(Gazetteer& gazetteer) {
+    location_ = GeoLocation::create(&gazetteer);
+}
+
+void DaylightView::setDate(std::optional<LocalDate> date) {
+    date_ = date;
+    update();
+}
+
+void DaylightView::setLocation(const LocationRef& location) {
+    if (!location) return;
+    location_ = location;
+    update();
+}
+
+QColor DaylightView::colorForAltitude(double a) const {
+    if (a >= sunHorizonAltitude) return dayColor_;
+    if (a >= civilTwilightAltitude) return civilColor_;
+    if (a >= nauticalTwilightAltitude) return nauticalColor_;
+    if (a >= astronomicalTwilightAltitude) return astroColor_;
+    return nightColor_;
+}
+
+void DaylightView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int w = width();
+    const int h = height();
+    // Widget rows grow downward: the top edge is row 0, the bottom edge row h - 1.
+    const auto vertical = [&](int x, const QColor& color) {
+        painter.setPen(QPen(color, 0));
+        painter.drawLine(x, 0, x, h - 1);
+    };
+
+    if (location_) {
+        const LocationClock place(location_);
+        const LocalDate d = date_ ? *date_ : place.localTimeForGMT(now());
+        const Instant midnight = place.gmtForLocalMidnight(d);
+        const double e = place.gmtForLocalTime(d) - midnight;
+        const int n = w - 2;
+        for (int c = 1; c < w - 1; ++c) {
+            const Instant t = midnight + (double(c - 1) / n) * 86400.0;
+            vertical(c, colorForAltitude(bodyAltitude(CelestialBody::Sun, place, t)));
+        }
+        const double at = e / 86400.0 * n;
+        if (std::isfinite(at) && std::fabs(at) < 1e6) {
+            const int m = static_cast<int>(at);
+            vertical(m, markerColor_);
+            vertical(m + 1, markerDarkColor_);
+        }
+    }
+
+    const QPalette& colors = palette();
+    painter.setPen(QPen(colors.color(QPalette::Dark), 0));
+    painter.drawLine(0, h - 1, 0, 0);
+    painter.drawLine(0, 0, w - 1, 0);
+    painter.setPen(QPen(colors.color(QPalette::Light), 0));
+    painter.drawLine(w - 1, 0, w - 1, h - 1);
+    painter.drawLine(w - 1, h - 1, 0, h - 1);
+}
+
+} // namespace qv

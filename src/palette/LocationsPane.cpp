@@ -1,0 +1,254 @@
+#include "palette/LocationsPane.h"
+
+#include "palette/DaylightView.h"
+#include "places/Gazetteer.h"
+#include "places/GazetteerEditSheet.h"
+#include "places/WordSearch.h"
+#include "platform/Logging.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimeZone>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace qv {
+
+namespace {
+QLineEdit* shownField(const char* name, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setReadOnly(true);
+    return field;
+}
+} // namespace
+
+LocationsPane::LocationsPane(Gazetteer& gazetteer, TextLookup texts)
+    : gazetteer_(gazetteer), texts_(std::move(texts)), view_(new QWidget),
+      searchField_(new QLineEdit(view_)), table_(new QTableView(view_)),
+      items_(new PlaceSearchModel(this)), daylightView_(new DaylightView(view_)),
+      localTimeField_(shownField("localTimeField", view_)),
+      latitudeField_(shownField("latitudeField", view_)),
+      longitudeField_(shownField("longitudeField", view_)),
+      favouriteBox_(new QCheckBox(tr("Favourite"), view_)),
+      addButton_(new QPushButton(tr("Add…"), view_)),
+      editButton_(new QPushButton(tr("Edit…"), view_)),
+      removeButton_(new QPushButton(tr("Remove"), view_)) {
+    if (!texts_) texts_ = [](const QString& key) { return key; };
+    view_->setObjectName(QStringLiteral("Locations"));
+    searchField_->setObjectName(QStringLiteral("searchField"));
+    searchField_->setPlaceholderText(tr("Search"));
+    searchField_->setClearButtonEnabled(true);
+    table_->setObjectName(QStringLiteral("table"));
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->hide();
+    table_->verticalHeader()->hide();
+    table_->setShowGrid(false);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    favouriteBox_->setObjectName(QStringLiteral("favouriteBox"));
+    favouriteBox_->setToolTip(tr("Show the place in the place menus"));
+    addButton_->setObjectName(QStringLiteral("addButton"));
+    editButton_->setObjectName(QStringLiteral("editButton"));
+    removeButton_->setObjectName(QStringLiteral("removeButton"));
+    daylightView_->setMinimumHeight(24);
+
+    auto* details = new QFormLayout;
+    details->addRow(tr("Local time:"), localTimeField_);
+    details->addRow(tr("Latitude:"), latitudeField_);
+    details->addRow(tr("Longitude:"), longitudeField_);
+    details->addRow(QString(), favouriteBox_);
+    details->addRow(tr("Today:"), daylightView_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(addButton_);
+    buttons->addWidget(editButton_);
+    buttons->addWidget(removeButton_);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(view_);
+    layout->addWidget(searchField_);
+    layout->addWidget(table_, 1);
+    layout->addLayout(details);
+    layout->addLayout(buttons);
+
+    connect(searchField_, &QLineEdit::textChanged, this, [this] { searchFieldAction(); });
+    connect(addButton_, &QPushButton::clicked, this, [this] { addLocation(); });
+    connect(editButton_, &QPushButton::clicked, this, [this] {
+        const QModelIndexList rows = table_->selectionModel()->selectedRows();
+        if (!rows.isEmpty()) editLocation(std::min_element(rows.begin(), rows.end())->row());
+    });
+    connect(table_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { editLocation(index.row()); });
+    connect(removeButton_, &QPushButton::clicked, this, [this] { removeLocation(); });
+    connect(favouriteBox_, &QCheckBox::clicked, this, [this](bool on) {
+        for (const LocationRef& place : selectedPlaces())
+            place->setSelected(on);
+    });
+}
+
+LocationsPane::~LocationsPane() {
+    // Not yet handed to a window: still ours.
+    if (view_ && !view_->parent()) delete view_;
+}
+
+void LocationsPane::awakeFromNib() {
+    daylightView_->awakeFromNib(gazetteer_);
+    items_->setSourceModel(gazetteer_.places());
+    table_->setModel(items_);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { tableViewSelectionDidChange(); });
+    // Like a list that avoids an empty selection: a removed chosen place passes the choice on
+    // to the place that follows it, or to the last one. Connected after the search model, so
+    // the list already lacks the place.
+    connect(gazetteer_.places(), &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first) {
+                if (table_->selectionModel()->hasSelection()) return;
+                int row = 0;
+                while (row < items_->rowCount() &&
+                       items_->mapToSource(items_->index(row, 0)).row() < first)
+                    ++row;
+                selectRow(std::min(row, items_->rowCount() - 1));
+            });
+    // An edited place shows its new texts at once.
+    connect(items_, &QAbstractItemModel::dataChanged, this, [this] { showSelectedPlace(); });
+    daylightView_->setDate(std::nullopt);
+    selectRow(0);
+    if (table_->selectionModel()->hasSelection()) showLocalTime();
+    showSelectedPlace();
+    daylightView_->update();
+}
+
+void LocationsPane::preparePane() {
+    if (heartbeat_) return;
+    heartbeat_ = new QTimer(this);
+    heartbeat_->setInterval(1000);
+    connect(heartbeat_, &QTimer::timeout, this, [this] { heartbeat(); });
+    heartbeat_->start();
+}
+
+void LocationsPane::disposePane() {
+    delete heartbeat_;
+    heartbeat_ = nullptr;
+}
+
+void LocationsPane::paletteDidSelectPane(const Notification&) {
+    searchField_->setFocus();
+}
+
+QList<LocationRef> LocationsPane::selectedPlaces() const {
+    QList<LocationRef> out;
+    if (!table_->selectionModel()) return out;
+    QModelIndexList rows = table_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    for (const QModelIndex& index : rows)
+        if (LocationRef place = items_->placeAt(index.row())) out.append(place);
+    return out;
+}
+
+QString LocationsPane::localTimeText(LocalDate local) {
+    // The local date's GMT fields are the wall-clock time; whole seconds, cut toward the past.
+    const double ms = std::floor(unixFromInstant(local)) * 1000.0;
+    const QDateTime wall =
+        QDateTime::fromMSecsSinceEpoch(std::isfinite(ms) ? qint64(ms) : 0, QTimeZone::utc());
+    return QLocale().toString(wall, QStringLiteral("dddd d MMMM yyyy  HH:mm:ss"));
+}
+
+void LocationsPane::showLocalTime() {
+    const QList<LocationRef> places = selectedPlaces();
+    if (places.isEmpty()) return; // the field keeps what it shows
+    localTimeField_->setText(localTimeText(gazetteer_.currentTimeForLocation(*places.first())));
+}
+
+void LocationsPane::showSelectedPlace() {
+    const QList<LocationRef> places = selectedPlaces();
+    const bool any = !places.isEmpty();
+    editButton_->setEnabled(any);
+    removeButton_->setEnabled(any);
+    favouriteBox_->setEnabled(any);
+    if (!any) return; // the fields keep what they show, as the daylight graph does
+    const LocationRef& first = places.first();
+    latitudeField_->setText(latitudeFormatter_.stringForObjectValue(first->latitude()));
+    longitudeField_->setText(longitudeFormatter_.stringForObjectValue(first->longitude()));
+    favouriteBox_->setChecked(first->selected());
+    daylightView_->setLocation(places.last());
+}
+
+void LocationsPane::tableViewSelectionDidChange() {
+    showLocalTime();
+    showSelectedPlace();
+}
+
+void LocationsPane::heartbeat() {
+    showLocalTime();
+    daylightView_->update();
+}
+
+void LocationsPane::addLocation() {
+    GazetteerEditSheet::open(nullptr, searchField_->window(), gazetteer_);
+}
+
+void LocationsPane::editLocation(int row) {
+    const LocationRef place = items_->placeAt(row);
+    if (!place) {
+        qCWarning(lcPalette) << "no place to edit at row" << row;
+        return;
+    }
+    GazetteerEditSheet::open(place, searchField_->window(), gazetteer_);
+}
+
+void LocationsPane::removeLocation() {
+    removeLocationWarningSheet();
+}
+
+void LocationsPane::removeLocationWarningSheet() {
+    if (warning_) return; // one warning at a time
+    auto* alert = new QMessageBox(searchField_->window());
+    alert->setObjectName(QStringLiteral("removeLocationWarning"));
+    alert->setIcon(QMessageBox::Critical);
+    alert->setText(texts_(QString::fromLatin1(kRemoveLocationWarningTextHeader)));
+    alert->setInformativeText(texts_(QString::fromLatin1(kRemoveLocationWarningTextDetail)));
+    QPushButton* remove = alert->addButton(tr("Remove"), QMessageBox::AcceptRole);
+    alert->addButton(tr("Cancel"), QMessageBox::RejectRole);
+    alert->setDefaultButton(remove);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    connect(alert, &QMessageBox::finished, this, [this, alert, remove] {
+        removeLocationWarningSheetDidEnd(alert->clickedButton() == remove ? 1 : 0);
+    });
+    warning_ = alert;
+    alert->open();
+}
+
+void LocationsPane::removeLocationWarningSheetDidEnd(int returnCode) {
+    if (returnCode != 1) return;
+    const QList<LocationRef> places = selectedPlaces();
+    if (places.isEmpty()) return;
+    gazetteer_.removeLocation(places.first());
+}
+
+void LocationsPane::searchFieldAction() {
+    items_->setSearchText(searchField_->text());
+    if (!items_->words().isEmpty() && items_->rowCount() > 0) selectRow(0);
+}
+
+void LocationsPane::selectRow(int row) {
+    if (!table_->selectionModel() || row < 0 || row >= items_->rowCount()) return;
+    const QModelIndex index = items_->index(row, 0);
+    table_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
+    table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    table_->scrollTo(index);
+}
+
+} // namespace qv

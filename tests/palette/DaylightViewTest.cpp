@@ -1,0 +1,129 @@
+#include "palette/DaylightView.h"
+
+#include "calendar/CivilCalendar.h"
+#include "places/PlacesFixture.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using namespace qv;
+
+namespace {
+
+const QColor kDay(196, 216, 254), kCivil(137, 171, 240), kNautical(80, 121, 206),
+    kAstro(37, 79, 162), kNight(7, 35, 92), kRed(255, 0, 0), kDarkRed(204, 0, 0);
+
+struct DaylightPlaces : PlacesFixture {
+    DaylightPlaces() {
+        zones.append(zone("Europe/Oslo", "+01:00", "", "", "", "Norway"));
+        QVariantMap oslo = place("1", "Oslo", "Europe/Oslo");
+        oslo["Latitude"] = "59.91";
+        oslo["Longitude"] = "10.75";
+        QVariantMap north = place("2", "Longyearbyen", "Europe/Oslo");
+        north["Latitude"] = "78.22";
+        north["Longitude"] = "15.65";
+        QVariantMap south = north;
+        south["LocationID"] = "3";
+        south["Latitude"] = "-78.22";
+        corePlaces = {oslo, north, south};
+        writeResources();
+        open();
+    }
+};
+
+struct DaylightViewTest : ::testing::Test {
+    DaylightViewTest() { view.resize(242, 20); }
+    // The view drawn for a place at a local wall-clock time.
+    QImage draw(const char* key, int year, int month, int day, int hour, int minute = 0) {
+        view.setLocation(places.gazetteer->locationForKey(key));
+        view.setDate(instantForCivil(year, month, day, hour, minute));
+        return view.grab().toImage();
+    }
+    QColor at(const QImage& image, int x) { return image.pixelColor(x, view.height() / 2); }
+    DaylightPlaces places;
+    DaylightView view;
+};
+
+} // namespace
+
+TEST_F(DaylightViewTest, ColumnsFollowTheSunsAltitudeThroughTheLocalDay) {
+    // Oslo on 18 December 2026, zone +01:00: column c shows (c - 1) / 240 of the day from local
+    // midnight. Altitudes (no refraction) from python3-ephem, each well inside its band.
+    const QImage image = draw("1", 2026, 12, 18, 3);
+    const struct {
+        int column;
+        double altitude; // degrees, for the reader
+        QColor color;
+    } cases[] = {
+        {1, -53.39, kNight},   {70, -15.22, kAstro},  {79, -9.15, kNautical},
+        {89, -3.23, kCivil},   {120, 6.60, kDay},     {160, -4.61, kCivil},
+        {176, -14.86, kAstro}, {200, -32.59, kNight}, {240, -53.33, kNight},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(at(image, c.column), c.color) << c.column << " at " << c.altitude;
+    // 03:00 is 3/24 of the day: the marker at 240 * 3/24 = 30, its dark line just right.
+    EXPECT_EQ(at(image, 30), kRed);
+    EXPECT_EQ(at(image, 31), kDarkRed);
+    // The bevel: shadow on the left and top, highlight on the right and bottom.
+    const QPalette& p = view.palette();
+    const QRgb shadow = p.color(QPalette::Dark).rgb(), light = p.color(QPalette::Light).rgb();
+    EXPECT_EQ(at(image, 0).rgb(), shadow);
+    EXPECT_EQ(image.pixel(100, 0), shadow);
+    EXPECT_EQ(at(image, 241).rgb(), light);
+    EXPECT_EQ(image.pixel(100, view.height() - 1), light);
+}
+
+TEST_F(DaylightViewTest, MarkerAtNoonStandsMidStrip) {
+    const QImage image = draw("1", 2026, 12, 18, 12);
+    EXPECT_EQ(at(image, 120), kRed);
+    EXPECT_EQ(at(image, 121), kDarkRed);
+    EXPECT_EQ(at(image, 119), kDay);
+    EXPECT_EQ(at(image, 122), kDay);
+}
+
+TEST_F(DaylightViewTest, PolarNightAndPolarDay) {
+    const struct {
+        const char* key;
+        int month;
+        std::set<QRgb> colors;
+    } cases[] = {
+        {"2", 12, {kNautical.rgb(), kAstro.rgb(), kNight.rgb()}},
+        {"2", 6, {kDay.rgb()}},
+        {"3", 6, {kNautical.rgb(), kAstro.rgb(), kNight.rgb()}},
+        {"3", 12, {kDay.rgb()}},
+    };
+    for (const auto& c : cases) {
+        const QImage image = draw(c.key, 2026, c.month, 18, 23, 59); // marker at 239 and 240
+        std::set<QRgb> seen;
+        for (int x = 1; x <= 238; ++x)
+            seen.insert(at(image, x).rgb());
+        EXPECT_EQ(seen, c.colors) << c.key << " in month " << c.month;
+    }
+}
+
+TEST_F(DaylightViewTest, WithoutADateTheMarkerShowsThePlacesCurrentTime) {
+    view.setLocation(places.gazetteer->locationForKey("1"));
+    view.setDate(std::nullopt);
+    // Oslo's zone is one hour east of GMT all year.
+    const QTime wall = QDateTime::currentDateTimeUtc().addSecs(3600).time();
+    const QImage image = view.grab().toImage();
+    const int expected = int(wall.msecsSinceStartOfDay() / 1000.0 / 86400 * 240);
+    int red = -1;
+    for (int x = 0; x < 242; ++x)
+        if (at(image, x) == kRed) red = x;
+    EXPECT_NEAR(red, expected, 1);
+}
+
+TEST_F(DaylightViewTest, NoPlaceKeepsTheLastOne) {
+    view.awakeFromNib(*places.gazetteer);
+    EXPECT_EQ(view.location()->name(), QString::fromUtf8("Default Location, 0°N 0°E"));
+    EXPECT_FALSE(view.date().has_value());
+    const LocationRef oslo = places.gazetteer->locationForKey("1");
+    view.setLocation(oslo);
+    view.setLocation(nullptr);
+    EXPECT_EQ(view.location(), oslo);
+}

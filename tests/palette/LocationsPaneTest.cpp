@@ -1,0 +1,236 @@
+#include "palette/LocationsPane.h"
+
+#include "palette/DaylightView.h"
+#include "places/GazetteerEditSheet.h"
+#include "places/WordSearch.h"
+#include "places_ui/UiPlaces.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PropertyList.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+struct LocationsPaneTest : ::testing::Test {
+    LocationsPaneTest()
+        : pane(*places.gazetteer, [](const QString& key) { return "text of " + key; }) {
+        pane.awakeFromNib();
+        pane.view()->resize(480, 520);
+        pane.view()->show();
+        NotificationCenter::defaultCenter().addObserver(
+            &observer, kGazetteerDidRemoveLocationNotification, places.gazetteer.get(),
+            [this](const Notification& n) { removed << n.userInfo["LocationID"].toString(); });
+    }
+    QStringList listed() const {
+        QStringList keys;
+        for (int row = 0; row < pane.itemsController()->rowCount(); ++row)
+            keys << pane.itemsController()->placeAt(row)->key();
+        return keys;
+    }
+    QStringList selectedKeys() const {
+        QStringList keys;
+        for (const LocationRef& place : pane.selectedPlaces())
+            keys << place->key();
+        return keys;
+    }
+    // Clicks a row of the list as shown; with Ctrl it is added to the selection.
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
+        QTableView* table = pane.table();
+        const QRect rect = table->visualRect(pane.itemsController()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+    void clickRowOf(const char* key) { clickRow(listed().indexOf(QString::fromLatin1(key))); }
+    UiPlaces places;
+    LocationsPane pane;
+    QObject observer;
+    QStringList removed;
+};
+
+// The wall-clock time of day a field shows, against GMT now shifted by a zone's offset: within
+// two seconds (a tick may fall between the two readings).
+void expectTimeAtOffset(const QString& text, int offsetSeconds) {
+    const QTime shown = QTime::fromString(text.right(8), "HH:mm:ss");
+    ASSERT_TRUE(shown.isValid()) << text.toStdString();
+    const QTime expected = QDateTime::currentDateTimeUtc().addSecs(offsetSeconds).time();
+    const int diff = std::abs(shown.secsTo(expected));
+    EXPECT_LE(std::min(diff, 86400 - diff), 2) << text.toStdString();
+}
+
+} // namespace
+
+TEST_F(LocationsPaneTest, StartsWithEveryPlaceAndTheFirstSelected) {
+    EXPECT_EQ(listed(), (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(selectedKeys(), QStringList{"1"});
+    expectTimeAtOffset(pane.localTimeField()->text(), 3600); // Zürich, +01:00
+    EXPECT_EQ(pane.daylightView()->location()->key(), "1");
+    EXPECT_FALSE(pane.daylightView()->date().has_value());
+}
+
+TEST_F(LocationsPaneTest, SearchNarrowsTheListAndSelectsTheFirstMatch) {
+    const struct {
+        const char* text;
+        QStringList keys;
+        QStringList selected;
+    } cases[] = {
+        {"york", {"3", "4"}, {"3"}},
+        {"    ", {"1", "2", "3", "4", "5", "6", "7"}, {"3"}}, // blanks only: selection kept
+        {"   new  york ", {"3"}, {"3"}},
+        {"paulo", {"2", "6"}, {"2"}},
+        {"PAULO bahia", {"6"}, {"6"}}, // the words match different properties
+        {"zurich", {"1"}, {"1"}},      // accents and case ignored
+        {"brazil", {"2", "6"}, {"2"}}, // the zone's country
+        {"ewr", {"5"}, {"5"}},         // airport
+        {"york brazil", {}, {}},
+        {"", {"1", "2", "3", "4", "5", "6", "7"}, {}}, // the empty list chose nothing
+    };
+    for (const auto& c : cases) {
+        pane.searchField()->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(listed(), c.keys) << '"' << c.text << '"';
+        EXPECT_EQ(selectedKeys(), c.selected) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(LocationsPaneTest, AnEmptyListKeepsTheLastLocalTimeAndPlace) {
+    clickRowOf("3");
+    pane.localTimeField()->setText("shown 12:00:00");
+    pane.searchField()->setText("nothing matches this");
+    EXPECT_TRUE(listed().isEmpty());
+    pane.heartbeat();
+    EXPECT_EQ(pane.localTimeField()->text(), "shown 12:00:00");
+    EXPECT_EQ(pane.daylightView()->location()->key(), "3");
+    pane.searchField()->setText("zurich");
+    expectTimeAtOffset(pane.localTimeField()->text(), 3600);
+}
+
+TEST_F(LocationsPaneTest, SelectionShowsTimeCoordinatesAndDaylight) {
+    clickRowOf("3");
+    expectTimeAtOffset(pane.localTimeField()->text(), -5 * 3600); // New York, -05:00
+    EXPECT_EQ(pane.latitudeField()->text(), QString::fromUtf8("10° 30' 00\" N"));
+    EXPECT_EQ(pane.longitudeField()->text(), QString::fromUtf8("20° 15' 00\" W"));
+    EXPECT_EQ(pane.daylightView()->location()->key(), "3");
+
+    // Several chosen: the time follows the first, the daylight graph the last.
+    clickRowOf("2");
+    clickRow(listed().indexOf("5"), Qt::ControlModifier);
+    EXPECT_EQ(selectedKeys(), (QStringList{"2", "5"}));
+    expectTimeAtOffset(pane.localTimeField()->text(), -3 * 3600); // São Paulo
+    EXPECT_EQ(pane.daylightView()->location()->key(), "5");
+}
+
+TEST_F(LocationsPaneTest, TheTimerBringsTheLocalTimeUpToDateEverySecond) {
+    EXPECT_EQ(pane.heartbeatTimer(), nullptr);
+    pane.preparePane();
+    ASSERT_NE(pane.heartbeatTimer(), nullptr);
+    EXPECT_EQ(pane.heartbeatTimer()->interval(), 1000);
+    EXPECT_TRUE(pane.heartbeatTimer()->isActive());
+    pane.localTimeField()->setText("stale");
+    QSignalSpy ticks(pane.heartbeatTimer(), &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(2000));
+    expectTimeAtOffset(pane.localTimeField()->text(), 3600);
+    pane.disposePane();
+    EXPECT_EQ(pane.heartbeatTimer(), nullptr);
+}
+
+TEST_F(LocationsPaneTest, RemoveAsksFirstAndCancelKeepsThePlace) {
+    clickRowOf("5");
+    for (const char* answer : {"Cancel", "Remove"}) {
+        QTest::mouseClick(pane.removeButton(), Qt::LeftButton);
+        QMessageBox* warning = pane.warning();
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(warning->icon(), QMessageBox::Critical);
+        EXPECT_EQ(warning->text(), "text of RemoveLocationWarningTextHeader");
+        EXPECT_EQ(warning->informativeText(), "text of RemoveLocationWarningTextDetail");
+        ASSERT_EQ(warning->buttons().size(), 2);
+        EXPECT_EQ(warning->defaultButton()->text(), "Remove");
+        for (QAbstractButton* button : warning->buttons())
+            if (button->text() == answer) QTest::mouseClick(button, Qt::LeftButton);
+        if (QString(answer) == "Cancel") {
+            EXPECT_EQ(listed().size(), 7);
+            EXPECT_TRUE(removed.isEmpty());
+        }
+    }
+    EXPECT_EQ(removed, QStringList{"5"});
+    EXPECT_EQ(listed(), (QStringList{"1", "2", "3", "4", "6", "7"}));
+    EXPECT_EQ(places.gazetteer->locationForKey("5")->name(),
+              QString::fromUtf8("Default Location, 0°N 0°E")); // gone from the gazetteer
+    EXPECT_EQ(selectedKeys(), QStringList{"6"}); // the choice passes to the next place
+}
+
+TEST_F(LocationsPaneTest, WithoutAStringsTableTheWarningShowsItsKeys) {
+    LocationsPane bare(*places.gazetteer);
+    bare.awakeFromNib();
+    bare.removeLocation();
+    ASSERT_NE(bare.warning(), nullptr);
+    EXPECT_EQ(bare.warning()->text(), "RemoveLocationWarningTextHeader");
+    EXPECT_EQ(bare.warning()->informativeText(), "RemoveLocationWarningTextDetail");
+    bare.warning()->reject();
+    EXPECT_TRUE(removed.isEmpty());
+}
+
+TEST_F(LocationsPaneTest, EditOpensTheSheetOnTheRowAsShown) {
+    pane.searchField()->setText("paulo"); // rows: São Paulo, Paulo Afonso
+    pane.editLocation(1);
+    auto* sheet = pane.view()->findChild<GazetteerEditSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->location()->key(), "6");
+    sheet->latitudeField()->setText("9 24 S");
+    sheet->nameField()->setText("Paulo Afonso Novo");
+    QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+    EXPECT_EQ(places.at("6")->name(), "Paulo Afonso Novo");
+    // The pane shows the edit at once.
+    pane.searchField()->setText("novo");
+    EXPECT_EQ(selectedKeys(), QStringList{"6"});
+    EXPECT_EQ(pane.latitudeField()->text(), QString::fromUtf8("9° 24' 00\" S"));
+    pane.editLocation(5); // beyond the list: nothing opens
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(pane.view()->findChild<GazetteerEditSheet*>(), nullptr);
+}
+
+TEST_F(LocationsPaneTest, AddOpensAnEmptySheetWhoseOkAddsToTheList) {
+    QTest::mouseClick(pane.addButton(), Qt::LeftButton);
+    auto* sheet = pane.view()->findChild<GazetteerEditSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->location(), nullptr);
+    sheet->nameField()->setText("Newtown");
+    QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+    EXPECT_EQ(listed().size(), 8);
+    pane.searchField()->setText("newtown");
+    EXPECT_EQ(selectedKeys(), QStringList{"U1"});
+}
+
+TEST_F(LocationsPaneTest, TheFavouriteBoxSetsTheFlagOfTheSelectedPlaces) {
+    clickRowOf("4");
+    EXPECT_FALSE(pane.favouriteBox()->isChecked());
+    // On the box itself, at the left end of its stretched row.
+    QTest::mouseClick(pane.favouriteBox(), Qt::LeftButton, {},
+                      QPoint(6, pane.favouriteBox()->height() / 2));
+    EXPECT_TRUE(places.at("4")->selected());
+    clickRowOf("1");
+    EXPECT_FALSE(pane.favouriteBox()->isChecked());
+    clickRowOf("4");
+    EXPECT_TRUE(pane.favouriteBox()->isChecked());
+}
+
+TEST(LocationsPaneTexts, TheShippedStringsTableHasTheWarningsTexts) {
+    const auto table =
+        plist::readFile(QString(QUORVANE_SOURCE_RESOURCES) + "/Localizable.strings.plist");
+    ASSERT_TRUE(table.has_value());
+    for (const char* key : {kRemoveLocationWarningTextHeader, kRemoveLocationWarningTextDetail}) {
+        const QVariant text = table->toMap().value(key);
+        EXPECT_EQ(text.typeId(), QMetaType::QString) << key;
+        EXPECT_FALSE(text.toString().isEmpty()) << key;
+    }
+}
