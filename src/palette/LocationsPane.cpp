@@ -176,7 +176,13 @@ void LocationsPane::showSelectedPlace() {
     editButton_->setEnabled(any);
     removeButton_->setEnabled(any);
     favouriteBox_->setEnabled(any);
-    if (!any) return; // the fields keep what they show, as the daylight graph does
+    if (!any) {
+        // As bound fields show no selection; the local time and the daylight graph keep theirs.
+        latitudeField_->clear();
+        longitudeField_->clear();
+        favouriteBox_->setChecked(false);
+        return;
+    }
     const LocationRef& first = places.first();
     latitudeField_->setText(latitudeFormatter_.stringForObjectValue(first->latitude()));
     longitudeField_->setText(longitudeFormatter_.stringForObjectValue(first->longitude()));

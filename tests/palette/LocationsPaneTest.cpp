@@ -110,6 +110,9 @@ TEST_F(LocationsPaneTest, AnEmptyListKeepsTheLastLocalTimeAndPlace) {
     pane.heartbeat();
     EXPECT_EQ(pane.localTimeField()->text(), "shown 12:00:00");
     EXPECT_EQ(pane.daylightView()->location()->key(), "3");
+    EXPECT_EQ(pane.latitudeField()->text(), ""); // no place, no coordinates
+    EXPECT_FALSE(pane.editButton()->isEnabled());
+    EXPECT_FALSE(pane.removeButton()->isEnabled());
     pane.searchField()->setText("zurich");
     expectTimeAtOffset(pane.localTimeField()->text(), 3600);
 }
