@@ -28,6 +28,9 @@ using MenuItems = std::vector<std::pair<int, const char*>>;
 QComboBox* makeMenu(const char* name, const MenuItems& items, int selected) {
     auto* menu = new QComboBox;
     menu->setObjectName(QString::fromLatin1(name));
+    // Narrow enough that the pane fits the palette's frame; the list shows the whole titles.
+    menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    menu->setMinimumContentsLength(9);
     for (const auto& [tag, title] : items)
         menu->addItem(QCoreApplication::translate("MapPane", title), tag);
     selectItemWithTag(*menu, selected);
@@ -59,11 +62,11 @@ const MenuItems& projectionItems() {
 
 const MenuItems& shadingItems() {
     using S = ShadingKind;
-    static const MenuItems items = {{int(S::MoonAltitude), "Moonlight by the Moon's Height"},
+    static const MenuItems items = {{int(S::MoonAltitude), "Moon Altitude"},
                                     {int(S::Moonlit), "Moonlit Nights"},
                                     {int(S::MoonlitAlso), "Bright Nights"},
                                     {int(S::DarkNight), "Dark Nights"},
-                                    {int(S::NoNight), "Daylight Everywhere"}};
+                                    {int(S::NoNight), "Daylight Only"}};
     return items;
 }
 
@@ -86,12 +89,12 @@ MapPane::MapPane(Gazetteer& gazetteer) : gazetteer_(gazetteer) {
 
     mapCenterPicker_ = new LocationPicker(gazetteer, view_);
     mapCenterPicker_->setDelegate(this);
-    mapCenterPicker_->setMinimumWidth(200);
+    mapCenterPicker_->setMinimumWidth(170);
     mapZoomSlider_ = new QSlider(Qt::Horizontal);
     mapZoomSlider_->setObjectName(QStringLiteral("mapZoomSlider"));
     mapZoomSlider_->setRange(50, 800);
     mapZoomSlider_->setValue(100);
-    mapZoomSlider_->setMinimumWidth(140);
+    mapZoomSlider_->setMinimumWidth(100);
     mapZoomSlider_->setTracking(false); // one restart when the knob is let go, not per step
     mapZoomSlider_->setToolTip(QCoreApplication::translate("MapPane", "Zoom"));
     mapImageMenu_ = makeMenu("mapImageMenu", imageItems(), int(MapImageKind::Political));
