@@ -1,7 +1,7 @@
 #include "map/MapParameterDictionary.h"
 
 #include "places/LocationClock.h"
-#include "places/LocationPicker.h"
+#include "places/LocationPicker.h" // the LocationRef metatype
 
 namespace qv {
 
