@@ -150,11 +150,19 @@ void AppDelegate::raiseWindows() {
 }
 
 void AppDelegate::saveDefaults() {
+    save(true);
+}
+
+void AppDelegate::saveForSession() {
+    if (!terminated_) save(false);
+}
+
+void AppDelegate::save(bool disposePanes) {
     UserDefaults& d = UserDefaults::standard();
     d.setBool(kOpenClockStrip, isShown(strip_ ? strip_->window() : nullptr));
     d.setBool(kOpenPalette, isShown(palette_ ? palette_->window() : nullptr));
     if (strip_) strip_->saveClocks();
-    if (palette_) palette_->disposeAllPanes();
+    if (disposePanes && palette_) palette_->disposeAllPanes();
     if (writeLocations_) writeLocations_();
 }
 

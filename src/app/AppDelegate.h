@@ -62,9 +62,13 @@ class AppDelegate : public QObject {
 
     // The quit sequence: window visibility, then the strip, the panes and the place files.
     void saveDefaults();
+    // What the end of the desktop session asks for: everything the quit sequence writes, without
+    // stopping the panes, since the session may yet go on (a cancelled logout).
+    void saveForSession();
 
   private:
     void orderStripFront();
+    void save(bool disposePanes);
 
     QPointer<PaletteController> palette_;
     StripInterface* strip_ = nullptr;

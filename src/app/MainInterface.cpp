@@ -7,6 +7,7 @@
 #include "app/WindowMenu.h"
 #include "app/WindowOrdering.h"
 #include "map/CacheController.h"
+#include "map/MapPane.h"
 #include "palette/LocationsPane.h"
 #include "palette/PaletteController.h"
 #include "palette/PaneTag.h"
@@ -26,12 +27,14 @@ MainInterface::MainInterface() {
     palette_ = std::make_unique<PaletteController>();
     locationsPane_ = std::make_unique<LocationsPane>(Gazetteer::sharedGazetteer(), localizedString);
     palette_->setPane(LocationsPaneTag, locationsPane_.get(), locationsPane_->view());
-    for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
+    for (int tag = AlmanacPaneTag; tag < MapPaneTag; ++tag) {
         if (tag == LocationsPaneTag) continue;
         auto pane = std::make_unique<PlaceholderPane>(paneIdentifier(tag));
         palette_->setPane(tag, pane.get(), pane->view());
         panes_.push_back(std::move(pane));
     }
+    mapPane_ = std::make_unique<MapPane>();
+    palette_->setPane(MapPaneTag, mapPane_.get(), mapPane_->view());
     stripController_ = std::make_unique<StripController>();
     strip_ = std::make_unique<StripAdapter>(*stripController_);
     // Makes sure both map cache files exist at full size; they are checked and built later.
@@ -47,6 +50,7 @@ MainInterface::MainInterface() {
     delegate_->setAppMenu(menus_.app.get());
     delegate_->setViewMenu(menus_.view.get());
     delegate_->setWindowMenu(windowMenu_.get());
+    mapPane_->setCacheController(cacheController_.get());
     const QList<QMenu*> shared = {menus_.app.get(), menus_.view.get(), menus_.window.get()};
     for (QMenu* menu : shared)
         palette_->window()->menuBar()->addMenu(menu);

@@ -10,6 +10,7 @@ namespace qv {
 class AppDelegate;
 class CacheController;
 class LocationsPane;
+class MapPane;
 class PaletteController;
 class PlaceholderPane;
 class StripController;
@@ -35,12 +36,14 @@ class MainInterface {
     MainMenus menus_;
     std::unique_ptr<WindowMenu> windowMenu_;
     std::unique_ptr<AppDelegate> delegate_;
+    // Outlives the palette, whose map view renders from its files until the view goes.
+    std::unique_ptr<CacheController> cacheController_;
     std::vector<std::unique_ptr<PlaceholderPane>> panes_;
     std::unique_ptr<LocationsPane> locationsPane_;
+    std::unique_ptr<MapPane> mapPane_;
     std::unique_ptr<PaletteController> palette_;
     std::unique_ptr<StripController> stripController_;
     std::unique_ptr<StripInterface> strip_;
-    std::unique_ptr<CacheController> cacheController_;
 };
 
 } // namespace qv

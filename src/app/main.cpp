@@ -23,9 +23,10 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate,
                      &qv::AppDelegate::applicationWillTerminate);
 #ifndef QT_NO_SESSIONMANAGER
-    // The end of the desktop session may end the process without a quit: save now.
+    // The end of the desktop session may end the process without a quit: save now, but keep
+    // running, since the user may cancel the logout.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, delegate,
-                     [delegate](QSessionManager&) { delegate->applicationWillTerminate(); });
+                     [delegate](QSessionManager&) { delegate->saveForSession(); });
 #endif
     delegate->applicationDidFinishLaunching();
     return app.exec();

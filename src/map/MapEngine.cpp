@@ -40,11 +40,12 @@ void MapEngine::applyParameters() {
     displayGeoLocation_ = p.displayGeoLocation;
     vmBaseAddr_ = host_.cacheBaseAddress(displayImage_);
     jDate_ = julianDayForInstant(host_.currentInstant() + displayFrequency_ * 60.0);
+    // Both the centring and the shading need the sun and the moon of this frame.
+    sky_ = skyPointsAt(jDate_);
 }
 
 void MapEngine::setCenter() {
-    const SkyPoints sky = skyPointsAt(jDate_);
-    const GeoPoint sun = sky.sun, moon = sky.moon;
+    const GeoPoint sun = sky_.sun, moon = sky_.moon;
     GeoPoint c{viewLat_, viewLon_}; // an unknown code keeps the centre
     switch (CenteringKind(displayCentering_)) {
     case CenteringKind::Origin:
@@ -102,8 +103,7 @@ ProjectionFrame MapEngine::projectionFrame() const {
 }
 
 ShadingFrame MapEngine::shadingFrame() {
-    const SkyPoints sky = skyPointsAt(jDate_);
-    return makeShadingFrame(sky.sun, sky.moon, displayShading_, displayBrightness_,
+    return makeShadingFrame(sky_.sun, sky_.moon, displayShading_, displayBrightness_,
                             displayProjection_, projectionFrame(), vmBaseAddr_, longitudeCosines_);
 }
 

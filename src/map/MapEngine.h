@@ -52,6 +52,7 @@ class MapEngine {
     std::uint32_t height_;
     const std::uint8_t* vmBaseAddr_ = nullptr;
     double jDate_ = 0;
+    SkyPoints sky_ = skyPointsAt(0);
     Instant startTime_ = 0;
     int scanLine_ = 0;
     double viewLat_ = 0;

@@ -1,6 +1,7 @@
 #include "places/Gazetteer.h"
 
 #include "places/ZoneRules.h"
+#include "platform/DamagedFile.h"
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
@@ -24,20 +25,6 @@ qint64 versionOf(const QVariantMap& tree) {
     const QVariant v = tree.value("Version");
     if (v.typeId() == QMetaType::QString) return leadingInt(v.toString());
     return v.toLongLong();
-}
-
-// Moves a file that could not be read out of the way, so that nothing later overwrites it.
-bool keepAside(const QString& path, const QString& why) {
-    const QString aside =
-        path + ".damaged-" + QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmss");
-    if (QFile::rename(path, aside)) {
-        qCWarning(lcPlaces).noquote()
-            << "could not read" << path << "(" + why + "); kept it as" << aside;
-        return true;
-    }
-    qCWarning(lcPlaces).noquote() << "could not read" << path << "(" + why + ") nor move it aside;"
-                                  << "it will not be written this run";
-    return false;
 }
 
 std::optional<QVariantMap> readTree(const QString& path, QString* error) {
@@ -87,16 +74,23 @@ void Gazetteer::prepareFiles() {
     const QString userResource = files_.resourceRoot + "/" + kUserPlacesFileName;
     const QString core = files_.folder + "/" + kCorePlacesFileName;
     const QString user = files_.folder + "/" + kUserPlacesFileName;
+    installedCore_.reset();
     if (!QFileInfo::exists(core)) {
         if (!QFile::copy(coreResource, core))
             qCWarning(lcPlaces) << "could not install" << core << "from" << coreResource;
-    } else if (readTree(core, nullptr) &&
-               isCoreResourceNewerThanResourceAtPath(coreResource, core)) {
+    } else if ((installedCore_ = readTree(core, nullptr))) {
         // A newer core file replaces the installed one; one that cannot be read is left for
-        // readLocations to keep aside.
-        QFile::remove(core);
-        if (!QFile::copy(coreResource, core))
-            qCWarning(lcPlaces) << "could not install" << core << "from" << coreResource;
+        // readLocations to keep aside. Each file is parsed once: it is large.
+        auto resource = readTree(coreResource, nullptr);
+        if (versionOf(resource.value_or(QVariantMap())) > versionOf(*installedCore_)) {
+            QFile::remove(core);
+            if (QFile::copy(coreResource, core)) {
+                installedCore_ = std::move(resource);
+            } else {
+                installedCore_.reset();
+                qCWarning(lcPlaces) << "could not install" << core << "from" << coreResource;
+            }
+        }
     }
     if (!QFileInfo::exists(user) && !QFile::copy(userResource, user))
         qCWarning(lcPlaces) << "could not install" << user << "from" << userResource;
@@ -125,14 +119,17 @@ void Gazetteer::readZones() {
     }
 }
 
-QVariantMap Gazetteer::readPlaceFile(const QString& installed, const QString& resource,
-                                     bool isUser) {
+QVariantMap Gazetteer::readPlaceFile(const QString& installed, const QString& resource, bool isUser,
+                                     std::optional<QVariantMap> alreadyRead) {
     QString error;
-    auto tree = readTree(installed, &error);
+    auto tree = alreadyRead ? std::move(alreadyRead) : readTree(installed, &error);
     if (tree && tree->value(kItems).typeId() == QMetaType::QVariantList) return *tree;
     if (tree) error = QStringLiteral("no \"LocationItems\" list");
     if (QFileInfo::exists(installed)) {
-        if (!keepAside(installed, error)) unwritable_.insert(installed);
+        if (keepDamagedFileAside(installed, error).isEmpty()) {
+            qCWarning(lcPlaces) << installed << "will not be written this run";
+            unwritable_.insert(installed);
+        }
     } else {
         qCWarning(lcPlaces) << "no place file at" << installed << "; reading" << resource;
     }
@@ -148,7 +145,8 @@ QVariantMap Gazetteer::readPlaceFile(const QString& installed, const QString& re
 
 void Gazetteer::readLocations() {
     coreLocationsPlist_ = readPlaceFile(files_.folder + "/" + kCorePlacesFileName,
-                                        files_.resourceRoot + "/" + kCorePlacesFileName, false);
+                                        files_.resourceRoot + "/" + kCorePlacesFileName, false,
+                                        std::exchange(installedCore_, std::nullopt));
     userLocationsPlist_ = readPlaceFile(files_.folder + "/" + kUserPlacesFileName,
                                         files_.resourceRoot + "/" + kUserPlacesFileName, true);
     QList<LocationRef> all;

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 namespace qv {
 
@@ -93,7 +94,8 @@ class Gazetteer : public QObject {
     std::shared_ptr<const ZoneRules> rulesForZone(const GeoZone& zone) const;
 
   private:
-    QVariantMap readPlaceFile(const QString& installed, const QString& resource, bool isUser);
+    QVariantMap readPlaceFile(const QString& installed, const QString& resource, bool isUser,
+                              std::optional<QVariantMap> alreadyRead = std::nullopt);
 
     Files files_;
     QVariantMap coreZonesPlist_;
@@ -102,6 +104,7 @@ class Gazetteer : public QObject {
     QVariantMap zoneTable_;
     QHash<QString, std::shared_ptr<GeoZone>> allZones_;
     PlacesModel* places_;
+    std::optional<QVariantMap> installedCore_; // parsed by prepareFiles, used by readLocations
     QSet<QString> unwritable_; // installed files that could not be read nor moved aside
 };
 

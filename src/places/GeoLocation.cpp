@@ -3,6 +3,7 @@
 #include "places/Gazetteer.h"
 
 #include <QDebug>
+#include <QThread>
 
 namespace qv {
 
@@ -18,6 +19,15 @@ GeoLocation::GeoLocation(Gazetteer* gazetteer, const QVariantMap* item) : gazett
         const auto it = item->find(QString::fromLatin1(kItemKeys[i]));
         if (it != item->end()) texts_[i].set(it->toString());
     }
+}
+
+std::shared_ptr<GeoLocation> GeoLocation::create(Gazetteer* gazetteer, const QVariantMap* item) {
+    return std::shared_ptr<GeoLocation>(new GeoLocation(gazetteer, item), [](GeoLocation* place) {
+        if (place->thread() == QThread::currentThread())
+            delete place;
+        else
+            place->deleteLater();
+    });
 }
 
 void GeoLocation::set(int index, const QString& v) {

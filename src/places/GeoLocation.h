@@ -39,10 +39,10 @@ class GeoLocation : public QObject {
 
     // Without an item: the default place, "Default Location, 0°N 0°E" in zone "ZZ/Earth".
     GeoLocation(Gazetteer* gazetteer, const QVariantMap* item);
+    // The last holder may be another thread (the map's render thread): the object is then deleted
+    // on its own thread, as QObjects must be.
     static std::shared_ptr<GeoLocation> create(Gazetteer* gazetteer,
-                                               const QVariantMap* item = nullptr) {
-        return std::make_shared<GeoLocation>(gazetteer, item);
-    }
+                                               const QVariantMap* item = nullptr);
 
     Gazetteer* gazetteer() const { return gazetteer_; }
 

@@ -74,9 +74,10 @@ void PlacesModel::watch(const LocationRef& location) {
 
 void PlacesModel::insert(int row, const LocationRef& location) {
     row = std::clamp(row, 0, static_cast<int>(items_.size()));
+    const bool watched = indexOf(location.get()) >= 0;
     beginInsertRows({}, row, row);
     items_.insert(row, location);
-    watch(location);
+    if (!watched) watch(location);
     endInsertRows();
 }
 
@@ -91,9 +92,10 @@ void PlacesModel::removeAt(int row) {
 void PlacesModel::replace(int row, const LocationRef& location) {
     if (row < 0 || row >= items_.size()) return;
     const LocationRef old = items_[row];
+    const bool watched = indexOf(location.get()) >= 0;
     items_[row] = location;
     if (indexOf(old.get()) < 0) old->disconnect(this);
-    watch(location);
+    if (!watched) watch(location);
     emit dataChanged(index(row), index(row));
 }
 

@@ -1,9 +1,9 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/DamagedFile.h"
 #include "platform/Logging.h"
 #include "platform/PropertyList.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,15 +37,9 @@ void UserDefaults::reload(const QString& path) {
         return;
     }
     // Keep a damaged settings file aside rather than overwrite it with defaults.
-    const QString aside =
-        path + ".damaged-" + QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmss");
-    if (QFile::rename(path, aside)) {
-        qCWarning(lcPlatform) << "settings file" << path << "could not be read (" << error
-                              << "); kept as" << aside << "and starting with empty settings";
-    } else {
+    if (keepDamagedFileAside(path, error).isEmpty()) {
         writable_ = false;
-        qCWarning(lcPlatform) << "settings file" << path << "could not be read (" << error
-                              << ") nor moved aside; settings will not be saved this run";
+        qCWarning(lcPlatform) << "settings will not be saved this run";
     }
 }
 

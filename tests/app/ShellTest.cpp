@@ -140,7 +140,7 @@ TEST(Shell, QuitStoresTheWindowsThenTheStripThenThePanesThenThePlaces) {
         f.strip->window()->setVisible(c.strip);
         f.palette->window()->setVisible(c.palette);
         f.delegate->applicationWillTerminate();
-        f.delegate->applicationWillTerminate(); // the end of the session, then the quit
+        f.delegate->applicationWillTerminate(); // asked twice, run once
         const QStringList want = {
             QString("saveClocks strip=%1 palette=%2").arg(c.strip).arg(c.palette),
             "dispose Almanac",
@@ -173,4 +173,23 @@ TEST(Shell, AnotherStartBringsTheWindowsForward) {
         EXPECT_EQ(f.strip->window()->isVisible(), c.wantStrip);
         EXPECT_EQ(f.palette->window()->isVisible(), c.wantPalette);
     }
+}
+
+// The end of the desktop session saves everything but keeps the panes running, since the user
+// may cancel the logout; the real quit later still runs the whole quit order.
+TEST(Shell, SessionSaveWritesWithoutStoppingThePanes) {
+    ShellFixture f;
+    f.strip->window()->setVisible(true);
+    f.palette->window()->setVisible(false);
+    f.delegate->saveForSession();
+    EXPECT_EQ(f.log, (QStringList{"saveClocks strip=1 palette=0", "writeLocations"}));
+    f.log.clear();
+    f.palette->window()->setVisible(true);
+    f.delegate->applicationWillTerminate();
+    EXPECT_EQ(f.log.first(), "saveClocks strip=1 palette=1");
+    EXPECT_TRUE(f.log.contains("dispose Locations"));
+    EXPECT_EQ(f.log.last(), "writeLocations");
+    f.log.clear();
+    f.delegate->saveForSession(); // after the quit: nothing more
+    EXPECT_TRUE(f.log.isEmpty());
 }

@@ -1,6 +1,8 @@
 #include "PlacesFixture.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -80,4 +82,19 @@ TEST(GeoLocation, CoordinatesReadWholeWhileAnotherThreadWrites) {
         p.setLatitude(i % 2 ? "11.111111" : "-22.22222222");
     stop = true;
     reader.join();
+}
+
+TEST(GeoLocation, LastHolderOnAnotherThreadLeavesTheDeletionToTheOwningThread) {
+    LocationRef place = GeoLocation::create(nullptr);
+    bool destroyed = false;
+    QThread* destroyedOn = nullptr;
+    QObject::connect(place.get(), &QObject::destroyed, [&] {
+        destroyed = true;
+        destroyedOn = QThread::currentThread();
+    });
+    std::thread([held = std::move(place)]() mutable { held.reset(); }).join();
+    EXPECT_FALSE(destroyed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(destroyedOn, QThread::currentThread());
 }

@@ -1,0 +1,186 @@
+#include "map/MapController.h"
+
+#include "map/CacheController.h"
+#include "platform/Logging.h"
+
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qv {
+
+namespace {
+
+// A size from the parameters: a view too small for any pixel gives none.
+std::uint32_t pixelCount(int value) {
+    return std::uint32_t(std::max(value, 0));
+}
+
+} // namespace
+
+QImage imageFromEarthBitmap(const std::uint8_t* earth, std::uint32_t width, std::uint32_t height) {
+    QImage image(int(width), int(height), QImage::Format_ARGB32);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        const std::uint8_t* p = earth + std::size_t(y) * width * 4;
+        for (std::uint32_t x = 0; x < width; ++x, p += 4)
+            line[x] = qRgba(p[1], p[2], p[3], p[0]);
+    }
+    return image;
+}
+
+std::shared_ptr<MapController> MapController::create(const MapParameters& parameters,
+                                                     CacheController& cacheController,
+                                                     MapControllerDelegate* delegate,
+                                                     const QString& resourcesDirectory) {
+    std::shared_ptr<MapController> controller(
+        new MapController(parameters, cacheController, delegate, resourcesDirectory));
+    // Only once it is shared may its thread hand images over.
+    if (cacheController.isCachePrepared()) controller->openThread();
+    return controller;
+}
+
+MapController::MapController(const MapParameters& parameters, CacheController& cacheController,
+                             MapControllerDelegate* delegate, const QString& resourcesDirectory)
+    : delegate_(delegate),
+      identifier_(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
+      cacheController_(cacheController), resourcesDirectory_(resourcesDirectory),
+      parameters_(parameters) {
+    allocPixels();
+    mapEngine_ = std::make_unique<MapEngine>(*this);
+}
+
+MapController::~MapController() {
+    killThread();
+}
+
+void MapController::allocPixels() {
+    pixelsWide_ = pixelCount(parameters_.displayPixelsWide);
+    pixelsHigh_ = pixelCount(parameters_.displayPixelsHigh);
+    const std::size_t pixels = std::size_t(pixelsWide_) * pixelsHigh_;
+    // Cleared, so that without a starfield the sky is black rather than stale memory.
+    earth_.assign(pixels * 4, 0);
+    positions_.assign(pixels, 0);
+}
+
+const std::uint8_t* MapController::cacheBaseAddress(int mapImageKind) const {
+    return cacheController_.vmBaseAddressForMapType(mapImageKind);
+}
+
+void MapController::resetMapParameters(const MapParameters& parameters) {
+    const bool wasRunning = stopThread();
+    parameters_ = parameters;
+    if (wasRunning) openThread();
+}
+
+void MapController::killThread() {
+    stopThread();
+}
+
+bool MapController::stopThread() {
+    lock_.lock();
+    const bool running = lock_.condition() == Running;
+    if (running) {
+        lock_.unlockWithCondition(StopRequested);
+        lock_.lockWhenCondition(Idle);
+    }
+    lock_.unlock();
+    // The thread has given its last sign; what is left of it ends at once.
+    if (thread_.joinable()) thread_.join();
+    return running;
+}
+
+void MapController::openThread() {
+    if (thread_.joinable()) thread_.join(); // a thread that has ended
+    lock_.lock();
+    lock_.unlockWithCondition(Running);
+    thread_ = std::thread([this] { threadMethod(); });
+}
+
+bool MapController::threadMustExit() {
+    lock_.lock();
+    const bool exit = lock_.condition() == StopRequested;
+    lock_.unlock();
+    return exit;
+}
+
+bool MapController::waitForStopUntil(Instant deadline) {
+    if (!lock_.lockWhenConditionBefore(StopRequested, deadline)) return false;
+    lock_.unlock(); // the condition stays 2 until the thread ends
+    return true;
+}
+
+void MapController::threadMethod() {
+    displayFrequency_ = parameters_.displayUpdateFrequency;
+    renderImmediately_ = true;
+    for (;;) {
+        if (!threadMustExit()) drawBackground();
+        if (!threadMustExit()) mapEngine_->applyParameters();
+        if (!threadMustExit()) mapEngine_->projectionDispatch();
+        if (!threadMustExit()) mapEngine_->renderPixels();
+        if (!threadMustExit()) postImage();
+        if (threadMustExit()) break;
+        if (lock_.lockWhenConditionBefore(StopRequested, blockUntil())) {
+            lock_.unlock();
+            break;
+        }
+        renderImmediately_ = false;
+    }
+    renderImmediately_ = false;
+    lock_.lock();
+    lock_.unlockWithCondition(Idle);
+}
+
+Instant MapController::blockUntil() const {
+    if (renderImmediately_) return currentInstant();
+    return mapEngine_->startTime() + displayFrequency_ * 60;
+}
+
+void MapController::drawBackground() {
+    if (earth_.empty()) return;
+    if (!starfieldLoaded_) {
+        starfieldLoaded_ = true; // a missing file is told once, not every minute
+        const QString path = resourcesDirectory_ + QStringLiteral("/starfield.jpg");
+        QImageReader reader(path);
+        const QImage sky = reader.read();
+        if (sky.isNull()) {
+            qCWarning(lcMap) << "starfield:" << path << reader.errorString();
+        } else {
+            const QImage scaled = sky.scaled(int(pixelsWide_), int(pixelsHigh_),
+                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                      .convertToFormat(QImage::Format_RGB32);
+            starfield_.resize(earth_.size());
+            std::uint8_t* p = starfield_.data();
+            for (int y = 0; y < scaled.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
+                for (int x = 0; x < scaled.width(); ++x, p += 4) {
+                    p[0] = 0xFF;
+                    p[1] = std::uint8_t(qRed(line[x]));
+                    p[2] = std::uint8_t(qGreen(line[x]));
+                    p[3] = std::uint8_t(qBlue(line[x]));
+                }
+            }
+        }
+    }
+    if (!starfield_.empty()) std::memcpy(earth_.data(), starfield_.data(), earth_.size());
+}
+
+void MapController::postImage() {
+    // None when the main thread is letting go of the controller; it stops this thread next.
+    std::shared_ptr<MapController> self = weak_from_this().lock();
+    if (!self) return;
+    QImage snapshot = imageFromEarthBitmap(earth_.data(), pixelsWide_, pixelsHigh_);
+    // The notice keeps the controller alive until it has run on the main thread.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self = std::move(self), snapshot = std::move(snapshot)]() mutable {
+            self->image_ = std::move(snapshot);
+            if (self->delegate_) self->delegate_->imageUpdated();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace qv

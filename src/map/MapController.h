@@ -1,0 +1,111 @@
+#pragma once
+
+#include "map/ConditionLock.h"
+#include "map/MapEngine.h"
+#include "map/MapEngineHost.h"
+#include "map/MapParameters.h"
+#include "platform/Paths.h"
+
+#include <QImage>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace qv {
+
+class CacheController;
+
+// Told of each new image of a map controller, on the main thread.
+class MapControllerDelegate {
+  public:
+    virtual ~MapControllerDelegate() = default;
+    virtual void imageUpdated() = 0;
+};
+
+// Renders the world map for one view at one size on a render thread of its own: per frame the
+// starfield, then the engine's parameters, projection and shading, then a copy of the finished
+// bitmap handed to the main thread. The thread's state is the condition of `lock`: 0 none runs,
+// 1 one runs, 2 it is asked to stop. Make it with create (it must be held by a shared pointer);
+// the main thread alone starts, stops and destroys it.
+class MapController : public MapEngineHost, public std::enable_shared_from_this<MapController> {
+  public:
+    enum ThreadState { Idle = 0, Running = 1, StopRequested = 2 };
+
+    // Starts rendering at once when the cache is prepared.
+    static std::shared_ptr<MapController>
+    create(const MapParameters& parameters, CacheController& cacheController,
+           MapControllerDelegate* delegate,
+           const QString& resourcesDirectory = paths::resourceRoot());
+    // Stops and joins a thread that still runs.
+    ~MapController() override;
+    MapController(const MapController&) = delete;
+    MapController& operator=(const MapController&) = delete;
+
+    // New parameters; a running thread is stopped first and a new one started with them.
+    void resetMapParameters(const MapParameters& parameters);
+    // Stops a running thread and waits until it has ended (at most one stage or one row).
+    void killThread();
+    // No more image notices reach the delegate (it is going away).
+    void forgetDelegate() { delegate_ = nullptr; }
+
+    // The last finished image; null until the first frame is done. Main thread only.
+    const QImage& image() const { return image_; }
+    const QString& identifier() const { return identifier_; }
+    ConditionLock& lock() { return lock_; }
+    const MapEngine& mapEngine() const { return *mapEngine_; }
+    CacheController& cacheController() const { return cacheController_; }
+
+    // MapEngineHost.
+    const MapParameters& parameters() const override { return parameters_; }
+    const std::uint8_t* cacheBaseAddress(int mapImageKind) const override;
+    std::uint32_t pixelsWide() const override { return pixelsWide_; }
+    std::uint32_t pixelsHigh() const override { return pixelsHigh_; }
+    std::uint8_t* earthBaseAddr() override { return earth_.empty() ? nullptr : earth_.data(); }
+    std::uint32_t* posBaseAddr() override {
+        return positions_.empty() ? nullptr : positions_.data();
+    }
+    bool renderImmediately() const override { return renderImmediately_; }
+    bool renderDistributed() const override { return renderDistributed_; }
+    bool waitForStopUntil(Instant deadline) override;
+
+  private:
+    MapController(const MapParameters& parameters, CacheController& cacheController,
+                  MapControllerDelegate* delegate, const QString& resourcesDirectory);
+
+    void allocPixels();
+    // Asks a running thread to stop and joins it; true when one ran.
+    bool stopThread();
+    void openThread();
+    bool threadMustExit();
+    void threadMethod();
+    Instant blockUntil() const;
+    void drawBackground();
+    void postImage();
+
+    MapControllerDelegate* delegate_;
+    QString identifier_;
+    CacheController& cacheController_;
+    QString resourcesDirectory_;
+    std::uint32_t pixelsWide_ = 0;
+    std::uint32_t pixelsHigh_ = 0;
+    ConditionLock lock_{Idle};
+    MapParameters parameters_;
+    std::vector<std::uint8_t> earth_;      // alpha, red, green, blue per pixel
+    std::vector<std::uint32_t> positions_; // one word per pixel
+    std::vector<std::uint8_t> starfield_;  // the background scaled once, in the same byte order
+    bool starfieldLoaded_ = false;
+    QImage image_;
+    std::atomic<bool> renderImmediately_{false};
+    const bool renderDistributed_ = true;
+    int displayFrequency_ = 0;
+    std::unique_ptr<MapEngine> mapEngine_;
+    std::thread thread_;
+};
+
+// The earth bitmap's bytes (alpha, red, green, blue per pixel) as an independent image.
+QImage imageFromEarthBitmap(const std::uint8_t* earth, std::uint32_t width, std::uint32_t height);
+
+} // namespace qv

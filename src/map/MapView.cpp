@@ -1,0 +1,137 @@
+#include "map/MapView.h"
+
+#include "map/CacheController.h"
+#include "map/MapCodes.h"
+#include "map/MapParameterDictionary.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+
+namespace qv {
+
+using namespace mapkeys;
+
+MapView::MapView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("MapView"));
+    parameters_ = defaultParameters();
+    NotificationCenter& centre = NotificationCenter::defaultCenter();
+    for (const QString& name :
+         {CacheController::kProgressNotification, CacheController::kCompleteNotification})
+        centre.addObserver(this, name, nullptr,
+                           [this](const Notification& note) { cacheNotification(note); });
+}
+
+MapView::~MapView() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    dropController();
+}
+
+void MapView::dropController() {
+    if (!mapController_) return;
+    mapController_->killThread();
+    mapController_->forgetDelegate(); // a notice still queued must not reach this view
+    mapController_.reset();
+}
+
+QVariantMap MapView::coreParameters() {
+    return {{kUpdateFrequency, 1}, {kBackground, 1}, {kBrightness, 100}, {kInvert, false}};
+}
+
+QVariantMap MapView::sizeParameters() const {
+    return {{kPixelsWide, width() - 2}, {kPixelsHigh, height() - 2}};
+}
+
+QVariantMap MapView::defaultParameters() const {
+    QVariantMap p = coreParameters();
+    p.insert(sizeParameters());
+    p.insert(kZoomLevel, 100);
+    p.insert(kImage, int(MapImageKind::Political));
+    p.insert(kProjection, int(ProjectionKind::Globe));
+    p.insert(kShading, int(ShadingKind::DarkNight));
+    p.insert(kCentering, int(CenteringKind::Origin));
+    return p;
+}
+
+void MapView::setParameters(const QVariantMap& given) {
+    if (given.isEmpty()) return;
+    QVariantMap p = given;
+    p.insert(coreParameters());
+    p.insert(sizeParameters());
+    parameters_ = p;
+    resetMapController();
+}
+
+void MapView::resetMapController() {
+    CacheController* cache = delegate_ ? delegate_->mapViewCacheController() : nullptr;
+    if (!cache || !cache->isCachePrepared()) return; // the parameters wait for the cache
+    const MapParameters p = mapParametersFromDictionary(parameters_);
+    if (mapController_)
+        mapController_->resetMapParameters(p);
+    else
+        mapController_ = MapController::create(p, *cache, this);
+}
+
+void MapView::cacheNotification(const Notification& note) {
+    if (note.name == CacheController::kProgressNotification) {
+        if (progressBar_) {
+            progressBar_->setValue(int(note.userInfo.value("progressValue").toDouble()));
+            progressBar_->show();
+        }
+        if (progressText_) progressText_->show();
+        update();
+    } else if (note.name == CacheController::kCompleteNotification) {
+        if (progressBar_) progressBar_->hide();
+        if (progressText_) progressText_->hide();
+        update();
+        resetMapController();
+    }
+}
+
+int MapView::borderPixels() const {
+    if (!mapController_) return 1;
+    const int projection = mapController_->parameters().displayProjection;
+    return projection == int(ProjectionKind::Azimuthal) || projection == int(ProjectionKind::Globe)
+               ? 3
+               : 1;
+}
+
+void MapView::imageUpdated() {
+    update();
+}
+
+void MapView::viewDidEndLiveResize() {
+    QVariantMap p = parameters_;
+    p.insert(sizeParameters());
+    dropController();
+    setParameters(p);
+}
+
+void MapView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Resizes arrive one by one here, with no live phase: each makes a controller of its size.
+    viewDidEndLiveResize();
+}
+
+void MapView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int w = width(), h = height();
+    const bool hasImage = mapController_ && !mapController_->image().isNull();
+    p.fillRect(rect(), hasImage ? QColor(Qt::black) : palette().color(QPalette::Window));
+    // The bevel: shadow on the left and top edges, highlight on the bottom and right.
+    p.setPen(QPen(palette().color(QPalette::Dark), 0));
+    p.drawLine(0, h - 1, 0, 0);
+    p.drawLine(0, 0, w - 1, 0);
+    p.setPen(QPen(palette().color(QPalette::Light), 0));
+    p.drawLine(0, h - 1, w - 1, h - 1);
+    p.drawLine(w - 1, h - 1, w - 1, 0);
+    if (hasImage) {
+        const int b = borderPixels();
+        const QImage& image = mapController_->image();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QRect(b, b, w - 2 * b, h - 2 * b), image, image.rect());
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "map/MapController.h"
+#include "platform/NotificationCenter.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <memory>
+
+namespace qv {
+
+class CacheController;
+
+// What the map view asks of its pane.
+class MapViewDelegate {
+  public:
+    virtual ~MapViewDelegate() = default;
+    virtual CacheController* mapViewCacheController() const = 0;
+};
+
+// Keeps the map parameters, shows the cache build's progress, makes its map controller once
+// the cache is prepared, hands it every change of the parameters, replaces it whenever the
+// view's size changes, and draws its latest image inside a bevel.
+class MapView : public QWidget, public MapControllerDelegate {
+    Q_OBJECT
+  public:
+    explicit MapView(QWidget* parent = nullptr);
+    // Stops the render thread before anything it reads goes away.
+    ~MapView() override;
+
+    MapViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(MapViewDelegate* delegate) { delegate_ = delegate; }
+    void setProgressBar(QProgressBar* bar) { progressBar_ = bar; }
+    void setProgressText(QLabel* text) { progressText_ = text; }
+    QProgressBar* progressBar() const { return progressBar_; }
+    QLabel* progressText() const { return progressText_; }
+
+    MapController* mapController() const { return mapController_.get(); }
+    const QVariantMap& parameters() const { return parameters_; }
+    // The given entries, then the fixed ones and the size, which always win. Empty is ignored.
+    void setParameters(const QVariantMap& parameters);
+
+    QVariantMap defaultParameters() const;
+    static QVariantMap coreParameters();
+    QVariantMap sizeParameters() const;
+    // How far inside the edges the image is drawn: 3 for the round maps, else 1.
+    int borderPixels() const;
+
+    void cacheNotification(const Notification& note);
+    void resetMapController();
+    void imageUpdated() override;
+    void viewDidEndLiveResize();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void dropController();
+
+    MapViewDelegate* delegate_ = nullptr;
+    std::shared_ptr<MapController> mapController_;
+    QVariantMap parameters_;
+    QPointer<QProgressBar> progressBar_;
+    QPointer<QLabel> progressText_;
+};
+
+} // namespace qv

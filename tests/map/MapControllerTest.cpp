@@ -1,0 +1,166 @@
+// The map controller: its render thread's start, stop and restart, the hand-over of finished
+// images to the main thread and their colours.
+
+#include "MapFixture.h"
+
+#include "map/CacheLayout.h"
+#include "map/MapCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace mapfixture;
+using qv::MapController;
+
+constexpr int kEquirectangular = int(qv::ProjectionKind::Equirectangular);
+constexpr int kGlobe = int(qv::ProjectionKind::Globe);
+constexpr int kDaylight = int(qv::ShadingKind::NoNight);
+
+// The colour the cache file itself holds for the day layer of a map: every pixel of a flat
+// fixture strip decodes alike, so any pixel of the file will do.
+QRgb cacheDayColour(int kind) {
+    const std::uint8_t* file = preparedCache().vmBaseAddressForMapType(kind);
+    const std::size_t at = qv::cache::byteOffset(1000, 700, 0, 0);
+    return qRgb(file[at], file[at + 1], file[at + 2]);
+}
+
+struct Started {
+    RecordingDelegate delegate;
+    std::shared_ptr<MapController> controller;
+    explicit Started(const qv::MapParameters& p)
+        : controller(MapController::create(p, preparedCache(), &delegate)) {}
+    ~Started() { controller->killThread(); }
+    bool firstImage() {
+        return waitUntil([&] { return delegate.images >= 1; });
+    }
+};
+
+TEST(MapControllerTest, FinishedImagesCarryTheMapColoursInTheirOwnByteOrder) {
+    for (const int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        Started s(smallMap(kEquirectangular, kDaylight, kind));
+        ASSERT_TRUE(s.firstImage());
+        EXPECT_TRUE(s.delegate.allOnMainThread);
+        const QImage& image = s.controller->image();
+        ASSERT_EQ(image.size(), QSize(60, 30));
+        // Equirectangular at 100 % covers the whole image, all of it in daylight.
+        for (const QPoint at : {QPoint(30, 15), QPoint(0, 0), QPoint(59, 29)}) {
+            EXPECT_EQ(image.pixel(at), cacheDayColour(kind) | 0xFF000000u) << at.x() << at.y();
+        }
+        const QColor strip = stripColour(kind, 0), got = image.pixelColor(30, 15);
+        EXPECT_NEAR(got.red(), strip.red(), 4);
+        EXPECT_NEAR(got.green(), strip.green(), 4);
+        EXPECT_NEAR(got.blue(), strip.blue(), 4);
+    }
+}
+
+TEST(MapControllerTest, ImageBytesAreAlphaRedGreenBlue) {
+    const std::uint8_t bitmap[8] = {0xFF, 0x10, 0x20, 0x30, 0x80, 0xA0, 0xB0, 0xC0};
+    const QImage image = qv::imageFromEarthBitmap(bitmap, 2, 1);
+    EXPECT_EQ(image.pixel(0, 0), 0xFF102030u);
+    EXPECT_EQ(image.pixelColor(1, 0), QColor(0xA0, 0xB0, 0xC0, 0x80));
+}
+
+TEST(MapControllerTest, AStopDuringAPacedFrameTakesEffectAfterTheCurrentRow) {
+    // A globe leaves the corners off the map; its shading makes them opaque row by row.
+    Started s(smallMap(kGlobe, kDaylight));
+    ASSERT_TRUE(s.firstImage());
+    // The second frame follows at once, its 30 rows spread over a minute: two seconds a row.
+    runFor(500);
+    s.controller->killThread();
+    EXPECT_EQ(s.controller->lock().condition(), MapController::Idle);
+    EXPECT_EQ(s.controller->mapEngine().scanLine(), 0);
+    // The pass was abandoned: the last row keeps the projection's off-map mark, and no image
+    // of that frame is handed over.
+    const std::uint8_t* bottomLeft = s.controller->earthBaseAddr() + 29 * 60 * 4;
+    EXPECT_EQ(bottomLeft[0], 0);
+    runFor(200);
+    EXPECT_EQ(s.delegate.images, 1);
+    // A second stop finds no thread.
+    s.controller->killThread();
+    EXPECT_EQ(s.controller->lock().condition(), MapController::Idle);
+}
+
+TEST(MapControllerTest, NewParametersRestartTheThreadAndShowAtOnce) {
+    Started s(smallMap(kEquirectangular, kDaylight));
+    ASSERT_TRUE(s.firstImage());
+    const QRgb day = cacheDayColour(2) | 0xFF000000u;
+    EXPECT_EQ(s.controller->image().pixel(0, 0), day);
+
+    // Without waiting for the minute: the new thread's first frame is not paced.
+    s.controller->resetMapParameters(smallMap(kGlobe, kDaylight));
+    EXPECT_EQ(s.controller->lock().condition(), MapController::Running);
+    ASSERT_TRUE(waitUntil([&] { return s.delegate.images >= 2; }, 20000));
+    EXPECT_EQ(s.controller->parameters().displayProjection, kGlobe);
+    EXPECT_EQ(s.controller->image().pixel(30, 15), day);
+    EXPECT_NE(s.controller->image().pixel(0, 0), day); // the starfield beside the globe
+}
+
+TEST(MapControllerTest, WithoutAPreparedCacheNoThreadStarts) {
+    qv::CacheController unprepared(cacheFolder(), mapsFolder());
+    ASSERT_FALSE(unprepared.isCachePrepared());
+    RecordingDelegate delegate;
+    auto controller =
+        MapController::create(smallMap(kEquirectangular, kDaylight), unprepared, &delegate);
+    EXPECT_EQ(controller->lock().condition(), MapController::Idle);
+    controller->resetMapParameters(smallMap(kGlobe, kDaylight));
+    EXPECT_EQ(controller->lock().condition(), MapController::Idle);
+    EXPECT_EQ(controller->parameters().displayProjection, kGlobe);
+    controller->killThread();
+    runFor(100);
+    EXPECT_EQ(delegate.images, 0);
+}
+
+TEST(MapControllerTest, EachControllerHasItsOwnIdentifier) {
+    RecordingDelegate delegate;
+    qv::CacheController unprepared(cacheFolder(), mapsFolder());
+    auto a = MapController::create(smallMap(1, 4), unprepared, &delegate);
+    auto b = MapController::create(smallMap(1, 4), unprepared, &delegate);
+    const QRegularExpression uuid("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$");
+    EXPECT_TRUE(uuid.match(a->identifier()).hasMatch()) << a->identifier().toStdString();
+    EXPECT_NE(a->identifier(), b->identifier());
+}
+
+TEST(MapControllerTest, AViewTooSmallForAnyPixelRendersNothing) {
+    // A view under two points wide or high asks for no pixels, or fewer than none.
+    for (const QSize size : {QSize(-1, 40), QSize(40, -2), QSize(0, 0)}) {
+        Started s(smallMap(kGlobe, kDaylight, 2, size.width(), size.height()));
+        EXPECT_EQ(s.controller->pixelsWide() * s.controller->pixelsHigh(), 0u);
+        ASSERT_TRUE(s.firstImage());
+        EXPECT_TRUE(s.controller->image().isNull());
+    }
+}
+
+TEST(MapControllerTest, WithoutAStarfieldTheSkyIsBlack) {
+    QTemporaryDir noResources;
+    RecordingDelegate delegate;
+    auto controller = MapController::create(smallMap(kGlobe, kDaylight), preparedCache(), &delegate,
+                                            noResources.path());
+    ASSERT_TRUE(waitUntil([&] { return delegate.images >= 1; }));
+    controller->killThread();
+    EXPECT_EQ(controller->image().pixel(0, 0), 0xFF000000u);
+}
+
+TEST(MapControllerTest, ANoticeQueuedForAControllerLetGoStillArrives) {
+    RecordingDelegate delegate;
+    std::weak_ptr<MapController> weak;
+    {
+        auto controller = MapController::create(smallMap(kEquirectangular, kDaylight),
+                                                preparedCache(), &delegate);
+        weak = controller;
+        // The first frame is small: wait until it has been handed over but not yet delivered.
+        while (controller.use_count() == 1)
+            std::this_thread::yield();
+        controller->killThread();
+    }
+    EXPECT_FALSE(weak.expired());
+    ASSERT_TRUE(waitUntil([&] { return delegate.images == 1; }));
+    runFor(50);
+    EXPECT_TRUE(weak.expired());
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+// A map cache built once per test program from flat fixture strips, so every layer of each map
+// is one known colour; and small helpers for waiting on the main loop.
+
+#include "map/CacheController.h"
+#include "map/MapController.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace mapfixture {
+
+// The colour of every strip of one layer (0 solar, 1 lunar, 2 night) of a MapImageKind.
+QColor stripColour(int kind, int layer);
+
+// The strips and the built cache files, made on first use and kept for the program's run.
+QString mapsFolder();
+QString cacheFolder();
+// A controller over the built files, prepared.
+qv::CacheController& preparedCache();
+
+// Runs the main loop until `done` holds or `ms` pass; answers `done()`.
+bool waitUntil(const std::function<bool()>& done, int ms = 20000);
+// Runs the main loop for `ms`.
+void runFor(int ms);
+
+// The engine parameters of a small map.
+qv::MapParameters smallMap(int projection, int shading, int image = 2, int width = 60,
+                           int height = 30);
+
+// Counts image notices and the threads they arrive on.
+struct RecordingDelegate : qv::MapControllerDelegate {
+    int images = 0;
+    bool allOnMainThread = true;
+    void imageUpdated() override {
+        ++images;
+        allOnMainThread = allOnMainThread && QThread::currentThread() == qApp->thread();
+    }
+};
+
+} // namespace mapfixture

@@ -1,0 +1,247 @@
+// The map view (its parameters, cache progress, controller and resizes) and the Map pane (its
+// controls, and "MapParameters" across launches).
+
+#include "MapFixture.h"
+#include "places/PlacesFixture.h"
+
+#include "map/MapCodes.h"
+#include "map/MapPane.h"
+#include "map/MapParameterDictionary.h"
+#include "platform/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+using namespace mapfixture;
+using namespace qv::mapkeys;
+using qv::MapView;
+
+struct CacheOf : qv::MapViewDelegate {
+    qv::CacheController* cache;
+    explicit CacheOf(qv::CacheController* c) : cache(c) {}
+    qv::CacheController* mapViewCacheController() const override { return cache; }
+};
+
+// A map view alone, of a known size, over the prepared cache.
+struct ViewFixture : ::testing::Test {
+    CacheOf delegate{&preparedCache()};
+    MapView view;
+    ViewFixture() {
+        view.setDelegate(&delegate);
+        view.resize(102, 52);
+        view.show(); // a hidden widget hears of its new size only when shown
+    }
+};
+
+TEST_F(ViewFixture, FixedEntriesAndTheFrameSizeAlwaysWin) {
+    view.setParameters({{kUpdateFrequency, 5},
+                        {kPixelsWide, 10},
+                        {kBrightness, 50},
+                        {kZoomLevel, 150},
+                        {kProjection, 7}});
+    const QVariantMap p = view.parameters();
+    EXPECT_EQ(p.value(kUpdateFrequency).toInt(), 1);
+    EXPECT_EQ(p.value(kBrightness).toInt(), 100);
+    EXPECT_EQ(p.value(kBackground).toInt(), 1);
+    EXPECT_EQ(p.value(kInvert).toBool(), false);
+    EXPECT_EQ(p.value(kPixelsWide).toInt(), 100);
+    EXPECT_EQ(p.value(kPixelsHigh).toInt(), 50);
+    EXPECT_EQ(p.value(kZoomLevel).toInt(), 150);
+    EXPECT_EQ(p.value(kProjection).toInt(), 7);
+    // What the given entries lack stays absent.
+    EXPECT_FALSE(p.contains(kShading));
+    EXPECT_FALSE(p.contains(kCentering));
+    ASSERT_TRUE(view.mapController());
+    EXPECT_EQ(view.mapController()->pixelsWide(), 100u);
+    EXPECT_EQ(view.mapController()->parameters().displayProjection, 7);
+}
+
+TEST_F(ViewFixture, TheRoundMapsAreDrawnThreePointsInside) {
+    MapView bare;
+    EXPECT_EQ(bare.borderPixels(), 1); // no controller yet
+    const std::pair<int, int> cases[] = {{10, 3}, {11, 3}, {1, 1}, {9, 1}, {12, 1}};
+    for (const auto& [projection, border] : cases) {
+        view.setParameters({{kProjection, projection}, {kShading, 5}, {kImage, 2}});
+        EXPECT_EQ(view.borderPixels(), border) << projection;
+    }
+}
+
+TEST_F(ViewFixture, AResizeReplacesTheControllerWithOneOfTheNewSize) {
+    view.setParameters(view.defaultParameters());
+    ASSERT_TRUE(view.mapController());
+    ASSERT_TRUE(waitUntil([&] { return !view.mapController()->image().isNull(); }));
+    std::weak_ptr<qv::MapController> old = view.mapController()->weak_from_this();
+
+    view.resize(82, 42);
+    ASSERT_TRUE(view.mapController());
+    EXPECT_NE(view.mapController(), old.lock().get());
+    EXPECT_EQ(view.mapController()->pixelsWide(), 80u);
+    EXPECT_EQ(view.mapController()->pixelsHigh(), 40u);
+    EXPECT_EQ(view.parameters().value(kPixelsWide).toInt(), 80);
+    // Until its first image the view shows its background; the old thread has ended.
+    EXPECT_TRUE(view.mapController()->image().isNull());
+    ASSERT_TRUE(waitUntil([&] { return old.expired(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view.mapController()->image().isNull(); }));
+    EXPECT_EQ(view.mapController()->image().size(), QSize(80, 40));
+    // The view draws the image inside its bevel, at the globe's border of 3 points.
+    const QImage shown = view.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(41, 21), view.mapController()->image().pixelColor(40, 20));
+}
+
+TEST(MapViewCacheTest, ProgressShowsTheBarAndCompletionMakesTheFirstController) {
+    preparedCache(); // the files exist and are complete; the controller below only checks them
+    qv::CacheController cache(cacheFolder(), mapsFolder());
+    CacheOf delegate(&cache);
+    MapView view;
+    QProgressBar bar(&view);
+    QLabel caption(&view);
+    bar.hide();
+    caption.hide();
+    view.setProgressBar(&bar);
+    view.setProgressText(&caption);
+    view.setDelegate(&delegate);
+    view.resize(62, 32);
+    view.show();
+
+    qv::NotificationCenter::defaultCenter().post(qv::CacheController::kProgressNotification,
+                                                 nullptr, {{"progressValue", 42}});
+    EXPECT_EQ(bar.value(), 42);
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_TRUE(caption.isVisible());
+    // Parameters wait for the cache.
+    view.setParameters({{kProjection, 1}, {kImage, 2}, {kShading, 5}, {kZoomLevel, 100}});
+    EXPECT_FALSE(view.mapController());
+
+    cache.awakeFromNib();
+    ASSERT_TRUE(waitUntil([&] { return cache.isCachePrepared(); }));
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_FALSE(caption.isVisible());
+    ASSERT_TRUE(view.mapController());
+    EXPECT_EQ(view.mapController()->parameters().displayProjection, 1);
+    // Other notifications are nothing to the view.
+    view.cacheNotification({"SomethingElse", nullptr, {}});
+    EXPECT_FALSE(bar.isVisible());
+}
+
+// The Map pane over a small gazetteer, with the settings in a temporary home.
+struct PaneFixture : ::testing::Test {
+    PlacesFixture places;
+    std::unique_ptr<qv::MapPane> pane;
+    PaneFixture() {
+        preparedCache();
+        places.corePlaces.append(places.place("1", "Alpha", "ZZ/Earth"));
+        QVariantMap beta = places.place("2", "Beta", "ZZ/Earth");
+        beta["Latitude"] = "-33.9";
+        beta["Longitude"] = "18.4";
+        places.corePlaces.append(beta);
+        places.writeResources();
+        places.open();
+        qv::UserDefaults::standard().reload();
+        pane = std::make_unique<qv::MapPane>(*places.gazetteer);
+        pane->setCacheController(&preparedCache());
+        pane->view()->resize(720, 420);
+        pane->view()->show();
+    }
+    ~PaneFixture() override {
+        delete pane->view();
+        qv::UserDefaults::standard().reload();
+    }
+    QVariantMap viewParameters() const { return pane->mapView()->parameters(); }
+    void choose(QComboBox* menu, int tag) {
+        menu->setCurrentIndex(menu->findData(tag));
+        emit menu->activated(menu->currentIndex());
+    }
+};
+
+TEST_F(PaneFixture, EveryControlRestartsTheMapWithAllSixValues) {
+    // First launch: the view keeps its defaults, centred on 0, 0 with no place.
+    EXPECT_EQ(viewParameters().value(kCentering).toInt(), 1);
+    EXPECT_FALSE(viewParameters().contains(kGeoLocation));
+
+    choose(pane->mapImageMenu(), 2);
+    EXPECT_EQ(viewParameters().value(kImage).toInt(), 2);
+    EXPECT_EQ(viewParameters().value(kCentering).toInt(), 11);
+    choose(pane->mapProjectionMenu(), 8);
+    EXPECT_EQ(viewParameters().value(kProjection).toInt(), 8);
+    choose(pane->mapShadingMenu(), 1);
+    EXPECT_EQ(viewParameters().value(kShading).toInt(), 1);
+    pane->mapZoomSlider()->setValue(250);
+    EXPECT_EQ(viewParameters().value(kZoomLevel).toInt(), 250);
+
+    const qv::LocationRef beta = places.gazetteer->locationForKey("2");
+    pane->mapCenterPicker()->setLocation(beta);
+    pane->mapCenterPicker()->notifyDelegate();
+    EXPECT_EQ(viewParameters().value(kGeoLocation).value<qv::LocationRef>(), beta);
+
+    // The controller renders what the controls say, centred on the place.
+    qv::MapController* controller = pane->mapView()->mapController();
+    ASSERT_TRUE(controller);
+    const qv::MapParameters& p = controller->parameters();
+    EXPECT_EQ(p.displayImage, 2);
+    EXPECT_EQ(p.displayProjection, 8);
+    EXPECT_EQ(p.displayShading, 1);
+    EXPECT_EQ(p.displayZoomLevel, 250);
+    EXPECT_EQ(p.displayCentering, 11);
+    ASSERT_TRUE(p.displayGeoLocation);
+    EXPECT_DOUBLE_EQ(p.displayGeoLocation->latitude(), -33.9);
+    EXPECT_DOUBLE_EQ(p.displayGeoLocation->longitude(), 18.4);
+}
+
+TEST_F(PaneFixture, TheControlsAreKeptAcrossLaunches) {
+    pane->mapZoomSlider()->setValue(300);
+    choose(pane->mapImageMenu(), 2);
+    choose(pane->mapProjectionMenu(), 4);
+    choose(pane->mapShadingMenu(), 5);
+    pane->mapCenterPicker()->setLocation(places.gazetteer->locationForKey("2"));
+    pane->disposePane();
+    const QVariantMap stored =
+        qv::UserDefaults::standard().dictionaryForKey(kMapParametersDefaultsKey);
+    EXPECT_EQ(
+        stored,
+        (QVariantMap{
+            {kZoomLevel, 300}, {kGeoLocation, "2"}, {kImage, 2}, {kProjection, 4}, {kShading, 5}}));
+
+    qv::MapPane next(*places.gazetteer);
+    next.setCacheController(&preparedCache());
+    next.preparePane();
+    EXPECT_EQ(next.mapZoomSlider()->value(), 300);
+    EXPECT_EQ(next.mapCenterPicker()->location()->key(), "2");
+    EXPECT_EQ(qv::selectedTag(*next.mapImageMenu()), 2);
+    EXPECT_EQ(qv::selectedTag(*next.mapProjectionMenu()), 4);
+    EXPECT_EQ(qv::selectedTag(*next.mapShadingMenu()), 5);
+    const QVariantMap shown = next.mapView()->parameters();
+    EXPECT_EQ(shown.value(kZoomLevel).toInt(), 300);
+    EXPECT_EQ(shown.value(kProjection).toInt(), 4);
+    EXPECT_EQ(shown.value(kCentering).toInt(), 11);
+    delete next.view();
+}
+
+TEST_F(PaneFixture, StoredValuesReachTheMapOnlyThroughTheControls) {
+    qv::UserDefaults::standard().setObject(kMapParametersDefaultsKey,
+                                           QVariantMap{{kZoomLevel, 5000},
+                                                       {kGeoLocation, "no such place"},
+                                                       {kImage, 9},
+                                                       {kProjection, 99},
+                                                       {kShading, 3}});
+    pane->preparePane();
+    // A menu without the tag keeps its item, the slider holds its range, an unknown place is
+    // the default one.
+    EXPECT_EQ(qv::selectedTag(*pane->mapImageMenu()), 3);
+    EXPECT_EQ(qv::selectedTag(*pane->mapProjectionMenu()), 11);
+    EXPECT_EQ(qv::selectedTag(*pane->mapShadingMenu()), 3);
+    EXPECT_EQ(viewParameters().value(kZoomLevel).toInt(), pane->mapZoomSlider()->maximum());
+    EXPECT_EQ(pane->mapCenterPicker()->location()->key(), "0");
+}
+
+TEST_F(PaneFixture, WithoutStoredParametersPreparingChangesNothing) {
+    const QVariantMap before = viewParameters();
+    pane->preparePane();
+    EXPECT_EQ(viewParameters(), before);
+    EXPECT_EQ(pane->mapZoomSlider()->value(), 100);
+}
+
+} // namespace
