@@ -10,6 +10,7 @@
 #include "palette/PaneTag.h"
 #include "palette/PlaceholderPane.h"
 #include "strip/StripController.h"
+#include "weather/WeatherPane.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -22,10 +23,13 @@ MainInterface::MainInterface() {
     delegate_ = std::make_unique<AppDelegate>();
     palette_ = std::make_unique<PaletteController>();
     for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
+        if (tag == WeatherPaneTag) continue;
         auto pane = std::make_unique<PlaceholderPane>(paneIdentifier(tag));
         palette_->setPane(tag, pane.get(), pane->view());
         panes_.push_back(std::move(pane));
     }
+    weatherPane_ = std::make_unique<WeatherPane>();
+    palette_->setPane(WeatherPaneTag, weatherPane_.get(), weatherPane_->view());
     stripController_ = std::make_unique<StripController>();
     strip_ = std::make_unique<StripAdapter>(*stripController_);
     // Makes sure both map cache files exist at full size; they are checked and built later.

@@ -13,6 +13,7 @@ class PaletteController;
 class PlaceholderPane;
 class StripController;
 class StripInterface;
+class WeatherPane;
 class WindowMenu;
 
 // Every object of the application's main interface: the delegate, the palette with its panes,
@@ -35,6 +36,7 @@ class MainInterface {
     std::unique_ptr<WindowMenu> windowMenu_;
     std::unique_ptr<AppDelegate> delegate_;
     std::vector<std::unique_ptr<PlaceholderPane>> panes_;
+    std::unique_ptr<WeatherPane> weatherPane_;
     std::unique_ptr<PaletteController> palette_;
     std::unique_ptr<StripController> stripController_;
     std::unique_ptr<StripInterface> strip_;
