@@ -154,10 +154,11 @@ void WeatherPane::initiateConnectionForLocation(int index) {
             [this, connection] { connectionDidReceiveData(connection); });
     connect(connection, &QNetworkReply::finished, this, [this, connection] {
         const int status = connection->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // An error page is no report: the row keeps what it showed. Qt reports statuses from 400
+        // on as errors; any other status but success is none either.
         if (connection->error() != QNetworkReply::NoError)
             connectionDidFail(connection, connection->errorString());
         else if (status < 200 || status > 299)
-            // An error page is no report: the row keeps what it showed.
             connectionDidFail(connection, QStringLiteral("HTTP status %1").arg(status));
         else
             connectionDidFinishLoading(connection);

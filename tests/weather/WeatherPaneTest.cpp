@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QProgressBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -142,6 +143,29 @@ TEST_F(WeatherPaneTest, MetarIconFollowsTheSunAtTheObservation) {
     EXPECT_NEAR(*row(0).observationTime, before + 3600, 5);
 }
 
+TEST_F(WeatherPaneTest, IconsComeOnlyFromTheTranslationFile) {
+    QByteArray unlisted = fixtureBytes("KJFK.xml");
+    unlisted.replace("<icon_url_name>nra.png", "<icon_url_name>hurricane_x.png");
+    server.serve(kXmlPath, {200, unlisted});
+    pane->insertLocation(at("1"));
+    waitForDownloads();
+    EXPECT_EQ(row(0).type, "hurricane_x");
+    EXPECT_EQ(row(0).iconPath, ""); // a name the file does not list: no icon
+
+    // Without the translation file neither kind of report gets an icon; the texts still come.
+    QTemporaryDir empty;
+    pane =
+        std::make_unique<WeatherPane>(places.gazetteer.get(), places.defaults.get(), empty.path());
+    server.serve(kXmlPath, {200, fixtureBytes("KJFK.xml")});
+    pane->insertLocation(at("1"));
+    pane->insertLocation(at("2"));
+    waitForDownloads();
+    EXPECT_EQ(row(0).iconPath, "");
+    EXPECT_EQ(row(0).type, "nra");
+    EXPECT_EQ(row(1).iconPath, "");
+    EXPECT_EQ(row(1).conditions, "Mostly Cloudy, Light Rain");
+}
+
 TEST_F(WeatherPaneTest, FailedDownloadsKeepTheLastReport) {
     pane->insertLocation(at("2"));
     waitForDownloads();
@@ -152,6 +176,7 @@ TEST_F(WeatherPaneTest, FailedDownloadsKeepTheLastReport) {
     } failures[] = {
         {"error page", {404, "<html><body>Not Found</body></html>"}},
         {"server error", {503, "Service Unavailable"}},
+        {"moved, with no new address", {302, "<html>Moved</html>"}},
         {"oversized body", {200, QByteArray(kMaxWeatherReportBytes + 1, 'x')}},
     };
     for (const auto& f : failures) {
