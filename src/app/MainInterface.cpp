@@ -14,6 +14,7 @@
 #include "palette/PlaceholderPane.h"
 #include "places/Gazetteer.h"
 #include "strip/StripController.h"
+#include "weather/WeatherPane.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -25,16 +26,19 @@ MainInterface::MainInterface() {
     // can ask for a place.
     delegate_ = std::make_unique<AppDelegate>();
     palette_ = std::make_unique<PaletteController>();
+    weatherPane_ = std::make_unique<WeatherPane>();
+    palette_->setPane(WeatherPaneTag, weatherPane_.get(), weatherPane_->view());
     locationsPane_ = std::make_unique<LocationsPane>(Gazetteer::sharedGazetteer(), localizedString);
     palette_->setPane(LocationsPaneTag, locationsPane_.get(), locationsPane_->view());
-    for (int tag = AlmanacPaneTag; tag < MapPaneTag; ++tag) {
-        if (tag == LocationsPaneTag) continue;
+    mapPane_ = std::make_unique<MapPane>();
+    palette_->setPane(MapPaneTag, mapPane_.get(), mapPane_->view());
+    // The panes still to come are empty pages.
+    for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
+        if (palette_->hasPane(tag)) continue;
         auto pane = std::make_unique<PlaceholderPane>(paneIdentifier(tag));
         palette_->setPane(tag, pane.get(), pane->view());
         panes_.push_back(std::move(pane));
     }
-    mapPane_ = std::make_unique<MapPane>();
-    palette_->setPane(MapPaneTag, mapPane_.get(), mapPane_->view());
     stripController_ = std::make_unique<StripController>();
     strip_ = std::make_unique<StripAdapter>(*stripController_);
     // Makes sure both map cache files exist at full size; they are checked and built later.

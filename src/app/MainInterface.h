@@ -15,6 +15,7 @@ class PaletteController;
 class PlaceholderPane;
 class StripController;
 class StripInterface;
+class WeatherPane;
 class WindowMenu;
 
 // Every object of the application's main interface: the delegate, the palette with its panes,
@@ -39,6 +40,7 @@ class MainInterface {
     // Outlives the palette, whose map view renders from its files until the view goes.
     std::unique_ptr<CacheController> cacheController_;
     std::vector<std::unique_ptr<PlaceholderPane>> panes_;
+    std::unique_ptr<WeatherPane> weatherPane_;
     std::unique_ptr<LocationsPane> locationsPane_;
     std::unique_ptr<MapPane> mapPane_;
     std::unique_ptr<PaletteController> palette_;

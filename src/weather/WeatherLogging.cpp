@@ -1,0 +1,3 @@
+#include "weather/WeatherLogging.h"
+
+Q_LOGGING_CATEGORY(lcWeather, "quorvane.weather")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The Weather pane's downloads and reports.
+Q_DECLARE_LOGGING_CATEGORY(lcWeather)

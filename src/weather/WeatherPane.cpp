@@ -1,0 +1,294 @@
+#include "weather/WeatherPane.h"
+
+#include "astronomy/Horizon.h"
+#include "places/Gazetteer.h"
+#include "places/LocationClock.h"
+#include "places/WordSearch.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "weather/ReportText.h"
+#include "weather/WeatherLogging.h"
+#include "weather/WeatherPaneView.h"
+#include "weather/WeatherReport.h"
+#include "weather/WeatherService.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+namespace qv {
+
+WeatherPane::WeatherPane(Gazetteer* gazetteer, UserDefaults* defaults, QString resourceRoot,
+                         QObject* parent)
+    : QObject(parent), gazetteer_(gazetteer),
+      defaults_(defaults ? *defaults : UserDefaults::standard()),
+      resourceRoot_(resourceRoot.isEmpty() ? paths::resourceRoot() : std::move(resourceRoot)),
+      rows_(new WeatherRowsModel(this)), network_(new QNetworkAccessManager(this)),
+      view_(new WeatherPaneView) {
+    defaults_.setObjectIfMissingKey(qint64(0), kWeatherUnitsKey);
+    registerWeatherServiceDefaults(defaults_);
+    noaaDictionary_ = WeatherTranslation::load(
+        QDir(resourceRoot_).filePath(QLatin1String(kWeatherTranslationFileName)));
+
+    QTableView* table = view_->table();
+    table->setModel(rows_);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setColumnWidth(WeatherRowsModel::IconColumn, 32);
+    table->setColumnWidth(WeatherRowsModel::PlaceColumn, 170);
+    table->setColumnWidth(WeatherRowsModel::TimeColumn, 160);
+    table->setColumnWidth(WeatherRowsModel::ConditionsColumn, 190);
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &WeatherPane::showSelectedRow);
+    connect(rows_, &QAbstractItemModel::dataChanged, this, &WeatherPane::showSelectedRow);
+    connect(rows_, &QAbstractItemModel::rowsRemoved, this, &WeatherPane::showSelectedRow);
+    connect(view_->addButton(), &QPushButton::clicked, this, &WeatherPane::addLocation);
+    connect(view_->removeButton(), &QPushButton::clicked, this, &WeatherPane::removeLocation);
+    connect(view_->updateButton(), &QPushButton::clicked, this, &WeatherPane::updateWeather);
+    view_->setUnits(static_cast<int>(defaults_.integerForKey(kWeatherUnitsKey)));
+    // The choice applies from the next download on.
+    connect(view_, &WeatherPaneView::unitsChosen, this,
+            [this](int units) { defaults_.setInteger(kWeatherUnitsKey, units); });
+}
+
+WeatherPane::~WeatherPane() {
+    if (sheet_) {
+        sheet_->forgetDelegate();
+        sheet_->cancelButtonAction();
+    }
+    // Downloads still under way end with the network manager, without calling back.
+    for (const WeatherRow& row : rows_->rows())
+        if (row.connection) row.connection->disconnect(this);
+    // Not yet handed to a window: still ours.
+    if (view_ && !view_->parent()) delete view_;
+}
+
+QWidget* WeatherPane::view() const {
+    return view_;
+}
+
+Gazetteer& WeatherPane::gazetteer() const {
+    return gazetteer_ ? *gazetteer_ : Gazetteer::sharedGazetteer();
+}
+
+bool WeatherPane::celsius() const {
+    return defaults_.integerForKey(kWeatherUnitsKey) != 0;
+}
+
+void WeatherPane::preparePane() {
+    for (const QVariant& key : defaults_.arrayForKey(kWeatherLocationsKey))
+        insertLocation(gazetteer().locationForKey(key.toString()));
+}
+
+void WeatherPane::disposePane() {
+    QVariantList keys;
+    for (const WeatherRow& row : rows_->rows())
+        keys.append(row.location->key());
+    defaults_.setObject(kWeatherLocationsKey, keys);
+}
+
+void WeatherPane::paletteDidSelectPane(const Notification&) {
+    if (view_) view_->table()->setFocus();
+}
+
+void WeatherPane::addLocation() {
+    if (sheet_) return;
+    sheet_ = GazetteerSelectSheet::open(this, view_ ? view_->table()->window() : nullptr,
+                                        weatherLike(QStringLiteral("????")), gazetteer());
+}
+
+void WeatherPane::removeLocation() {
+    if (!view_) return;
+    QList<int> selected;
+    for (const QModelIndex& index : view_->table()->selectionModel()->selectedRows())
+        selected.append(index.row());
+    for (int i : selected) {
+        WeatherRow& row = rows_->row(i);
+        if (!row.connection) continue;
+        endConnection(row);
+        decrementActivity();
+    }
+    rows_->removeRows(selected);
+}
+
+void WeatherPane::updateWeather() {
+    for (int i = 0; i < rows_->rowCount(); ++i)
+        if (!rows_->rows()[i].connection) initiateConnectionForLocation(i);
+}
+
+void WeatherPane::gazetteerDidSelectLocation(const Notification& note) {
+    insertLocation(gazetteer().locationForKey(note.userInfo.value("LocationID").toString()));
+}
+
+void WeatherPane::insertLocation(const LocationRef& place) {
+    if (!place) return;
+    WeatherRow row;
+    row.location = place;
+    rows_->addRow(row);
+    initiateConnectionForLocation(rows_->rowCount() - 1);
+}
+
+void WeatherPane::initiateConnectionForLocation(int index) {
+    WeatherRow& row = rows_->row(index);
+    const bool xml = isXmlReportCountry(row.location->country());
+    const QString host = defaults_.stringForKey(xml ? kWeatherXmlHostKey : kWeatherMetarHostKey);
+    const auto address = weatherReportAddress(xml, host, row.location->weather());
+    if (!address) {
+        qCWarning(lcWeather) << "No weather report for" << row.location->mediumName()
+                             << "- station code" << row.location->weather() << "or host" << host
+                             << "unusable";
+        return;
+    }
+    QNetworkRequest request(*address);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(kWeatherTimeoutMs);
+    QNetworkReply* connection = network_->get(request);
+    connect(connection, &QNetworkReply::metaDataChanged, this,
+            [this, connection] { connectionDidReceiveResponse(connection); });
+    connect(connection, &QNetworkReply::readyRead, this,
+            [this, connection] { connectionDidReceiveData(connection); });
+    connect(connection, &QNetworkReply::finished, this, [this, connection] {
+        const int status = connection->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // An error page is no report: the row keeps what it showed. Qt reports statuses from 400
+        // on as errors; any other status but success is none either.
+        if (connection->error() != QNetworkReply::NoError)
+            connectionDidFail(connection, connection->errorString());
+        else if (status < 200 || status > 299)
+            connectionDidFail(connection, QStringLiteral("HTTP status %1").arg(status));
+        else
+            connectionDidFinishLoading(connection);
+    });
+    row.connection = connection;
+    row.receivedData.clear();
+    incrementActivity();
+}
+
+void WeatherPane::endConnection(WeatherRow& row) {
+    QNetworkReply* connection = row.connection;
+    row.connection = nullptr;
+    row.receivedData.clear();
+    row.start = false;
+    if (!connection) return;
+    connection->disconnect(this);
+    connection->abort();
+    connection->deleteLater();
+}
+
+void WeatherPane::connectionDidReceiveResponse(QNetworkReply* connection) {
+    const int index = rows_->rowForConnection(connection);
+    if (index >= 0) {
+        WeatherRow& row = rows_->row(index);
+        row.start = true;
+        row.receivedData.clear();
+    }
+    qCInfo(lcWeather) << "didReceiveResponse";
+}
+
+void WeatherPane::connectionDidReceiveData(QNetworkReply* connection) {
+    const int index = rows_->rowForConnection(connection);
+    const QByteArray bytes = connection->readAll();
+    if (index >= 0) {
+        WeatherRow& row = rows_->row(index);
+        if (row.receivedData.size() + bytes.size() > kMaxWeatherReportBytes) {
+            qCInfo(lcWeather) << "didReceiveData";
+            connectionDidFail(
+                connection,
+                QStringLiteral("report larger than %1 bytes").arg(kMaxWeatherReportBytes));
+            return;
+        }
+        row.receivedData.append(bytes);
+    }
+    qCInfo(lcWeather) << "didReceiveData";
+}
+
+void WeatherPane::connectionDidFail(QNetworkReply* connection, const QString& reason) {
+    const int index = rows_->rowForConnection(connection);
+    if (index >= 0) {
+        qCWarning(lcWeather) << "Weather download for" << rows_->rows()[index].location->weather()
+                             << "failed:" << reason;
+        endConnection(rows_->row(index));
+        decrementActivity();
+    } else {
+        connection->disconnect(this);
+        connection->deleteLater();
+    }
+    qCInfo(lcWeather) << "didFailWithError";
+    emit downloadEnded();
+}
+
+void WeatherPane::connectionDidFinishLoading(QNetworkReply* connection) {
+    const int index = rows_->rowForConnection(connection);
+    if (index >= 0) {
+        WeatherRow& row = rows_->row(index);
+        const QByteArray rest = connection->readAll();
+        if (row.receivedData.size() + rest.size() > kMaxWeatherReportBytes) {
+            connectionDidFail(
+                connection,
+                QStringLiteral("report larger than %1 bytes").arg(kMaxWeatherReportBytes));
+            return;
+        }
+        const QString text = asciiText(row.receivedData + rest);
+        endConnection(row);
+        if (isXmlReportCountry(row.location->country()))
+            parseXMLData(row, text);
+        else
+            parseRawData(row, text);
+        rows_->rowChanged(index);
+        decrementActivity();
+    } else {
+        connection->disconnect(this);
+        connection->deleteLater();
+    }
+    qCInfo(lcWeather) << "connectionDidFinishLoading";
+    emit downloadEnded();
+}
+
+void WeatherPane::parseXMLData(WeatherRow& row, const QString& text) {
+    const WeatherReport report = parseXmlReport(text, celsius());
+    if (report.observationTime) row.observationTime = report.observationTime;
+    static_cast<ObservationTexts&>(row) = report;
+    // An icon name the translation file does not list gets no icon.
+    row.iconPath = weatherIconPath(resourceRoot_, noaaDictionary_.xmlIcons.value(report.iconName));
+    row.type = report.iconName;
+}
+
+void WeatherPane::parseRawData(WeatherRow& row, const QString& text) {
+    const WeatherReport report = parseRawReport(text, celsius(), now());
+    const Instant observed = *report.observationTime;
+    static_cast<ObservationTexts&>(row) = report;
+    // Day or night by the sun at the place when the observation was made.
+    row.iconPath.clear();
+    if (const auto* entry = noaaDictionary_.rawEntryFor(row.conditions)) {
+        const double altitude =
+            bodyAltitude(CelestialBody::Sun, LocationClock(row.location), observed);
+        row.iconPath = weatherIconPath(resourceRoot_, iconForSunAltitude(*entry, altitude));
+    }
+    row.observationTime = gazetteer().localTimeForGMT(observed, *row.location);
+}
+
+void WeatherPane::incrementActivity() {
+    if (activityCount_++ >= 0 && view_) {
+        view_->activity()->setHidden(false);
+    }
+}
+
+void WeatherPane::decrementActivity() {
+    if (activityCount_-- <= 1 && view_) {
+        view_->activity()->setHidden(true);
+    }
+}
+
+void WeatherPane::showSelectedRow() {
+    if (!view_) return;
+    const QModelIndex current = view_->table()->selectionModel()->currentIndex();
+    view_->showRow(current.isValid() && current.row() < rows_->rowCount()
+                       ? &rows_->rows()[current.row()]
+                       : nullptr);
+}
+
+} // namespace qv

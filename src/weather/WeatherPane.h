@@ -1,0 +1,82 @@
+#pragma once
+
+#include "palette/PalettePane.h"
+#include "places/GazetteerSelectSheet.h"
+#include "weather/WeatherPaneView.h"
+#include "weather/WeatherRowsModel.h"
+#include "weather/WeatherTranslation.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace qv {
+
+class Gazetteer;
+class UserDefaults;
+
+inline constexpr const char* kWeatherUnitsKey = "WeatherUnits";
+inline constexpr const char* kWeatherLocationsKey = "WeatherLocations";
+
+// The Weather pane: a list of places, each with the current observation of its weather station,
+// fetched over plain HTTP as an XML document (places in the USA) or a decoded METAR text (all
+// others). Downloads run on the main thread, one per row; there is no timer.
+class WeatherPane : public QObject, public PalettePane, public GazetteerSelectSheetDelegate {
+    Q_OBJECT
+  public:
+    // Null `gazetteer` and `defaults` mean the shared ones; an empty `resourceRoot` the program's.
+    explicit WeatherPane(Gazetteer* gazetteer = nullptr, UserDefaults* defaults = nullptr,
+                         QString resourceRoot = {}, QObject* parent = nullptr);
+    ~WeatherPane() override;
+
+    // The pane's page; the palette takes it over when the page is put in its box.
+    QWidget* view() const;
+    WeatherPaneView* paneView() const { return view_; }
+    WeatherRowsModel* wxArrayController() const { return rows_; }
+    int activityCount() const { return activityCount_; }
+
+    void preparePane() override;
+    void disposePane() override;
+    void paletteDidSelectPane(const Notification& note) override;
+
+    // Actions.
+    void addLocation();
+    void removeLocation();
+    void updateWeather();
+    void gazetteerDidSelectLocation(const Notification& note) override;
+    void insertLocation(const LocationRef& place);
+
+  signals:
+    // A download has ended, whatever its outcome (for observers of the pane, such as tests).
+    void downloadEnded();
+
+  private:
+    Gazetteer& gazetteer() const;
+    bool celsius() const;
+    void initiateConnectionForLocation(int row);
+    void connectionDidReceiveResponse(QNetworkReply* connection);
+    void connectionDidReceiveData(QNetworkReply* connection);
+    void connectionDidFail(QNetworkReply* connection, const QString& reason);
+    void connectionDidFinishLoading(QNetworkReply* connection);
+    // Forgets a row's download: no more callbacks, the reply freed later.
+    void endConnection(WeatherRow& row);
+    void parseXMLData(WeatherRow& row, const QString& text);
+    void parseRawData(WeatherRow& row, const QString& text);
+    void incrementActivity();
+    void decrementActivity();
+    void showSelectedRow();
+
+    Gazetteer* gazetteer_;
+    UserDefaults& defaults_;
+    QString resourceRoot_;
+    WeatherTranslation noaaDictionary_;
+    WeatherRowsModel* rows_;
+    QNetworkAccessManager* network_;
+    QPointer<WeatherPaneView> view_;
+    QPointer<GazetteerSelectSheet> sheet_;
+    int activityCount_ = 0;
+};
+
+} // namespace qv

@@ -1,0 +1,46 @@
+#include "FixtureServer.h"
+
+#include <utility>
+
+FixtureServer::FixtureServer() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = server_.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+QString FixtureServer::host() const {
+    return QStringLiteral("127.0.0.1:%1").arg(server_.serverPort());
+}
+
+void FixtureServer::readRequest(QTcpSocket* socket) {
+    // The request may come in pieces: keep what came so far with the socket.
+    const QByteArray request = socket->property("head").toByteArray() + socket->readAll();
+    socket->setProperty("head", request);
+    if (!request.contains("\r\n\r\n")) return;
+    const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+    const QString path = words.size() > 1 ? QString::fromLatin1(words[1]) : QString();
+    requests_.append(path);
+    const Response response = routes_.value(path, Response{404, "<html>Not Found</html>", false});
+    if (response.hold)
+        held_.append({socket, response});
+    else
+        answer(socket, response);
+}
+
+void FixtureServer::release() {
+    const auto held = std::exchange(held_, {});
+    for (const auto& [socket, response] : held)
+        if (socket) answer(socket, response);
+}
+
+void FixtureServer::answer(QTcpSocket* socket, const Response& response) {
+    QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " Fixture\r\n";
+    reply += "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+             QByteArray::number(response.body.size()) + "\r\n\r\n" + response.body;
+    socket->write(reply);
+    socket->disconnectFromHost();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+// A small HTTP server on 127.0.0.1 (any free port) answering fixed responses by path, so the
+// pane's downloads never leave the machine. Responses can be held back until `release()`.
+class FixtureServer : public QObject {
+    Q_OBJECT
+  public:
+    struct Response {
+        int status = 200;
+        QByteArray body;
+        bool hold = false; // answered only when released
+    };
+
+    FixtureServer();
+    // "127.0.0.1:port", the value of the host settings.
+    QString host() const;
+    void serve(const QString& path, Response response) { routes_[path] = std::move(response); }
+    // Answers every held request now.
+    void release();
+    // The paths asked for, in order.
+    const QStringList& requests() const { return requests_; }
+
+  private:
+    void readRequest(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const Response& response);
+
+    QTcpServer server_;
+    QHash<QString, Response> routes_;
+    QStringList requests_;
+    QList<QPair<QPointer<QTcpSocket>, Response>> held_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <QTime>
+
+// The fixture reports of tests/weather/data and an independent clock for expected instants.
+inline QByteArray fixtureBytes(const char* name) {
+    QFile file(QStringLiteral(QUORVANE_TEST_DATA "/") + QLatin1String(name));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// Seconds since 2001-01-01 GMT of a GMT calendar time, as Qt's own calendar counts them.
+inline double gmtInstant(int y, int mo, int d, int h, int mi, int s = 0) {
+    return double(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch()) -
+           978307200.0;
+}

@@ -1,0 +1,302 @@
+#include "weather/WeatherPane.h"
+
+#include "FixtureServer.h"
+#include "ReportFixtures.h"
+#include "places/GazetteerSelectSheet.h"
+#include "places/PlacesFixture.h"
+#include "weather/WeatherPaneView.h"
+#include "weather/WeatherService.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+const QString kXmlPath = QStringLiteral("/xml/current_obs/KJFK.xml");
+const QString kMetarPath = QStringLiteral("/pub/data/observations/metar/decoded/LSZH.TXT");
+const QString kIcons = QStringLiteral(QUORVANE_SOURCE_RESOURCES "/WeatherIcons/");
+
+// The log lines of the pane's download callbacks, in order.
+QStringList* callbackLog = nullptr;
+void recordCallbacks(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (callbackLog && QLatin1String(context.category) == QLatin1String("quorvane.weather"))
+        callbackLog->append(message);
+}
+
+struct WeatherPaneTest : ::testing::Test {
+    WeatherPaneTest() {
+        places.zones.append(places.zone("America/New_York", "-05:00", "", "", "", "USA"));
+        places.zones.append(places.zone("Europe/Zurich", "+01:00", "", "", "", "Switzerland"));
+        add("1", "New York", "America/New_York", "40.6398", "-73.7789", "KJFK");
+        add("2", "Zurich", "Europe/Zurich", "47.4647", "8.5492", "LSZH");
+        add("3", "Sydney", "Europe/Zurich", "-33.9461", "151.1772", "YSSY");
+        add("4", "Nowhere", "Europe/Zurich", "0", "0", "../../x");
+        places.writeResources();
+        places.open();
+        places.defaults->setObject(kWeatherXmlHostKey, server.host());
+        places.defaults->setObject(kWeatherMetarHostKey, server.host());
+        server.serve(kXmlPath, {200, fixtureBytes("KJFK.xml")});
+        server.serve(kMetarPath, {200, fixtureBytes("LSZH.TXT")});
+        pane = makePane();
+        callbackLog = &log;
+        previousHandler = qInstallMessageHandler(recordCallbacks);
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvane.weather.info=true"));
+    }
+    ~WeatherPaneTest() override {
+        qInstallMessageHandler(previousHandler);
+        callbackLog = nullptr;
+    }
+    void add(const char* id, const char* city, const char* zone, const char* lat, const char* lon,
+             const char* station) {
+        QVariantMap p = places.place(id, city, zone);
+        p["Latitude"] = lat;
+        p["Longitude"] = lon;
+        p["Weather"] = station;
+        places.corePlaces.append(p);
+    }
+    std::unique_ptr<WeatherPane> makePane() {
+        return std::make_unique<WeatherPane>(places.gazetteer.get(), places.defaults.get(),
+                                             QStringLiteral(QUORVANE_SOURCE_RESOURCES));
+    }
+    LocationRef at(const char* id) { return places.gazetteer->locationForKey(id); }
+    const WeatherRow& row(int i) { return pane->wxArrayController()->rows()[i]; }
+    bool spinnerShown() { return !pane->paneView()->activity()->isHidden(); }
+    // Waits until no download of the pane is under way.
+    void waitForDownloads() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return pane->activityCount() == 0; }, 5000));
+    }
+    void select(int rowIndex) { pane->paneView()->table()->selectRow(rowIndex); }
+
+    PlacesFixture places;
+    FixtureServer server;
+    std::unique_ptr<WeatherPane> pane;
+    QStringList log;
+    QtMessageHandler previousHandler = nullptr;
+};
+
+TEST_F(WeatherPaneTest, XmlReportFillsTheRowInTheUnitOfItsDownload) {
+    pane->insertLocation(at("1"));
+    EXPECT_EQ(pane->activityCount(), 1);
+    EXPECT_TRUE(spinnerShown());
+    waitForDownloads();
+    EXPECT_FALSE(spinnerShown());
+    EXPECT_EQ(server.requests(), QStringList{kXmlPath});
+    const WeatherRow& r = row(0);
+    EXPECT_FALSE(r.connection);
+    // The station's wall clock (EST), carried as GMT fields.
+    EXPECT_EQ(r.observationTime, gmtInstant(2026, 12, 18, 4, 51));
+    EXPECT_EQ(r.station, "New York/John F. Kennedy Intl Airport, NY");
+    EXPECT_EQ(r.temperature, "38.0° F");
+    EXPECT_EQ(r.dewPoint, "36.0° F");
+    EXPECT_EQ(r.pressure, "30.01 inHg / 1016.4 hPa");
+    EXPECT_EQ(r.type, "nra");
+    EXPECT_EQ(r.iconPath, kIcons + "weather-showers-night.png");
+    EXPECT_EQ(log,
+              (QStringList{"didReceiveResponse", "didReceiveData", "connectionDidFinishLoading"}));
+
+    // The unit applies from the next download on.
+    QTest::mouseClick(pane->paneView()->unitButton(1), Qt::LeftButton);
+    EXPECT_EQ(places.defaults->integerForKey(kWeatherUnitsKey), 1);
+    EXPECT_EQ(row(0).temperature, "38.0° F");
+    pane->updateWeather();
+    waitForDownloads();
+    EXPECT_EQ(row(0).temperature, "3.3° C");
+    EXPECT_EQ(row(0).dewPoint, "2.2° C");
+    select(0);
+    EXPECT_EQ(pane->paneView()->fieldText("Temperature"), "3.3° C");
+    EXPECT_EQ(pane->paneView()->fieldText("Wind"), "Northeast (50°) at 13.8 mph / 12 kts");
+}
+
+TEST_F(WeatherPaneTest, MetarIconFollowsTheSunAtTheObservation) {
+    // Sun altitude at Zurich-Kloten by python3-ephem: +16.2° at 09:50 UTC, -59.7° at 21:50 UTC.
+    pane->insertLocation(at("2"));
+    waitForDownloads();
+    EXPECT_EQ(server.requests(), QStringList{kMetarPath});
+    EXPECT_EQ(row(0).conditions, "Mostly Cloudy, Light Rain");
+    EXPECT_EQ(row(0).iconPath, kIcons + "weather-showers-day.png");
+    EXPECT_EQ(row(0).observationTime, gmtInstant(2026, 12, 18, 10, 50)); // Zurich's wall clock
+    EXPECT_EQ(row(0).type, "");
+
+    QByteArray night = fixtureBytes("LSZH.TXT");
+    night.replace("2026.12.18 0950 UTC", "2026.12.18 2150 UTC");
+    server.serve(kMetarPath, {200, night});
+    pane->updateWeather();
+    waitForDownloads();
+    EXPECT_EQ(row(0).iconPath, kIcons + "weather-showers-night.png");
+    EXPECT_EQ(row(0).observationTime, gmtInstant(2026, 12, 18, 22, 50));
+
+    // Without a time the report is stamped with the place's present wall clock.
+    QByteArray undated = fixtureBytes("LSZH.TXT");
+    undated.replace(" UTC", " ---");
+    server.serve(kMetarPath, {200, undated});
+    const double before = gmtInstant(1970, 1, 1, 0, 0) + QDateTime::currentSecsSinceEpoch();
+    pane->updateWeather();
+    waitForDownloads();
+    EXPECT_NEAR(*row(0).observationTime, before + 3600, 5);
+}
+
+TEST_F(WeatherPaneTest, IconsComeOnlyFromTheTranslationFile) {
+    QByteArray unlisted = fixtureBytes("KJFK.xml");
+    unlisted.replace("<icon_url_name>nra.png", "<icon_url_name>hurricane_x.png");
+    server.serve(kXmlPath, {200, unlisted});
+    pane->insertLocation(at("1"));
+    waitForDownloads();
+    EXPECT_EQ(row(0).type, "hurricane_x");
+    EXPECT_EQ(row(0).iconPath, ""); // a name the file does not list: no icon
+
+    // Without the translation file neither kind of report gets an icon; the texts still come.
+    QTemporaryDir empty;
+    pane =
+        std::make_unique<WeatherPane>(places.gazetteer.get(), places.defaults.get(), empty.path());
+    server.serve(kXmlPath, {200, fixtureBytes("KJFK.xml")});
+    pane->insertLocation(at("1"));
+    pane->insertLocation(at("2"));
+    waitForDownloads();
+    EXPECT_EQ(row(0).iconPath, "");
+    EXPECT_EQ(row(0).type, "nra");
+    EXPECT_EQ(row(1).iconPath, "");
+    EXPECT_EQ(row(1).conditions, "Mostly Cloudy, Light Rain");
+}
+
+TEST_F(WeatherPaneTest, FailedDownloadsKeepTheLastReport) {
+    pane->insertLocation(at("2"));
+    waitForDownloads();
+    const WeatherRow good = row(0);
+    const struct {
+        const char* what;
+        FixtureServer::Response response;
+    } failures[] = {
+        {"error page", {404, "<html><body>Not Found</body></html>"}},
+        {"server error", {503, "Service Unavailable"}},
+        {"moved, with no new address", {302, "<html>Moved</html>"}},
+        {"oversized body", {200, QByteArray(kMaxWeatherReportBytes + 1, 'x')}},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        server.serve(kMetarPath, f.response);
+        log.clear();
+        pane->updateWeather();
+        waitForDownloads();
+        EXPECT_FALSE(spinnerShown());
+        EXPECT_EQ(log.last(), "didFailWithError");
+        EXPECT_EQ(row(0).station, good.station);
+        EXPECT_EQ(row(0).temperature, good.temperature);
+        EXPECT_EQ(row(0).observationTime, good.observationTime);
+        EXPECT_EQ(row(0).iconPath, good.iconPath);
+        EXPECT_FALSE(row(0).connection);
+    }
+    // No server at all.
+    places.defaults->setObject(kWeatherMetarHostKey, QStringLiteral("127.0.0.1:1"));
+    pane->updateWeather();
+    waitForDownloads();
+    EXPECT_EQ(row(0).station, good.station);
+}
+
+TEST_F(WeatherPaneTest, RemovingALoadingRowEndsOnlyItsDownload) {
+    server.serve(kXmlPath, {200, fixtureBytes("KJFK.xml"), true});
+    server.serve(kMetarPath, {200, fixtureBytes("LSZH.TXT"), true});
+    pane->insertLocation(at("1"));
+    pane->insertLocation(at("2"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().size() == 2; }, 5000));
+    EXPECT_EQ(pane->activityCount(), 2);
+    select(0);
+    pane->removeLocation();
+    EXPECT_EQ(pane->wxArrayController()->rowCount(), 1);
+    EXPECT_EQ(pane->activityCount(), 1);
+    EXPECT_TRUE(spinnerShown());
+    server.release();
+    waitForDownloads();
+    EXPECT_FALSE(spinnerShown());
+    ASSERT_EQ(pane->wxArrayController()->rowCount(), 1);
+    EXPECT_EQ(row(0).location, at("2"));
+    EXPECT_EQ(row(0).station, "Zurich-Kloten, Switzerland");
+}
+
+TEST_F(WeatherPaneTest, UpdateSkipsRowsStillLoading) {
+    pane->insertLocation(at("2"));
+    waitForDownloads();
+    server.serve(kXmlPath, {200, fixtureBytes("KJFK.xml"), true});
+    pane->insertLocation(at("1"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().size() == 2; }, 5000));
+    pane->updateWeather();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pane->activityCount() == 1; }, 5000));
+    EXPECT_EQ(server.requests(), (QStringList{kMetarPath, kXmlPath, kMetarPath}));
+    EXPECT_TRUE(spinnerShown());
+    server.release();
+    waitForDownloads();
+    EXPECT_EQ(row(1).station, "New York/John F. Kennedy Intl Airport, NY");
+}
+
+TEST_F(WeatherPaneTest, ServiceFollowsTheCountryAndStationCodesStayInTheirSegment) {
+    pane->insertLocation(at("3")); // not in the USA: decoded METAR, whatever the code
+    pane->insertLocation(at("4")); // "../../x" never becomes part of an address
+    pane->insertLocation(nullptr);
+    EXPECT_EQ(pane->wxArrayController()->rowCount(), 2);
+    waitForDownloads();
+    EXPECT_EQ(server.requests(),
+              QStringList{QStringLiteral("/pub/data/observations/metar/decoded/YSSY.TXT")});
+    EXPECT_FALSE(row(1).connection);
+    EXPECT_FALSE(spinnerShown());
+}
+
+TEST_F(WeatherPaneTest, PlacesComeBackInOrderAndAreFetchedAtOnce) {
+    EXPECT_EQ(places.defaults->integerForKey(kWeatherUnitsKey), 0);
+    EXPECT_TRUE(places.defaults->contains(kWeatherUnitsKey));
+    for (const char* id : {"2", "1", "2"})
+        pane->insertLocation(at(id));
+    waitForDownloads();
+    pane->disposePane();
+    EXPECT_EQ(places.defaults->arrayForKey(kWeatherLocationsKey), (QVariantList{"2", "1", "2"}));
+
+    pane = makePane();
+    pane->preparePane();
+    EXPECT_EQ(pane->activityCount(), 3);
+    waitForDownloads();
+    ASSERT_EQ(pane->wxArrayController()->rowCount(), 3);
+    EXPECT_EQ(row(0).location, at("2"));
+    EXPECT_EQ(row(1).location, at("1"));
+    EXPECT_EQ(row(2).station, "Zurich-Kloten, Switzerland");
+    EXPECT_EQ(server.requests().size(), 6);
+}
+
+TEST_F(WeatherPaneTest, AddingThroughTheSheetOffersFourCharacterStationsOnly) {
+    pane->addLocation();
+    auto* sheet = pane->paneView()->findChild<GazetteerSelectSheet*>();
+    ASSERT_TRUE(sheet);
+    QStringList offered;
+    for (int i = 0; i < sheet->itemsController()->rowCount(); ++i)
+        offered << sheet->itemsController()->placeAt(i)->key();
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{"1", "2", "3"})); // not "../../x"
+    sheet->searchField()->setText(QStringLiteral("zurich"));
+    QTest::keyClick(sheet->searchField(), Qt::Key_Return);
+    ASSERT_EQ(pane->wxArrayController()->rowCount(), 1);
+    EXPECT_EQ(row(0).location, at("2"));
+    EXPECT_TRUE(spinnerShown());
+    waitForDownloads();
+    EXPECT_FALSE(spinnerShown());
+    EXPECT_EQ(
+        pane->wxArrayController()->data(pane->wxArrayController()->index(0, 3), Qt::DisplayRole),
+        "Mostly Cloudy, Light Rain");
+}
+
+TEST_F(WeatherPaneTest, APaneGoingAwayWithDownloadsUnderWayIsNotCalledBack) {
+    server.serve(kMetarPath, {200, fixtureBytes("LSZH.TXT"), true});
+    pane->insertLocation(at("2"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().size() == 1; }, 5000));
+    pane.reset();
+    server.release();
+    QTest::qWait(50);
+    SUCCEED();
+}
+
+} // namespace
