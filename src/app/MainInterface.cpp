@@ -1,11 +1,14 @@
 #include "app/MainInterface.h"
 
 #include "app/AppDelegate.h"
+#include "app/StringsTable.h"
 #include "app/StripAdapter.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowMenu.h"
 #include "app/WindowOrdering.h"
 #include "map/CacheController.h"
+#include "palette/AlarmsPane.h"
+#include "palette/DistancePane.h"
 #include "palette/PaletteController.h"
 #include "palette/PaneTag.h"
 #include "palette/PlaceholderPane.h"
@@ -21,7 +24,12 @@ MainInterface::MainInterface() {
     // can ask for a place.
     delegate_ = std::make_unique<AppDelegate>();
     palette_ = std::make_unique<PaletteController>();
+    alarmsPane_ = std::make_unique<AlarmsPane>(localizedString);
+    palette_->setPane(AlarmsPaneTag, alarmsPane_.get(), alarmsPane_->view());
+    distancePane_ = std::make_unique<DistancePane>();
+    palette_->setPane(DistancePaneTag, distancePane_.get(), distancePane_->view());
     for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
+        if (tag == AlarmsPaneTag || tag == DistancePaneTag) continue;
         auto pane = std::make_unique<PlaceholderPane>(paneIdentifier(tag));
         palette_->setPane(tag, pane.get(), pane->view());
         panes_.push_back(std::move(pane));

@@ -7,8 +7,10 @@
 
 namespace qv {
 
+class AlarmsPane;
 class AppDelegate;
 class CacheController;
+class DistancePane;
 class PaletteController;
 class PlaceholderPane;
 class StripController;
@@ -35,6 +37,8 @@ class MainInterface {
     std::unique_ptr<WindowMenu> windowMenu_;
     std::unique_ptr<AppDelegate> delegate_;
     std::vector<std::unique_ptr<PlaceholderPane>> panes_;
+    std::unique_ptr<AlarmsPane> alarmsPane_;
+    std::unique_ptr<DistancePane> distancePane_;
     std::unique_ptr<PaletteController> palette_;
     std::unique_ptr<StripController> stripController_;
     std::unique_ptr<StripInterface> strip_;
