@@ -7,7 +7,10 @@
 #include "platform/PropertyList.h"
 
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -169,8 +172,11 @@ TEST_F(AlarmsPaneTest, AnEmptyListOnlyMovesThePreviousCheck) {
 TEST_F(AlarmsPaneTest, AChosenPlaceGivesAnInactiveAlarmAtItsCurrentTime) {
     const LocationRef f = places.at("F");
     const LocalDate before = places.gazetteer->currentTimeForLocation(*f);
-    pane->gazetteerDidSelectLocation(
-        Notification{kGazetteerDidSelectLocationNotification, nullptr, {{"LocationID", "F"}}});
+    QTest::mouseClick(pane->view()->findChild<QPushButton*>("addLocation"), Qt::LeftButton);
+    auto* sheet = pane->view()->findChild<GazetteerSelectSheet*>();
+    ASSERT_TRUE(sheet);
+    sheet->searchField()->setText("fixedtown");
+    QTest::keyClick(sheet->searchField(), Qt::Key_Return);
     const LocalDate after = places.gazetteer->currentTimeForLocation(*f);
     ASSERT_EQ(pane->alarmArrayController()->rowCount(), 1);
     EXPECT_EQ(row(0).location, f);

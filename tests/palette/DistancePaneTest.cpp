@@ -6,8 +6,11 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -265,6 +268,11 @@ TEST_F(DistancePaneTest, DropsOntoARowOrWithForeignDataAreRefused) {
     // Rows never take a drop on themselves; the table takes drops between them.
     EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsDropEnabled);
     EXPECT_TRUE(m->flags({}) & Qt::ItemIsDropEnabled);
+    // A finished move drag asks the model to remove (or, overwriting, to clear) its source rows;
+    // the drop has moved them already.
+    EXPECT_FALSE(pane->tripTable()->dragDropOverwriteMode());
+    EXPECT_FALSE(m->removeRows(0, 1));
+    EXPECT_EQ(order(), before);
 }
 
 TEST_F(DistancePaneTest, AnUpdatedPlaceIsMeasuredAgain) {
@@ -290,8 +298,11 @@ TEST_F(DistancePaneTest, AnUpdatedPlaceIsMeasuredAgain) {
 TEST_F(DistancePaneTest, ChosenPlacesAreAppendedAndSelectedRowsRemoved) {
     pane->preparePane();
     itinerary({{"P", false}, {"W", true}, {"T", false}, {"S", false}});
-    pane->gazetteerDidSelectLocation(
-        Notification{kGazetteerDidSelectLocationNotification, nullptr, {{"LocationID", "Q"}}});
+    QTest::mouseClick(pane->view()->findChild<QPushButton*>("addLocation"), Qt::LeftButton);
+    auto* sheet = pane->view()->findChild<GazetteerSelectSheet*>();
+    ASSERT_TRUE(sheet);
+    sheet->searchField()->setText("georgetown");
+    QTest::keyClick(sheet->searchField(), Qt::Key_Return);
     EXPECT_EQ(order(), (QStringList{"P", "W", "T", "S", "Q"}));
     EXPECT_FALSE(pane->tripArrayController()->stops()[4].isBreak);
 
