@@ -25,8 +25,10 @@ DistancePane::DistancePane() : DistancePane(Gazetteer::sharedGazetteer()) {}
 DistancePane::DistancePane(Gazetteer& gazetteer)
     : gazetteer_(gazetteer), view_(new QWidget), tripTable_(new QTableView(view_)),
       rows_(new DistanceModel(this)), totalDistance_(new QLabel(view_)),
-      units_(new QComboBox(view_)), suffix_(distanceSuffix(0)) {
+      units_(new QComboBox(view_)) {
     UserDefaults::standard().setObjectIfMissingKey(qint64(0), kDistanceUnitsKey);
+    // The pane may be shown before it is prepared: show the stored unit from the start.
+    suffix_ = distanceSuffix(UserDefaults::standard().integerForKey(kDistanceUnitsKey));
 
     view_->setObjectName(QStringLiteral("Distance"));
     tripTable_->setObjectName(QStringLiteral("tripTable"));
@@ -37,6 +39,7 @@ DistancePane::DistancePane(Gazetteer& gazetteer)
         makeAddRemoveButtons(view_, tr("Add a stop"), tr("Remove the selected stops"));
     units_->setObjectName(QStringLiteral("DistanceUnits"));
     units_->addItems({tr("Miles"), tr("Kilometers")});
+    units_->setCurrentIndex(unitsAreMiles() ? 0 : 1);
     totalDistance_->setObjectName(QStringLiteral("totalDistance"));
     totalDistance_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalDistance_->setText(formatDistance(0, suffix_));

@@ -171,6 +171,8 @@ TEST_F(DistancePaneTest, StopsAndUnitSurviveQuitAndRelaunch) {
                              QVariantMap{{"Break", false}, {"Location", "gone"}},
                              QVariantMap{{"Location", "W"}}});
     setUnits(7);
+    pane = std::make_unique<DistancePane>(*places.gazetteer);
+    EXPECT_EQ(pane->totalDistance()->text(), "0 km"); // shown before it is prepared
     pane->preparePane();
     EXPECT_EQ(order(), (QStringList{"T", "P", "0", "W"}));
     EXPECT_EQ(pane->unitControl()->currentIndex(), 1);
