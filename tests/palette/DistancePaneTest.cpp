@@ -245,10 +245,10 @@ TEST_F(DistancePaneTest, DropsOntoARowOrWithForeignDataAreRefused) {
     DistanceModel* m = pane->tripArrayController();
     const QStringList before = order();
     EXPECT_FALSE(drag({0}, -1, m->index(2, 0))); // onto a row
-    EXPECT_FALSE(
-        m->canDropMimeData(m->mimeData({m->index(0, 0)}), Qt::MoveAction, -1, -1, m->index(1, 0)));
-    EXPECT_TRUE(m->canDropMimeData(m->mimeData({m->index(0, 0)}), Qt::MoveAction, 1, 0, {}));
-    EXPECT_FALSE(m->canDropMimeData(m->mimeData({m->index(0, 0)}), Qt::CopyAction, 1, 0, {}));
+    const std::unique_ptr<QMimeData> first(m->mimeData({m->index(0, 0)}));
+    EXPECT_FALSE(m->canDropMimeData(first.get(), Qt::MoveAction, -1, -1, m->index(1, 0)));
+    EXPECT_TRUE(m->canDropMimeData(first.get(), Qt::MoveAction, 1, 0, {}));
+    EXPECT_FALSE(m->canDropMimeData(first.get(), Qt::CopyAction, 1, 0, {}));
 
     QMimeData damaged;
     damaged.setData(kDistancePasteboardType, "\x01\x02");
