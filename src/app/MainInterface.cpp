@@ -8,6 +8,8 @@
 #include "app/WindowOrdering.h"
 #include "map/CacheController.h"
 #include "map/MapPane.h"
+#include "palette/AlarmsPane.h"
+#include "palette/DistancePane.h"
 #include "palette/LocationsPane.h"
 #include "palette/PaletteController.h"
 #include "palette/PaneTag.h"
@@ -32,6 +34,10 @@ MainInterface::MainInterface() {
     palette_->setPane(LocationsPaneTag, locationsPane_.get(), locationsPane_->view());
     mapPane_ = std::make_unique<MapPane>();
     palette_->setPane(MapPaneTag, mapPane_.get(), mapPane_->view());
+    alarmsPane_ = std::make_unique<AlarmsPane>(localizedString);
+    palette_->setPane(AlarmsPaneTag, alarmsPane_.get(), alarmsPane_->view());
+    distancePane_ = std::make_unique<DistancePane>();
+    palette_->setPane(DistancePaneTag, distancePane_.get(), distancePane_->view());
     // The panes still to come are empty pages.
     for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
         if (palette_->hasPane(tag)) continue;

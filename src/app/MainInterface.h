@@ -7,10 +7,12 @@
 
 namespace qv {
 
+class AlarmsPane;
 class AppDelegate;
 class CacheController;
 class LocationsPane;
 class MapPane;
+class DistancePane;
 class PaletteController;
 class PlaceholderPane;
 class StripController;
@@ -43,6 +45,8 @@ class MainInterface {
     std::unique_ptr<WeatherPane> weatherPane_;
     std::unique_ptr<LocationsPane> locationsPane_;
     std::unique_ptr<MapPane> mapPane_;
+    std::unique_ptr<AlarmsPane> alarmsPane_;
+    std::unique_ptr<DistancePane> distancePane_;
     std::unique_ptr<PaletteController> palette_;
     std::unique_ptr<StripController> stripController_;
     std::unique_ptr<StripInterface> strip_;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "palette/AlarmsModel.h"
+#include "palette/PalettePane.h"
+#include "places/GazetteerSelectSheet.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QTableView;
+class QTimeEdit;
+class QTimer;
+class QWidget;
+
+namespace qv {
+
+class Gazetteer;
+
+inline constexpr const char* kAlarmsLocationsKey = "AlarmsLocations";
+inline constexpr const char* kAlarmInfoKey = "AlarmInfo";
+
+// Daily alarms at a place's wall-clock time. Once a minute every active alarm is compared with
+// the current local time of its place, and each one that came due since the last check is shown
+// in a modal alert, one after another in row order.
+class AlarmsPane : public QObject, public PalettePane, public GazetteerSelectSheetDelegate {
+    Q_OBJECT
+  public:
+    // The text of a strings-table key.
+    using Strings = std::function<QString(const QString& key)>;
+    // Shows the alert of a due alarm and returns when the user has dismissed it.
+    using AlertHook = std::function<void(const QString& message, const QString& informative)>;
+
+    explicit AlarmsPane(Strings strings);
+    AlarmsPane(Strings strings, Gazetteer& gazetteer);
+    ~AlarmsPane() override;
+
+    QWidget* view() const { return view_; }
+    QTableView* alarmTable() const { return alarmTable_; }
+    AlarmsModel* alarmArrayController() const { return rows_; }
+    QTimeEdit* timePicker() const { return timePicker_; }
+    QTimer* alarmTimer() const { return timer_; }
+    // Tests put a recorder here so that no modal alert blocks them.
+    void setAlertHook(AlertHook hook) { alert_ = std::move(hook); }
+
+    void preparePane() override;
+    void disposePane() override;
+    void paletteDidSelectPane(const Notification& note) override;
+
+    // The check, as the one-second timer runs it at `now`.
+    void alarmTimerFired(Instant now);
+    void addLocation();
+    void removeLocation();
+    void gazetteerDidSelectLocation(const Notification& note) override;
+    void insertLocation(const LocationRef& location, LocalDate alarmTime, bool active);
+    void showAlarmAlert(const AlarmRow& row);
+
+    Instant previousTimerDate() const { return previousTimerDate_; }
+    void setPreviousTimerDate(Instant date);
+
+  private:
+    void showSelectedTime();
+    void editSelectedTime();
+
+    Strings strings_;
+    Gazetteer& gazetteer_;
+    QPointer<QWidget> view_;
+    QTableView* alarmTable_;
+    AlarmsModel* rows_;
+    QTimeEdit* timePicker_;
+    QTimer* timer_;
+    Instant previousTimerDate_ = 0;
+    AlertHook alert_;
+    bool checking_ = false;
+    bool prepared_ = false;
+    QPointer<GazetteerSelectSheet> sheet_;
+};
+
+} // namespace qv

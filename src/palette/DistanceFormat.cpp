@@ -1,0 +1,25 @@
+#include "palette/DistanceFormat.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace qv {
+
+QString distanceSuffix(qint64 units) {
+    return units != 0 ? QStringLiteral(" km") : QStringLiteral(" mi");
+}
+
+QString formatDistance(double value, const QString& suffix) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    // No "-0" for a leg that rounds to nothing.
+    const double whole = std::round(value);
+    return locale.toString(whole == 0 ? 0.0 : whole, 'f', 0) + suffix;
+}
+
+QString formatHeading(double degrees) {
+    return QLocale().toString(degrees, 'f', 1) + QStringLiteral("°");
+}
+
+} // namespace qv

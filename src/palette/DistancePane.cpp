@@ -1,0 +1,161 @@
+#include "palette/DistancePane.h"
+
+#include "palette/DistanceFormat.h"
+#include "palette/ListPaneParts.h"
+#include "places/Gazetteer.h"
+#include "platform/Logging.h"
+#include "platform/UserDefaults.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace qv {
+
+namespace {
+bool unitsAreMiles() {
+    return UserDefaults::standard().integerForKey(kDistanceUnitsKey) == 0;
+}
+} // namespace
+
+DistancePane::DistancePane() : DistancePane(Gazetteer::sharedGazetteer()) {}
+
+DistancePane::DistancePane(Gazetteer& gazetteer)
+    : gazetteer_(gazetteer), view_(new QWidget), tripTable_(new QTableView(view_)),
+      rows_(new DistanceModel(this)), totalDistance_(new QLabel(view_)),
+      units_(new QComboBox(view_)) {
+    UserDefaults::standard().setObjectIfMissingKey(qint64(0), kDistanceUnitsKey);
+    // The pane may be shown before it is prepared: show the stored unit from the start.
+    suffix_ = distanceSuffix(UserDefaults::standard().integerForKey(kDistanceUnitsKey));
+
+    view_->setObjectName(QStringLiteral("Distance"));
+    tripTable_->setObjectName(QStringLiteral("tripTable"));
+    tripTable_->setModel(rows_);
+    setUpRowTable(tripTable_, DistanceModel::LocationColumn);
+
+    const auto [add, remove] =
+        makeAddRemoveButtons(view_, tr("Add a stop"), tr("Remove the selected stops"));
+    units_->setObjectName(QStringLiteral("DistanceUnits"));
+    units_->addItems({tr("Miles"), tr("Kilometers")});
+    units_->setCurrentIndex(unitsAreMiles() ? 0 : 1);
+    totalDistance_->setObjectName(QStringLiteral("totalDistance"));
+    totalDistance_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totalDistance_->setText(formatDistance(0, suffix_));
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(add);
+    bar->addWidget(remove);
+    bar->addSpacing(12);
+    bar->addWidget(units_);
+    bar->addStretch();
+    bar->addWidget(new QLabel(tr("Total:"), view_));
+    bar->addWidget(totalDistance_);
+    auto* layout = new QVBoxLayout(view_);
+    layout->addWidget(tripTable_);
+    layout->addLayout(bar);
+
+    connect(add, &QPushButton::clicked, this, [this] { addLocation(); });
+    connect(remove, &QPushButton::clicked, this, [this] { removeLocation(); });
+    // The control writes its value first; the action then reads it back.
+    connect(units_, &QComboBox::activated, this, [this](int index) {
+        UserDefaults::standard().setInteger(kDistanceUnitsKey, index);
+        selectUnits();
+    });
+    connect(rows_, &DistanceModel::stopsChanged, this, [this] { calculate(); });
+}
+
+DistancePane::~DistancePane() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (sheet_) sheet_->forgetDelegate();
+    // Not yet handed to a window: still ours.
+    if (view_ && !view_->parent()) delete view_;
+}
+
+void DistancePane::preparePane() {
+    tripTable_->setDragEnabled(true);
+    tripTable_->setAcceptDrops(true);
+    tripTable_->setDropIndicatorShown(true);
+    tripTable_->setDragDropMode(QAbstractItemView::DragDrop);
+    tripTable_->setDefaultDropAction(Qt::MoveAction);
+    tripTable_->setDragDropOverwriteMode(false);
+    suffix_ = distanceSuffix(UserDefaults::standard().integerForKey(kDistanceUnitsKey));
+    units_->setCurrentIndex(unitsAreMiles() ? 0 : 1);
+
+    for (const QVariant& item : UserDefaults::standard().arrayForKey(kDistanceLocationsKey)) {
+        if (item.typeId() != QMetaType::QVariantMap) {
+            qCWarning(lcPalette) << "skipping a stored stop that is not a dictionary:" << item;
+            continue;
+        }
+        const QVariantMap entry = item.toMap();
+        insertLocation(gazetteer_.locationForKey(entry.value("Location").toString()),
+                       entry.value("Break").toBool());
+    }
+    calculate(); // an empty itinerary shows its total too
+
+    NotificationCenter::defaultCenter().addObserver(
+        this, kGazetteerDidUpdateLocationNotification, nullptr,
+        [this](const Notification& note) { locationUpdated(note); });
+    prepared_ = true;
+}
+
+void DistancePane::disposePane() {
+    // A pane never prepared holds none of the stored stops: storing now would lose them.
+    if (prepared_) {
+        QVariantList entries;
+        for (const TripStop& stop : rows_->stops())
+            entries.append(
+                QVariantMap{{"Break", stop.isBreak}, {"Location", stop.location->key()}});
+        UserDefaults::standard().setObject(kDistanceLocationsKey, entries);
+    }
+    NotificationCenter::defaultCenter().removeObserver(this);
+    prepared_ = false;
+}
+
+void DistancePane::paletteDidSelectPane(const Notification&) {
+    tripTable_->setFocus(Qt::OtherFocusReason);
+}
+
+void DistancePane::addLocation() {
+    sheet_ = GazetteerSelectSheet::open(this, tripTable_->window(), {}, gazetteer_);
+}
+
+void DistancePane::removeLocation() {
+    QList<int> rows;
+    for (const QModelIndex& index : tripTable_->selectionModel()->selectedRows())
+        rows.append(index.row());
+    rows_->removeStops(rows);
+    calculate();
+}
+
+void DistancePane::selectUnits() {
+    suffix_ = distanceSuffix(UserDefaults::standard().integerForKey(kDistanceUnitsKey));
+    calculate();
+}
+
+void DistancePane::gazetteerDidSelectLocation(const Notification& note) {
+    rows_->appendStop(gazetteer_.locationForKey(note.userInfo.value("LocationID").toString()),
+                      false);
+    calculate();
+}
+
+void DistancePane::insertLocation(const LocationRef& location, bool newTrip) {
+    if (!location) return;
+    rows_->appendStop(location, newTrip);
+    calculate();
+}
+
+void DistancePane::locationUpdated(const Notification&) {
+    calculate();
+}
+
+void DistancePane::calculate() {
+    const bool miles = unitsAreMiles();
+    double total = 0;
+    rows_->recalculate([&](QList<TripStop>& stops) { total = calculateTrip(stops, miles); },
+                       suffix_);
+    totalDistance_->setText(formatDistance(total, suffix_));
+}
+
+} // namespace qv

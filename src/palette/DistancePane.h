@@ -1,0 +1,61 @@
+#pragma once
+
+#include "palette/DistanceModel.h"
+#include "palette/PalettePane.h"
+#include "places/GazetteerSelectSheet.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QComboBox;
+class QLabel;
+class QTableView;
+class QWidget;
+
+namespace qv {
+
+class Gazetteer;
+
+inline constexpr const char* kDistanceUnitsKey = "DistanceUnits";
+inline constexpr const char* kDistanceLocationsKey = "DistanceLocations";
+
+// The itinerary: stops with the leg arriving at each, the distance so far in the current trip
+// and the heading of the leg leaving it, and the total of all legs, in miles or kilometres.
+class DistancePane : public QObject, public PalettePane, public GazetteerSelectSheetDelegate {
+    Q_OBJECT
+  public:
+    DistancePane();
+    explicit DistancePane(Gazetteer& gazetteer);
+    ~DistancePane() override;
+
+    QWidget* view() const { return view_; }
+    QTableView* tripTable() const { return tripTable_; }
+    DistanceModel* tripArrayController() const { return rows_; }
+    QLabel* totalDistance() const { return totalDistance_; }
+    QComboBox* unitControl() const { return units_; }
+
+    void preparePane() override;
+    void disposePane() override;
+    void paletteDidSelectPane(const Notification& note) override;
+
+    void addLocation();
+    void removeLocation();
+    void selectUnits();
+    void gazetteerDidSelectLocation(const Notification& note) override;
+    void insertLocation(const LocationRef& location, bool newTrip);
+    void locationUpdated(const Notification& note);
+    void calculate();
+
+  private:
+    Gazetteer& gazetteer_;
+    QPointer<QWidget> view_;
+    QTableView* tripTable_;
+    DistanceModel* rows_;
+    QLabel* totalDistance_;
+    QComboBox* units_;
+    QString suffix_;
+    bool prepared_ = false;
+    QPointer<GazetteerSelectSheet> sheet_;
+};
+
+} // namespace qv

@@ -1,0 +1,35 @@
+#include "palette/ListPaneParts.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+
+namespace qv {
+
+void setUpRowTable(QTableView* table, int stretchColumn) {
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setAlternatingRowColors(true);
+    QHeaderView* header = table->horizontalHeader();
+    const int columns = table->model() ? table->model()->columnCount() : 0;
+    for (int c = 0; c < columns; ++c)
+        header->setSectionResizeMode(c, c == stretchColumn ? QHeaderView::Stretch
+                                                           : QHeaderView::ResizeToContents);
+}
+
+AddRemoveButtons makeAddRemoveButtons(QWidget* parent, const QString& addTip,
+                                      const QString& removeTip) {
+    auto* add = new QPushButton(QStringLiteral("+"), parent);
+    add->setObjectName(QStringLiteral("addLocation"));
+    add->setToolTip(addTip);
+    auto* remove = new QPushButton(QString::fromUtf8("−"), parent);
+    remove->setObjectName(QStringLiteral("removeLocation"));
+    remove->setToolTip(removeTip);
+    for (QPushButton* b : {add, remove})
+        b->setFixedWidth(32);
+    return {add, remove};
+}
+
+} // namespace qv
