@@ -12,6 +12,7 @@
 #include "palette/PaletteController.h"
 #include "palette/PaneTag.h"
 #include "palette/PlaceholderPane.h"
+#include "palette/SchedulesPane.h"
 #include "places/Gazetteer.h"
 #include "strip/StripController.h"
 
@@ -27,8 +28,10 @@ MainInterface::MainInterface() {
     palette_ = std::make_unique<PaletteController>();
     locationsPane_ = std::make_unique<LocationsPane>(Gazetteer::sharedGazetteer(), localizedString);
     palette_->setPane(LocationsPaneTag, locationsPane_.get(), locationsPane_->view());
+    schedulesPane_ = std::make_unique<SchedulesPane>(Gazetteer::sharedGazetteer());
+    palette_->setPane(SchedulesPaneTag, schedulesPane_.get(), schedulesPane_->view());
     for (int tag = AlmanacPaneTag; tag < MapPaneTag; ++tag) {
-        if (tag == LocationsPaneTag) continue;
+        if (tag == LocationsPaneTag || tag == SchedulesPaneTag) continue;
         auto pane = std::make_unique<PlaceholderPane>(paneIdentifier(tag));
         palette_->setPane(tag, pane.get(), pane->view());
         panes_.push_back(std::move(pane));

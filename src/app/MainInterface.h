@@ -13,6 +13,7 @@ class LocationsPane;
 class MapPane;
 class PaletteController;
 class PlaceholderPane;
+class SchedulesPane;
 class StripController;
 class StripInterface;
 class WindowMenu;
@@ -40,6 +41,7 @@ class MainInterface {
     std::unique_ptr<CacheController> cacheController_;
     std::vector<std::unique_ptr<PlaceholderPane>> panes_;
     std::unique_ptr<LocationsPane> locationsPane_;
+    std::unique_ptr<SchedulesPane> schedulesPane_;
     std::unique_ptr<MapPane> mapPane_;
     std::unique_ptr<PaletteController> palette_;
     std::unique_ptr<StripController> stripController_;
