@@ -97,8 +97,8 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
         pickers_[i] = picker;
         graphs_[i] = graph;
     }
-    slotGrid->setColumnStretch(1, 2);
-    slotGrid->setColumnStretch(2, 3);
+    slotGrid->setColumnStretch(1, 1);
+    slotGrid->setColumnStretch(2, 1);
 
     arranged_->setSourceModel(rows_);
     arranged_->setSortRole(ScheduleRowsModel::kSortRole);
