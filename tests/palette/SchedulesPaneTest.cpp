@@ -19,6 +19,11 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+// Failures print texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 using namespace qv;
 
 namespace {
@@ -200,6 +205,15 @@ TEST_F(SchedulesPaneTest, SlotsFollowTheirPlaceAcrossTheDateLine) {
     EXPECT_EQ(pane->masterGraph()->location()->key(), "m5");
     EXPECT_EQ(pane->masterTime()->text(), "Wednesday - 10:00");
     EXPECT_EQ(pane->timeLabel(5)->text(), "Wednesday - 15:00");
+
+    // The place of the master and slots A and C removed from the gazetteer: they fall back to
+    // the default place (GMT), graphs and texts alike, and 10:00 is now 10:00 GMT.
+    places.gazetteer->removeLocation(at("m5"));
+    EXPECT_EQ(pane->masterGraph()->location()->key(), "0");
+    EXPECT_EQ(pane->daylightGraph(0)->location()->key(), "0");
+    EXPECT_EQ(pane->daylightGraph(2)->location()->key(), "0");
+    EXPECT_EQ(pane->timeLabel(0)->text(), "Wednesday - 10:00");
+    EXPECT_EQ(pane->timeLabel(2)->text(), "Wednesday - 10:00");
 }
 
 TEST_F(SchedulesPaneTest, RestoresAndStoresThePlacesAsIdentifiers) {
