@@ -14,6 +14,7 @@
 #include "palette/PaletteController.h"
 #include "palette/PaneTag.h"
 #include "palette/PlaceholderPane.h"
+#include "palette/SchedulesPane.h"
 #include "places/Gazetteer.h"
 #include "strip/StripController.h"
 #include "weather/WeatherPane.h"
@@ -38,6 +39,8 @@ MainInterface::MainInterface() {
     palette_->setPane(AlarmsPaneTag, alarmsPane_.get(), alarmsPane_->view());
     distancePane_ = std::make_unique<DistancePane>();
     palette_->setPane(DistancePaneTag, distancePane_.get(), distancePane_->view());
+    schedulesPane_ = std::make_unique<SchedulesPane>(Gazetteer::sharedGazetteer());
+    palette_->setPane(SchedulesPaneTag, schedulesPane_.get(), schedulesPane_->view());
     // The panes still to come are empty pages.
     for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
         if (palette_->hasPane(tag)) continue;

@@ -15,6 +15,7 @@ class MapPane;
 class DistancePane;
 class PaletteController;
 class PlaceholderPane;
+class SchedulesPane;
 class StripController;
 class StripInterface;
 class WeatherPane;
@@ -44,6 +45,7 @@ class MainInterface {
     std::vector<std::unique_ptr<PlaceholderPane>> panes_;
     std::unique_ptr<WeatherPane> weatherPane_;
     std::unique_ptr<LocationsPane> locationsPane_;
+    std::unique_ptr<SchedulesPane> schedulesPane_;
     std::unique_ptr<MapPane> mapPane_;
     std::unique_ptr<AlarmsPane> alarmsPane_;
     std::unique_ptr<DistancePane> distancePane_;

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "calendar/Instant.h"
+#include "palette/PalettePane.h"
+#include "places/GazetteerSelectSheet.h"
+#include "places/LocationPicker.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSortFilterProxyModel;
+class QTableView;
+class QWidget;
+
+namespace qv {
+
+class DaylightView;
+class Gazetteer;
+class ScheduleRowsModel;
+class UserDefaults;
+
+inline constexpr const char* kSchedulesLocationsKey = "SchedulesLocations";
+
+// Compares one moment across places: a master place, a day and a time of day there, and the
+// wall-clock time of that moment at six further places in slots A to F (each with a daylight
+// graph) and at every place of an open list. The places are kept across launches; the day and
+// the time of day are not.
+class SchedulesPane : public QObject,
+                      public PalettePane,
+                      public LocationPickerDelegate,
+                      public GazetteerSelectSheetDelegate {
+    Q_OBJECT
+  public:
+    static constexpr int kSlotCount = 6;
+
+    explicit SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults = nullptr);
+    ~SchedulesPane() override;
+
+    // The pane's view; the palette takes it over when the view is put in its box.
+    QWidget* view() const { return view_; }
+
+    void preparePane() override;
+    void disposePane() override;
+    void paletteDidSelectPane(const Notification& note) override;
+
+    void locationPickerSelectionDidChange(const Notification& note) override;
+    void addLocation();
+    void removeLocation();
+    void dateChanged();
+    void timeChanged();
+    void gazetteerDidSelectLocation(const Notification& note) override;
+    void insertLocation(const LocationRef& location);
+
+    // The date picker's value: its day at GMT midnight, read as a day at the master place.
+    LocalDate dateValue() const;
+    void setDateValue(LocalDate date);
+
+    LocationPicker* masterPicker() const { return masterPicker_; }
+    QDateEdit* datePicker() const { return datePicker_; }
+    QLineEdit* masterTime() const { return masterTime_; }
+    QSlider* timeSlider() const { return timeSlider_; }
+    DaylightView* masterGraph() const { return masterGraph_; }
+    LocationPicker* locationPicker(int slot) const { return pickers_.at(slot); }
+    DaylightView* daylightGraph(int slot) const { return graphs_.at(slot); }
+    // A slot's time label: the companion of the slot's graph.
+    QLabel* timeLabel(int slot) const;
+    ScheduleRowsModel* schedulesArrayController() const { return rows_; }
+    // The rows as the table shows them (sorted or not).
+    QSortFilterProxyModel* arrangedRows() const { return arranged_; }
+    QTableView* schedulesTable() const { return schedulesTable_; }
+    QPushButton* addButton() const { return addButton_; }
+    QPushButton* removeButton() const { return removeButton_; }
+    // The sheet the pane has open, if any.
+    GazetteerSelectSheet* openSheet() const { return sheet_; }
+
+  private:
+    Gazetteer& gazetteer_;
+    UserDefaults& defaults_;
+    QPointer<QWidget> view_;
+    LocationPicker* masterPicker_;
+    QDateEdit* datePicker_;
+    QLineEdit* masterTime_;
+    QSlider* timeSlider_;
+    DaylightView* masterGraph_;
+    ScheduleRowsModel* rows_;
+    QSortFilterProxyModel* arranged_;
+    QTableView* schedulesTable_;
+    std::array<LocationPicker*, kSlotCount> pickers_{};
+    std::array<DaylightView*, kSlotCount> graphs_{};
+    QPushButton* addButton_;
+    QPushButton* removeButton_;
+    QPointer<GazetteerSelectSheet> sheet_;
+};
+
+} // namespace qv
