@@ -8,6 +8,7 @@
 #include "app/WindowOrdering.h"
 #include "map/CacheController.h"
 #include "map/MapPane.h"
+#include "palette/AlmanacPane.h"
 #include "palette/LocationsPane.h"
 #include "palette/PaletteController.h"
 #include "palette/PaneTag.h"
@@ -25,10 +26,12 @@ MainInterface::MainInterface() {
     // can ask for a place.
     delegate_ = std::make_unique<AppDelegate>();
     palette_ = std::make_unique<PaletteController>();
+    almanacPane_ = std::make_unique<AlmanacPane>(Gazetteer::sharedGazetteer());
+    palette_->setPane(AlmanacPaneTag, almanacPane_.get(), almanacPane_->view());
     locationsPane_ = std::make_unique<LocationsPane>(Gazetteer::sharedGazetteer(), localizedString);
     palette_->setPane(LocationsPaneTag, locationsPane_.get(), locationsPane_->view());
     for (int tag = AlmanacPaneTag; tag < MapPaneTag; ++tag) {
-        if (tag == LocationsPaneTag) continue;
+        if (tag == LocationsPaneTag || tag == AlmanacPaneTag) continue;
         auto pane = std::make_unique<PlaceholderPane>(paneIdentifier(tag));
         palette_->setPane(tag, pane.get(), pane->view());
         panes_.push_back(std::move(pane));
@@ -61,6 +64,7 @@ MainInterface::MainInterface() {
     // Loading has finished.
     delegate_->awakeFromNib();
     strip_->awakeFromNib();
+    almanacPane_->awakeFromNib();
     locationsPane_->awakeFromNib();
     palette_->awakeFromNib();
     cacheController_->awakeFromNib();

@@ -7,6 +7,7 @@
 
 namespace qv {
 
+class AlmanacPane;
 class AppDelegate;
 class CacheController;
 class LocationsPane;
@@ -39,6 +40,7 @@ class MainInterface {
     // Outlives the palette, whose map view renders from its files until the view goes.
     std::unique_ptr<CacheController> cacheController_;
     std::vector<std::unique_ptr<PlaceholderPane>> panes_;
+    std::unique_ptr<AlmanacPane> almanacPane_;
     std::unique_ptr<LocationsPane> locationsPane_;
     std::unique_ptr<MapPane> mapPane_;
     std::unique_ptr<PaletteController> palette_;

@@ -1,8 +1,9 @@
 #include "palette/MoonView.h"
+
+#include "AlmanacPlaces.h"
 #include "palette/MoonRendering.h"
 
 #include "calendar/CivilCalendar.h"
-#include "places/PlacesFixture.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -13,22 +14,6 @@
 using namespace qv;
 
 namespace {
-
-// New York, whose zone keeps no daylight saving here: the view needs only GMT instants.
-struct MoonPlaces : PlacesFixture {
-    MoonPlaces() {
-        zones.append(zone("T/East", "-05:00"));
-        QVariantMap ny = place("1", "New York", "T/East");
-        ny["Latitude"] = "40.7128";
-        ny["Longitude"] = "-74.0060";
-        QVariantMap south = place("2", "Cape Town", "T/East");
-        south["Latitude"] = "-33.92";
-        south["Longitude"] = "18.42";
-        corePlaces = {ny, south};
-        writeResources();
-        open();
-    }
-};
 
 // Mean grey of the disc's left and right thirds in an image of the view or of the disc.
 struct Halves {
@@ -140,7 +125,7 @@ struct MoonViewTest : ::testing::Test {
         view.setDate(t);
         return view.grab().toImage();
     }
-    MoonPlaces places;
+    AlmanacPlaces places;
     MoonView view;
 };
 
@@ -156,7 +141,7 @@ TEST_F(MoonViewTest, LitLimbFacesTheSunAsSeenFromThePlace) {
     } cases[] = {
         {"1", instantForCivil(2026, 3, 27, 0, 30), true, true},
         {"1", instantForCivil(2026, 3, 12, 11, 30), false, false},
-        {"2", instantForCivil(2026, 3, 26, 19, 0), true, false},
+        {"3", instantForCivil(2026, 3, 26, 19, 0), true, false},
     };
     for (const auto& c : cases) {
         const QImage image = draw(c.place, c.t);
