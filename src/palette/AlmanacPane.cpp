@@ -20,13 +20,16 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimeZone>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -126,13 +129,27 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
     row(moment, tr("Moon age:"), "lunarAge");
     row(moment, tr("Illumination:"), "lunarBrightness");
 
-    // The day: each event with its time and, where it has one, its azimuth or altitude.
-    auto* day = new QGridLayout;
-    const struct {
+    // The day: each event with its time and, where it has one, its azimuth or altitude; the
+    // sun's beside the moment's values, the moon's under the moon.
+    struct DayEvent {
         const char* label;
         const char* time;
         const char* companion;
-    } events[] = {
+    };
+    const auto eventGrid = [&](std::initializer_list<DayEvent> events) {
+        auto* grid = new QGridLayout;
+        grid->setVerticalSpacing(2);
+        int line = 0;
+        for (const DayEvent& e : events) {
+            grid->addWidget(new QLabel(tr(e.label) + u':', view_), line, 0);
+            grid->addWidget(addField(e.time), line, 1);
+            if (e.companion) grid->addWidget(addField(e.companion), line, 2);
+            ++line;
+        }
+        grid->setColumnStretch(3, 1);
+        return grid;
+    };
+    QGridLayout* sunDay = eventGrid({
         {"Astronomical twilight begins", "astronomicalRise", nullptr},
         {"Nautical twilight begins", "nauticalRise", nullptr},
         {"Civil twilight begins", "civilRise", nullptr},
@@ -142,32 +159,30 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
         {"Civil twilight ends", "civilSet", nullptr},
         {"Nautical twilight ends", "nauticalSet", nullptr},
         {"Astronomical twilight ends", "astronomicalSet", nullptr},
+        {"Length of daylight", "dayLength", nullptr},
+    });
+    QGridLayout* moonDay = eventGrid({
         {"Moonrise", "lunarRise", "lunarRiseAzimuth"},
         {"Moon transit", "lunarNoon", "lunarNoonAltitude"},
         {"Moonset", "lunarSet", "lunarSetAzimuth"},
-        {"Length of daylight", "dayLength", nullptr},
-    };
-    int line = 0;
-    for (const auto& e : events) {
-        day->addWidget(new QLabel(tr(e.label) + u':', view_), line, 0);
-        day->addWidget(addField(e.time), line, 1);
-        if (e.companion) day->addWidget(addField(e.companion), line, 2);
-        ++line;
-    }
-    day->setColumnStretch(3, 1);
+    });
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(locationPicker_, 1);
     controls->addWidget(datePicker_);
-    auto* left = new QVBoxLayout;
-    left->addLayout(moment);
-    left->addStretch();
+    moment->setVerticalSpacing(2);
+    auto* moon = new QVBoxLayout;
+    moon->addWidget(moonView_, 0, Qt::AlignHCenter);
+    moon->addLayout(moonDay);
+    moon->addStretch();
     auto* values = new QHBoxLayout;
-    values->addLayout(left);
-    values->addWidget(moonView_, 0, Qt::AlignTop);
+    values->addLayout(moment);
     values->addSpacing(12);
-    values->addLayout(day, 1);
+    values->addLayout(sunDay);
+    values->addSpacing(12);
+    values->addLayout(moon);
     auto* layout = new QVBoxLayout(view_);
+    layout->setSpacing(4);
     layout->addLayout(controls);
     layout->addWidget(timeSlider_);
     layout->addWidget(daylightGraph_);
@@ -258,6 +273,12 @@ void AlmanacPane::preparePane() {
     const int d = civilForInstant(chosenDay()).day;
     selectMonthRow(d - 1);
     monthTable_->scrollTo(monthModel_->index(d - 1, 0));
+    // Once more when the window has been shown and laid out: before that the table has no
+    // height to scroll in.
+    QTimer::singleShot(0, monthTable_, [this] {
+        if (const int row = selectedRow(); row >= 0)
+            monthTable_->scrollTo(monthModel_->index(row, 0), QAbstractItemView::PositionAtCenter);
+    });
     displayedDate_ = chosenDay();
 }
 
@@ -417,7 +438,9 @@ void AlmanacPane::calculateMonthlyValues() {
             items.append(item);
         }
         auto* phase = new QStandardItem;
-        if (!row.lunarPhase.isNull()) phase->setData(row.lunarPhase, Qt::DecorationRole);
+        // As an icon, so the table draws it at its icon size.
+        if (!row.lunarPhase.isNull())
+            phase->setData(QIcon(QPixmap::fromImage(row.lunarPhase)), Qt::DecorationRole);
         items.append(phase);
         monthModel_->appendRow(items);
         monthRows_.push_back(std::move(row));

@@ -15,7 +15,12 @@ QDateTime wallClock(LocalDate local) {
 }
 
 QString shortTimeText(LocalDate local) {
-    return QLocale().toString(wallClock(local).time(), QLocale::ShortFormat);
+    // Some locales' short form (the C locale's among them) carries seconds; this text is hour
+    // and minute only.
+    const QLocale locale;
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QStringLiteral(":ss")).remove(QStringLiteral(".ss"));
+    return locale.toString(wallClock(local).time(), format);
 }
 
 QString localTimeText(LocalDate local, bool use24HourClock) {

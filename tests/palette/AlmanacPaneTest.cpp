@@ -285,6 +285,14 @@ TEST(AlmanacText, MomentTextsRoundAsPrintfDoes) {
     EXPECT_EQ(almanac::dayLengthText(43170), "12:00");
     EXPECT_EQ(almanac::dayLengthText(43169), "11:59");
     EXPECT_EQ(almanac::dayLengthText(86400), "24:00");
+    // Hour and minute only, also where the locale's short form would add seconds.
+    const LocalDate t = instantForCivil(2026, 12, 18, 7, 14, 54);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(almanac::shortTimeText(t), "07:14");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(minutesOf(almanac::shortTimeText(t)), 7 * 60 + 14);
+    EXPECT_EQ(almanac::monthRowDateText(instantForCivil(2024, 3, 5)), "Mar 05 - Tue");
+    QLocale::setDefault(QLocale::c());
     // Nothing to show is shown as nothing, not "nan".
     EXPECT_EQ(almanac::angleText(NAN, 1), "-");
     EXPECT_EQ(almanac::brightnessText(NAN), "-");
