@@ -28,7 +28,6 @@
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
 

@@ -23,6 +23,7 @@ MoonShadow moonShadowForIllumination(double k, double brightLimb) {
 }
 
 void darkenMoonShadow(std::uint8_t* source, const MoonShadow& shadow) {
+    if (!std::isfinite(shadow.left) || !std::isfinite(shadow.width)) return;
     const double left = std::clamp(shadow.left, 0.0, double(kMoonSourceWidth));
     const double right = std::clamp(shadow.left + shadow.width, 0.0, double(kMoonSourceWidth));
     for (int col = int(left); col < kMoonSourceWidth && col < right; ++col) {

@@ -31,7 +31,8 @@ double moonLitShare(double k);
 MoonShadow moonShadowForIllumination(double k, double brightLimb);
 
 // Darkens the shadow's columns of a 600 x 300 map to a quarter of their grey (black at alpha
-// 0.75 over them); a column cut by the shadow's edge is darkened by its covered share.
+// 0.75 over them); a column cut by the shadow's edge is darkened by its covered share. A shadow
+// that is not a number darkens nothing.
 void darkenMoonShadow(std::uint8_t* source, const MoonShadow& shadow);
 
 // The turn of the disc, radians, that puts the lit limb towards the sun as seen from the place.

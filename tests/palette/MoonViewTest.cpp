@@ -74,6 +74,8 @@ TEST(MoonRendering, ShadowLeavesAQuarterOfTheGreyAndBlendsACutColumn) {
     EXPECT_EQ(map[299 * 600 + 99], 50);
     EXPECT_EQ(map[10 * 600 + 100], 125); // half covered: 200 × (1 − 0.75 / 2)
     EXPECT_EQ(map[10 * 600 + 101], 200);
+    darkenMoonShadow(map.data(), {NAN, 100.0});
+    EXPECT_EQ(map[10 * 600 + 101], 200);
 }
 
 TEST(MoonRendering, BilinearSamplingClampsToTheLastRowAndColumn) {
