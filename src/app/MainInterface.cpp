@@ -9,11 +9,11 @@
 #include "map/CacheController.h"
 #include "map/MapPane.h"
 #include "palette/AlarmsPane.h"
+#include "palette/AlmanacPane.h"
 #include "palette/DistancePane.h"
 #include "palette/LocationsPane.h"
 #include "palette/PaletteController.h"
 #include "palette/PaneTag.h"
-#include "palette/PlaceholderPane.h"
 #include "palette/SchedulesPane.h"
 #include "places/Gazetteer.h"
 #include "strip/StripController.h"
@@ -41,13 +41,8 @@ MainInterface::MainInterface() {
     palette_->setPane(DistancePaneTag, distancePane_.get(), distancePane_->view());
     schedulesPane_ = std::make_unique<SchedulesPane>(Gazetteer::sharedGazetteer());
     palette_->setPane(SchedulesPaneTag, schedulesPane_.get(), schedulesPane_->view());
-    // The panes still to come are empty pages.
-    for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
-        if (palette_->hasPane(tag)) continue;
-        auto pane = std::make_unique<PlaceholderPane>(paneIdentifier(tag));
-        palette_->setPane(tag, pane.get(), pane->view());
-        panes_.push_back(std::move(pane));
-    }
+    almanacPane_ = std::make_unique<AlmanacPane>(Gazetteer::sharedGazetteer());
+    palette_->setPane(AlmanacPaneTag, almanacPane_.get(), almanacPane_->view());
     stripController_ = std::make_unique<StripController>();
     strip_ = std::make_unique<StripAdapter>(*stripController_);
     // Makes sure both map cache files exist at full size; they are checked and built later.
@@ -74,6 +69,7 @@ MainInterface::MainInterface() {
     // Loading has finished.
     delegate_->awakeFromNib();
     strip_->awakeFromNib();
+    almanacPane_->awakeFromNib();
     locationsPane_->awakeFromNib();
     palette_->awakeFromNib();
     cacheController_->awakeFromNib();

@@ -3,18 +3,17 @@
 #include "app/MainMenus.h"
 
 #include <memory>
-#include <vector>
 
 namespace qv {
 
 class AlarmsPane;
+class AlmanacPane;
 class AppDelegate;
 class CacheController;
 class LocationsPane;
 class MapPane;
 class DistancePane;
 class PaletteController;
-class PlaceholderPane;
 class SchedulesPane;
 class StripController;
 class StripInterface;
@@ -42,8 +41,8 @@ class MainInterface {
     std::unique_ptr<AppDelegate> delegate_;
     // Outlives the palette, whose map view renders from its files until the view goes.
     std::unique_ptr<CacheController> cacheController_;
-    std::vector<std::unique_ptr<PlaceholderPane>> panes_;
     std::unique_ptr<WeatherPane> weatherPane_;
+    std::unique_ptr<AlmanacPane> almanacPane_;
     std::unique_ptr<LocationsPane> locationsPane_;
     std::unique_ptr<SchedulesPane> schedulesPane_;
     std::unique_ptr<MapPane> mapPane_;

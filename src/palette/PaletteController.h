@@ -29,7 +29,6 @@ class PaletteController : public QObject {
 
     // Wiring: the pane of a tag (1 to 7) and its view, which the palette's box takes over.
     void setPane(int tag, PalettePane* pane, QWidget* view);
-    bool hasPane(int tag) const { return isPaneTag(tag) && slots_[tag].pane; }
 
     // Shows the pane chosen last ("PaletteSelectedTab"), the Almanac pane when none is stored.
     void awakeFromNib();

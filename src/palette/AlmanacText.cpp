@@ -1,0 +1,67 @@
+#include "palette/AlmanacText.h"
+
+#include "astronomy/AstroText.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace qv::almanac {
+
+QDateTime wallClock(LocalDate local) {
+    const double ms = std::floor(unixFromInstant(local)) * 1000.0;
+    return QDateTime::fromMSecsSinceEpoch(std::isfinite(ms) ? qint64(ms) : 0, QTimeZone::utc());
+}
+
+QString shortTimeText(LocalDate local) {
+    // Some locales' short form (the C locale's among them) carries seconds; this text is hour
+    // and minute only.
+    const QLocale locale;
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QStringLiteral(":ss")).remove(QStringLiteral(".ss"));
+    return locale.toString(wallClock(local).time(), format);
+}
+
+QString localTimeText(LocalDate local, bool use24HourClock) {
+    return QLocale().toString(wallClock(local), use24HourClock ? QStringLiteral("dddd - HH:mm")
+                                                               : QStringLiteral("dddd - hh:mm AP"));
+}
+
+QString monthRowDateText(LocalDate day) {
+    return QLocale().toString(wallClock(day), QStringLiteral("MMM dd - ddd"));
+}
+
+QString angleText(double degrees, int decimals) {
+    if (!std::isfinite(degrees)) return QStringLiteral("-");
+    return QString::asprintf("%0.*f", decimals, degrees) + QChar(0x00B0);
+}
+
+QString shadowRatioText(double a) {
+    if (!(a > 0.0)) return QStringLiteral("-");
+    return QString::asprintf("%0.2f", std::tan((90.0 - a) * 0.0174532925199433));
+}
+
+QString brightnessText(double k) {
+    if (!std::isfinite(k)) return QStringLiteral("-");
+    return QString::asprintf("%0.0f", k * 100.0) + u'%';
+}
+
+QString dayLengthText(double seconds) {
+    if (!std::isfinite(seconds)) return QStringLiteral("-");
+    return QString::fromStdString(hoursMinutesStringForSeconds(seconds + 30.0));
+}
+
+QString phaseSentence(MoonPhaseKind kind, LocalDate when) {
+    static const char* const starts[] = {"New moon occurs at ", "First quarter occurs at ",
+                                         "Full moon occurs at ", "Last quarter occurs at "};
+    return QString::fromLatin1(starts[int(kind) & 3]) + shortTimeText(when);
+}
+
+QString phaseImageName(MoonPhaseKind kind) {
+    static const char* const names[] = {"moonphase-new", "moonphase-first", "moonphase-full",
+                                        "moonphase-last"};
+    return QString::fromLatin1(names[int(kind) & 3]);
+}
+
+} // namespace qv::almanac

@@ -1,0 +1,117 @@
+#include "palette/MoonView.h"
+
+#include "astronomy/Horizon.h"
+#include "astronomy/MoonPhases.h"
+#include "palette/MoonRendering.h"
+#include "places/Gazetteer.h"
+#include "places/LocationClock.h"
+#include "platform/Logging.h"
+#include "platform/Paths.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+namespace qv {
+
+namespace {
+// The lunar map at the size the renderer reads, loaded once.
+const QImage& moonMap() {
+    static const QImage map = [] {
+        QImage image(paths::resourcePath(QStringLiteral("moon.png")));
+        if (image.isNull()) qCWarning(lcPalette) << "the moon image is missing from the resources";
+        return image
+            .scaled(kMoonSourceWidth, kMoonSourceHeight, Qt::IgnoreAspectRatio,
+                    Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_Grayscale8);
+    }();
+    return map;
+}
+} // namespace
+
+MoonView::MoonView(QWidget* parent) : QWidget(parent), date_(now()) {
+    setObjectName(QStringLiteral("moonView"));
+}
+
+void MoonView::awakeFromNib() {
+    awakeFromNib(Gazetteer::sharedGazetteer());
+}
+
+void MoonView::awakeFromNib(Gazetteer& gazetteer) {
+    date_ = now();
+    location_ = GeoLocation::create(&gazetteer);
+}
+
+void MoonView::setDate(Instant date) {
+    date_ = date;
+    update();
+}
+
+void MoonView::setLocation(const LocationRef& location) {
+    if (!location) return;
+    location_ = location;
+    update();
+}
+
+QImage MoonView::renderDisc(const QImage& map) const {
+    // A private copy of the map in packed rows: the shadow is painted into it.
+    std::vector<std::uint8_t> bytes(kMoonSourceWidth * kMoonSourceHeight, 0);
+    if (!map.isNull()) {
+        const QImage source = map.convertToFormat(QImage::Format_Grayscale8)
+                                  .scaled(kMoonSourceWidth, kMoonSourceHeight);
+        for (int row = 0; row < kMoonSourceHeight; ++row)
+            std::copy_n(source.constScanLine(row), kMoonSourceWidth,
+                        bytes.begin() + row * kMoonSourceWidth);
+    }
+    darkenMoonShadow(bytes.data(), moonShadowForIllumination(percent_, trueAngle_));
+
+    std::vector<std::uint8_t> disc(kMoonDiscSize * kMoonDiscSize, 0); // starts black
+    renderMoonDisc(bytes.data(), disc.data(), moonDiscRotation(trueAngle_, parAngle_));
+    QImage output(kMoonDiscSize, kMoonDiscSize, QImage::Format_Grayscale8);
+    for (int row = 0; row < kMoonDiscSize; ++row)
+        std::copy_n(disc.begin() + row * kMoonDiscSize, kMoonDiscSize, output.scanLine(row));
+    return output;
+}
+
+void MoonView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int w = width();
+    const int h = height();
+    painter.fillRect(rect(), Qt::black);
+    const QPalette& colors = palette();
+    painter.setPen(QPen(colors.color(QPalette::Dark), 0));
+    painter.drawLine(0, h - 1, 0, 0);
+    painter.drawLine(0, 0, w - 1, 0);
+    painter.setPen(QPen(colors.color(QPalette::Light), 0));
+    painter.drawLine(w - 1, 0, w - 1, h - 1);
+    painter.drawLine(w - 1, h - 1, 0, h - 1);
+    if (!location_) return;
+
+    const LocationClock place(location_);
+    const double a = bodyAltitude(CelestialBody::Moon, place, date_);
+    const double apparent = a + atmosphericRefraction(a);
+    moonIllumination(place, date_, &percent_, &trueAngle_, &parAngle_);
+    const QRect inset(3, 3, w - 6, h - 6);
+    if (apparent >= moonHorizonAltitude) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(inset, renderDisc(moonMap()));
+        return;
+    }
+    painter.fillRect(inset, Qt::black);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgbF(1, 1, 1, 0.75));
+    const QFontMetrics metrics(font);
+    const QString text = metrics.elidedText(tr("Below Horizon"), Qt::ElideRight, w);
+    // The baseline 56 pixels above the bottom edge.
+    const int baseline = h - 56;
+    painter.drawText(QRect(0, baseline - metrics.ascent(), w, metrics.height()),
+                     Qt::AlignHCenter | Qt::AlignTop, text);
+}
+
+} // namespace qv

@@ -1,0 +1,369 @@
+#include "palette/AlmanacPane.h"
+
+#include "AlmanacPlaces.h"
+
+#include "astronomy/Horizon.h"
+#include "calendar/CivilCalendar.h"
+#include "palette/AlmanacText.h"
+#include "palette/DaylightView.h"
+#include "palette/MoonView.h"
+#include "places/LocationClock.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+
+using namespace qv;
+
+namespace {
+
+// One event of the python3-ephem table: local seconds of the day (none when it does not
+// happen) and its azimuth, altitude or length.
+struct OracleEvent {
+    std::optional<int> seconds;
+    double value = NAN;
+};
+
+struct Oracle {
+    std::map<std::pair<QString, QString>, OracleEvent> events; // (date, event)
+    std::vector<std::pair<int, QString>> phases;               // kind, "yyyy-MM-dd HH:mm:ss"
+};
+
+const Oracle& oracle() {
+    static const Oracle table = [] {
+        Oracle o;
+        QFile file(QStringLiteral(QUORVANE_TEST_DATA "/almanac_newyork.txt"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QStringList f = QString::fromLatin1(raw).split(u' ');
+            if (f.size() < 4) continue;
+            if (f[0] == "phase") {
+                o.phases.emplace_back(f[1].toInt(), f[2] + u' ' + f[3]);
+                continue;
+            }
+            OracleEvent e;
+            if (f[2] != "-") {
+                const QStringList hms = f[2].split(u':');
+                e.seconds = hms[0].toInt() * 3600 + hms[1].toInt() * 60 + hms[2].toInt();
+            }
+            if (f[3] != "-") e.value = f[3].toDouble();
+            o.events[{f[0], f[1]}] = e;
+        }
+        return o;
+    }();
+    return table;
+}
+
+// Minutes after midnight of a short time ("7:18 AM"), or none for "-".
+std::optional<int> minutesOf(const QString& text) {
+    static const QRegularExpression time(QStringLiteral("^(\\d{1,2}):(\\d{2})\\W*(AM|PM)?$"));
+    const QRegularExpressionMatch m = time.match(text.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    int hour = m.captured(1).toInt();
+    if (!m.captured(3).isEmpty()) hour = hour % 12 + (m.captured(3) == "PM" ? 12 : 0);
+    return hour * 60 + m.captured(2).toInt();
+}
+
+// The shown time against the table: "-" for "-", else within `slack` minutes (the text cuts
+// the seconds away).
+void expectTime(const QString& shown, const OracleEvent& e, double slack, const QString& what) {
+    if (!e.seconds) {
+        EXPECT_EQ(shown, "-") << what.toStdString();
+        return;
+    }
+    const std::optional<int> m = minutesOf(shown);
+    ASSERT_TRUE(m) << what.toStdString() << " shows " << shown.toStdString();
+    EXPECT_NEAR(*m + 0.5, *e.seconds / 60.0, slack)
+        << what.toStdString() << " shows " << shown.toStdString();
+}
+
+double degreesOf(const QString& text) {
+    return QString(text).remove(QChar(0x00B0)).toDouble();
+}
+
+struct AlmanacPaneTest : ::testing::Test {
+    AlmanacPaneTest() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        pane.awakeFromNib();
+        pane.preparePane();
+        choosePlace("1");
+    }
+    ~AlmanacPaneTest() override { QLocale::setDefault(QLocale::c()); }
+    void choosePlace(const char* key) {
+        pane.locationPicker()->setLocation(places.gazetteer->locationForKey(key));
+        pane.locationPickerSelectionDidChange(Notification{});
+    }
+    // As a person sets the date picker.
+    void chooseDay(int year, int month, int day) {
+        pane.datePicker()->setDate(QDate(year, month, day));
+    }
+    AlmanacPlaces places;
+    AlmanacPane pane{*places.gazetteer, *places.defaults};
+};
+
+const struct {
+    const char* field;
+    const char* event;
+    const char* companion; // azimuth or altitude field
+    double slack;          // minutes
+} kDailyFields[] = {
+    {"astronomicalRise", "astronomicalrise", nullptr, 1.5},
+    {"astronomicalSet", "astronomicalset", nullptr, 1.5},
+    {"nauticalRise", "nauticalrise", nullptr, 1.5},
+    {"nauticalSet", "nauticalset", nullptr, 1.5},
+    {"civilRise", "civilrise", nullptr, 1.5},
+    {"civilSet", "civilset", nullptr, 1.5},
+    {"solarRise", "sunrise", "solarRiseAzimuth", 1.5},
+    {"solarSet", "sunset", "solarSetAzimuth", 1.5},
+    {"lunarRise", "moonrise", "lunarRiseAzimuth", 2.5},
+    {"lunarSet", "moonset", "lunarSetAzimuth", 2.5},
+    {"solarNoon", "suntransit", "solarNoonAltitude", 2.0},
+    {"lunarNoon", "moontransit", "lunarNoonAltitude", 2.5},
+};
+
+} // namespace
+
+TEST_F(AlmanacPaneTest, DailyValuesMatchAnIndependentEphemeris) {
+    // Two days of 23 and 25 hours, an ordinary day and one without moonrise.
+    for (const QDate day :
+         {QDate(2026, 3, 8), QDate(2026, 11, 1), QDate(2026, 3, 20), QDate(2026, 11, 15)}) {
+        chooseDay(day.year(), day.month(), day.day());
+        const QString iso = day.toString(Qt::ISODate);
+        for (const auto& f : kDailyFields) {
+            const OracleEvent& e = oracle().events.at({iso, QString::fromLatin1(f.event)});
+            expectTime(pane.text(f.field), e, f.slack, iso + u' ' + f.field);
+            if (!f.companion) continue;
+            if (e.seconds)
+                EXPECT_NEAR(degreesOf(pane.text(f.companion)), e.value, 1.01)
+                    << iso.toStdString() << " " << f.companion;
+            else
+                EXPECT_EQ(pane.text(f.companion), "-") << iso.toStdString() << " " << f.companion;
+        }
+        const OracleEvent& daylight = oracle().events.at({iso, "daylight"});
+        const QStringList hm = pane.text("dayLength").split(u':');
+        ASSERT_EQ(hm.size(), 2);
+        EXPECT_NEAR(hm[0].toInt() * 60 + hm[1].toInt(), daylight.value / 60.0, 1.5)
+            << iso.toStdString();
+    }
+}
+
+TEST_F(AlmanacPaneTest, MonthRowsCoverMonthsWithTheDaylightSavingChanges) {
+    const struct {
+        int month, days;
+        const char* firstDate;
+        const char* changeDate; // the 23- or 25-hour day
+        int changeRow;
+    } months[] = {{3, 31, "Mar 01 - Sun", "Mar 08 - Sun", 7},
+                  {11, 30, "Nov 01 - Sun", "Nov 01 - Sun", 0}};
+    for (const auto& m : months) {
+        chooseDay(2026, m.month, 15);
+        const auto& rows = pane.monthRows();
+        ASSERT_EQ(int(rows.size()), m.days);
+        EXPECT_EQ(pane.monthTable()->model()->rowCount(), m.days);
+        EXPECT_EQ(rows.front().date, m.firstDate);
+        EXPECT_EQ(rows[m.changeRow].date, m.changeDate);
+        EXPECT_EQ(pane.selectedRow(), 14);
+        std::set<int> phaseDays;
+        for (const auto& [kind, when] : oracle().phases)
+            if (when.mid(5, 2).toInt() == m.month) phaseDays.insert(when.mid(8, 2).toInt());
+        for (int d = 1; d <= m.days; ++d) {
+            const QString iso = QDate(2026, m.month, d).toString(Qt::ISODate);
+            const auto& row = rows[d - 1];
+            EXPECT_TRUE(row.date.endsWith(QLocale().toString(QDate(2026, m.month, d), "ddd")));
+            expectTime(row.solarRise, oracle().events.at({iso, "sunrise"}), 1.5, iso + " rise");
+            expectTime(row.solarSet, oracle().events.at({iso, "sunset"}), 1.5, iso + " set");
+            expectTime(row.lunarRise, oracle().events.at({iso, "moonrise"}), 2.5, iso + " mrise");
+            expectTime(row.lunarSet, oracle().events.at({iso, "moonset"}), 2.5, iso + " mset");
+            const QStringList hm = row.daylight.split(u':');
+            EXPECT_NEAR(hm[0].toInt() * 60 + hm[1].toInt(),
+                        oracle().events.at({iso, "daylight"}).value / 60.0, 1.5)
+                << iso.toStdString();
+            EXPECT_EQ(!row.lunarPhase.isNull(), phaseDays.count(d) == 1) << iso.toStdString();
+        }
+    }
+}
+
+TEST_F(AlmanacPaneTest, PhasesOfTheMonthAndTheDaysSentence) {
+    const char* const starts[] = {"New moon occurs at ", "First quarter occurs at ",
+                                  "Full moon occurs at ", "Last quarter occurs at "};
+    for (int month : {3, 11}) {
+        chooseDay(2026, month, 2);
+        std::vector<std::pair<int, QString>> expected;
+        for (const auto& p : oracle().phases)
+            if (p.second.mid(5, 2).toInt() == month) expected.push_back(p);
+        std::sort(expected.begin(), expected.end(),
+                  [](const auto& a, const auto& b) { return a.second < b.second; });
+        const auto& phases = pane.moonPhases();
+        ASSERT_EQ(phases.size(), expected.size()) << month;
+        for (size_t i = 0; i < phases.size(); ++i) {
+            EXPECT_EQ(int(phases[i].kind), expected[i].first);
+            // The table's local wall-clock time, carried in UTC fields like a local date.
+            QDateTime wantWall =
+                QDateTime::fromString(expected[i].second, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            wantWall.setTimeSpec(Qt::UTC);
+            const QDateTime wall = almanac::wallClock(phases[i].date);
+            EXPECT_LT(std::abs(wall.secsTo(wantWall)), 120) << expected[i].second.toStdString();
+            // Choosing the phase's day names it in the sentence.
+            const QDate day = wantWall.date();
+            chooseDay(day.year(), day.month(), day.day());
+            const QString sentence = pane.text("moonPhaseStringLabel");
+            EXPECT_TRUE(sentence.startsWith(starts[expected[i].first])) << sentence.toStdString();
+            const std::optional<int> m =
+                minutesOf(sentence.mid(int(strlen(starts[expected[i].first]))));
+            ASSERT_TRUE(m);
+            EXPECT_NEAR(*m + 0.5, wantWall.time().msecsSinceStartOfDay() / 60000.0, 2.0);
+        }
+    }
+    chooseDay(2026, 3, 4); // no principal phase that day
+    EXPECT_EQ(pane.text("moonPhaseStringLabel"), "");
+}
+
+TEST_F(AlmanacPaneTest, SliderStepsFiveMinutesFromLocalMidnight) {
+    const struct {
+        QDate day;
+        int n;
+        bool use24;
+        const char* localTime;
+    } cases[] = {
+        {QDate(2026, 12, 15), 0, false, "Tuesday - 12:00 AM"},
+        {QDate(2026, 12, 15), 181, false, "Tuesday - 03:05 PM"},
+        {QDate(2026, 12, 15), 181, true, "Tuesday - 15:05"},
+        {QDate(2026, 12, 15), 288, false, "Wednesday - 12:00 AM"},
+        {QDate(2026, 12, 15), 288, true, "Wednesday - 00:00"},
+        // The 23-hour day: 02:30 standard time is 03:30 daylight time, and 24:00 is 01:00.
+        {QDate(2026, 3, 8), 30, true, "Sunday - 03:30"},
+        {QDate(2026, 3, 8), 288, true, "Monday - 01:00"},
+        // The 25-hour day: 24 hours after midnight it is still Sunday.
+        {QDate(2026, 11, 1), 288, true, "Sunday - 23:00"},
+    };
+    const LocationClock ny(places.gazetteer->locationForKey("1"));
+    for (const auto& c : cases) {
+        places.defaults->setBool("StripWindowUse24HourClock", c.use24);
+        chooseDay(c.day.year(), c.day.month(), c.day.day());
+        pane.timeSlider()->setValue(c.n);
+        pane.timeChanged(); // the slider's action, also when the value stays
+        const Instant midnight =
+            ny.gmtForLocalMidnight(instantForCivil(c.day.year(), c.day.month(), c.day.day()));
+        EXPECT_EQ(pane.chosenMoment(), midnight + c.n * 300.0);
+        EXPECT_EQ(pane.text("localTime"), c.localTime) << c.n;
+        EXPECT_EQ(pane.moonView()->date(), pane.chosenMoment());
+        // The graph keeps showing the chosen day, also at 24:00.
+        const LocalDate shown = *pane.daylightGraph()->date();
+        const CivilFields f = civilForInstant(shown);
+        EXPECT_EQ(QDate(f.year, f.month, f.day), c.day) << c.n;
+        if (c.n == 288)
+            EXPECT_EQ(f.hour * 3600 + f.minute * 60 + f.second, 86399) << "its last second";
+        else
+            EXPECT_EQ(shown, ny.localTimeForGMT(pane.chosenMoment()));
+    }
+}
+
+TEST(AlmanacText, MomentTextsRoundAsPrintfDoes) {
+    const struct {
+        double trueAltitude;
+        const char* altitude;
+        const char* shadow;
+    } suns[] = {{10.0, "10.1°", "5.62"}, {-0.5, "0.1°", "931.71"}, {-1.0, "-0.4°", "-"}};
+    for (const auto& s : suns) {
+        const double a = s.trueAltitude + atmosphericRefraction(s.trueAltitude);
+        EXPECT_EQ(almanac::angleText(a, 1), QString::fromUtf8(s.altitude));
+        EXPECT_EQ(almanac::shadowRatioText(a), s.shadow);
+    }
+    EXPECT_EQ(almanac::brightnessText(0.996), "100%");
+    EXPECT_EQ(almanac::brightnessText(0.004), "0%");
+    EXPECT_EQ(almanac::dayLengthText(43170), "12:00");
+    EXPECT_EQ(almanac::dayLengthText(43169), "11:59");
+    EXPECT_EQ(almanac::dayLengthText(86400), "24:00");
+    // Hour and minute only, also where the locale's short form would add seconds.
+    const LocalDate t = instantForCivil(2026, 12, 18, 7, 14, 54);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(almanac::shortTimeText(t), "07:14");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(minutesOf(almanac::shortTimeText(t)), 7 * 60 + 14);
+    EXPECT_EQ(almanac::monthRowDateText(instantForCivil(2024, 3, 5)), "Mar 05 - Tue");
+    QLocale::setDefault(QLocale::c());
+    // Nothing to show is shown as nothing, not "nan".
+    EXPECT_EQ(almanac::angleText(NAN, 1), "-");
+    EXPECT_EQ(almanac::brightnessText(NAN), "-");
+    EXPECT_EQ(almanac::shadowRatioText(NAN), "-");
+}
+
+TEST_F(AlmanacPaneTest, PolarDayHasTransitsButNoSunriseOrSunset) {
+    choosePlace("2");
+    chooseDay(2026, 6, 21);
+    for (const char* field : {"solarRise", "solarRiseAzimuth", "solarSet", "solarSetAzimuth",
+                              "civilRise", "astronomicalSet"})
+        EXPECT_EQ(pane.text(field), "-") << field;
+    EXPECT_TRUE(minutesOf(pane.text("solarNoon"))) << pane.text("solarNoon").toStdString();
+    // 90 − 78.22 + 23.44
+    EXPECT_NEAR(degreesOf(pane.text("solarNoonAltitude")), 35.2, 1.0);
+    EXPECT_EQ(pane.text("dayLength"), "24:00");
+    EXPECT_EQ(pane.monthRows()[20].solarRise, "-");
+}
+
+TEST_F(AlmanacPaneTest, DateWithinTheMonthDoesNotRebuildIt) {
+    chooseDay(2026, 3, 10);
+    QSignalSpy rebuilt(pane.monthTable()->model(), &QAbstractItemModel::rowsRemoved);
+    chooseDay(2026, 3, 20);
+    EXPECT_EQ(rebuilt.count(), 0);
+    EXPECT_EQ(pane.selectedRow(), 19);
+    chooseDay(2026, 11, 3);
+    EXPECT_EQ(rebuilt.count(), 1);
+    EXPECT_EQ(pane.selectedRow(), 2);
+    EXPECT_EQ(pane.monthRows().size(), 30u);
+    EXPECT_EQ(pane.datePicker()->date(), QDate(2026, 11, 3));
+    // Choosing a row chooses its day.
+    pane.monthTable()->selectRow(5);
+    EXPECT_EQ(pane.datePicker()->date(), QDate(2026, 11, 6));
+    expectTime(pane.text("solarRise"), oracle().events.at({"2026-11-06", "sunrise"}), 1.5, "row 6");
+}
+
+TEST_F(AlmanacPaneTest, NewPlaceKeepsTheDayAndRecomputesIt) {
+    chooseDay(2026, 11, 15);
+    const QString nySunrise = pane.text("solarRise");
+    choosePlace("2"); // the same row stays selected, yet the day is computed afresh
+    EXPECT_EQ(pane.datePicker()->date(), QDate(2026, 11, 15));
+    EXPECT_EQ(pane.selectedRow(), 14);
+    EXPECT_EQ(pane.text("solarRise"), "-"); // polar night
+    EXPECT_EQ(pane.monthRows()[14].solarRise, "-");
+    choosePlace("1");
+    EXPECT_EQ(pane.text("solarRise"), nySunrise);
+}
+
+TEST(AlmanacPaneSettings, PlaceIsStoredAtQuitAndRestoredAtLaunch) {
+    AlmanacPlaces places;
+    {
+        AlmanacPane pane(*places.gazetteer, *places.defaults);
+        pane.awakeFromNib();
+        pane.preparePane(); // nothing stored: the default place
+        EXPECT_TRUE(pane.locationPicker()->location()->name().startsWith("Default Location"));
+        // Today's GMT date, with its row selected.
+        const CivilFields today = civilForInstant(now());
+        EXPECT_EQ(pane.datePicker()->date(), QDate(today.year, today.month, today.day));
+        EXPECT_EQ(pane.selectedRow(), today.day - 1);
+        pane.locationPicker()->setLocation(places.gazetteer->locationForKey("2"));
+        pane.locationPickerSelectionDidChange(Notification{});
+        pane.disposePane();
+    }
+    EXPECT_EQ(places.defaults->stringForKey(kAlmanacLocationKey), "2");
+    AlmanacPane again(*places.gazetteer, *places.defaults);
+    again.awakeFromNib();
+    again.preparePane();
+    EXPECT_EQ(again.locationPicker()->location()->key(), "2");
+    places.defaults->setObject(kAlmanacLocationKey, "no such place");
+    AlmanacPane lost(*places.gazetteer, *places.defaults);
+    lost.awakeFromNib();
+    lost.preparePane();
+    EXPECT_TRUE(lost.locationPicker()->location()->name().startsWith("Default Location"));
+}
