@@ -1,3 +1,5 @@
+#include "palette/Bevel.h"
+
 #include "palette/DaylightView.h"
 
 #include "astronomy/Horizon.h"
@@ -71,13 +73,7 @@ void DaylightView::paintEvent(QPaintEvent*) {
         }
     }
 
-    const QPalette& colors = palette();
-    painter.setPen(QPen(colors.color(QPalette::Dark), 0));
-    painter.drawLine(0, h - 1, 0, 0);
-    painter.drawLine(0, 0, w - 1, 0);
-    painter.setPen(QPen(colors.color(QPalette::Light), 0));
-    painter.drawLine(w - 1, 0, w - 1, h - 1);
-    painter.drawLine(w - 1, h - 1, 0, h - 1);
+    drawSunkenBevel(painter, palette(), w, h);
 }
 
 } // namespace qv

@@ -1,3 +1,5 @@
+#include "palette/Bevel.h"
+
 #include "palette/MoonView.h"
 
 #include "astronomy/Horizon.h"
@@ -80,13 +82,7 @@ void MoonView::paintEvent(QPaintEvent*) {
     const int w = width();
     const int h = height();
     painter.fillRect(rect(), Qt::black);
-    const QPalette& colors = palette();
-    painter.setPen(QPen(colors.color(QPalette::Dark), 0));
-    painter.drawLine(0, h - 1, 0, 0);
-    painter.drawLine(0, 0, w - 1, 0);
-    painter.setPen(QPen(colors.color(QPalette::Light), 0));
-    painter.drawLine(w - 1, 0, w - 1, h - 1);
-    painter.drawLine(w - 1, h - 1, 0, h - 1);
+    drawSunkenBevel(painter, palette(), w, h);
     if (!location_) return;
 
     const LocationClock place(location_);
