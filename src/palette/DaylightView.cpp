@@ -1,8 +1,7 @@
-#include "palette/Bevel.h"
-
 #include "palette/DaylightView.h"
 
 #include "astronomy/Horizon.h"
+#include "palette/Bevel.h"
 #include "places/Gazetteer.h"
 #include "places/LocationClock.h"
 

@@ -1,9 +1,8 @@
-#include "palette/Bevel.h"
-
 #include "palette/MoonView.h"
 
 #include "astronomy/Horizon.h"
 #include "astronomy/MoonPhases.h"
+#include "palette/Bevel.h"
 #include "palette/MoonRendering.h"
 #include "places/Gazetteer.h"
 #include "places/LocationClock.h"
