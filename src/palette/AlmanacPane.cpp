@@ -13,6 +13,7 @@
 #include "places/LocationClock.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "platform/WallClock.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -330,7 +331,7 @@ void AlmanacPane::calculateInstantValues() {
     const Instant t = chosenMoment();
     const LocalDate local = clock.localTimeForGMT(t);
 
-    setField("localTime", almanac::localTimeText(local, use24));
+    setField("localTime", weekdayTimeText(local, use24));
     setField("siderealTime",
              QString::fromStdString(hoursStringForDegrees(localSiderealTime(clock, t))));
     const double a = bodyAltitude(CelestialBody::Sun, clock, t);

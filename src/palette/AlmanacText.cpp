@@ -2,17 +2,13 @@
 
 #include "astronomy/AstroText.h"
 
+#include "platform/WallClock.h"
+
 #include <QLocale>
-#include <QTimeZone>
 
 #include <cmath>
 
 namespace qv::almanac {
-
-QDateTime wallClock(LocalDate local) {
-    const double ms = std::floor(unixFromInstant(local)) * 1000.0;
-    return QDateTime::fromMSecsSinceEpoch(std::isfinite(ms) ? qint64(ms) : 0, QTimeZone::utc());
-}
 
 QString shortTimeText(LocalDate local) {
     // Some locales' short form (the C locale's among them) carries seconds; this text is hour
@@ -20,16 +16,11 @@ QString shortTimeText(LocalDate local) {
     const QLocale locale;
     QString format = locale.timeFormat(QLocale::ShortFormat);
     format.remove(QStringLiteral(":ss")).remove(QStringLiteral(".ss"));
-    return locale.toString(wallClock(local).time(), format);
-}
-
-QString localTimeText(LocalDate local, bool use24HourClock) {
-    return QLocale().toString(wallClock(local), use24HourClock ? QStringLiteral("dddd - HH:mm")
-                                                               : QStringLiteral("dddd - hh:mm AP"));
+    return locale.toString(wallClockDateTime(local).time(), format);
 }
 
 QString monthRowDateText(LocalDate day) {
-    return QLocale().toString(wallClock(day), QStringLiteral("MMM dd - ddd"));
+    return QLocale().toString(wallClockDateTime(day), QStringLiteral("MMM dd - ddd"));
 }
 
 QString angleText(double degrees, int decimals) {

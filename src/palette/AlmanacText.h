@@ -9,13 +9,8 @@
 // The Almanac pane's texts of times, angles and ratios, in the user's locale where names appear.
 namespace qv::almanac {
 
-// The wall-clock fields of a local date as a UTC date-time, whole seconds cut toward the past.
-QDateTime wallClock(LocalDate local);
-
 // Hour and minute in the locale's short form.
 QString shortTimeText(LocalDate local);
-// Full weekday, " - ", then hh:mm AM/PM, or HH:mm with the 24-hour setting.
-QString localTimeText(LocalDate local, bool use24HourClock);
 // Abbreviated month, two-digit day, " - ", abbreviated weekday ("Mar 05 - Tue").
 QString monthRowDateText(LocalDate day);
 

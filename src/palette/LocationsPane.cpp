@@ -5,6 +5,7 @@
 #include "places/GazetteerEditSheet.h"
 #include "places/WordSearch.h"
 #include "platform/Logging.h"
+#include "platform/WallClock.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -16,7 +17,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -157,11 +157,8 @@ QList<LocationRef> LocationsPane::selectedPlaces() const {
 }
 
 QString LocationsPane::localTimeText(LocalDate local) {
-    // The local date's GMT fields are the wall-clock time; whole seconds, cut toward the past.
-    const double ms = std::floor(unixFromInstant(local)) * 1000.0;
-    const QDateTime wall =
-        QDateTime::fromMSecsSinceEpoch(std::isfinite(ms) ? qint64(ms) : 0, QTimeZone::utc());
-    return QLocale().toString(wall, QStringLiteral("dddd d MMMM yyyy  HH:mm:ss"));
+    return QLocale().toString(wallClockDateTime(local),
+                              QStringLiteral("dddd d MMMM yyyy  HH:mm:ss"));
 }
 
 void LocationsPane::showLocalTime() {

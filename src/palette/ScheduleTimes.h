@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/Instant.h"
+#include "platform/WallClock.h" // weekdayTimeText
 
 #include <QString>
 
@@ -17,9 +18,5 @@ inline constexpr double kScheduleStepSeconds = 300;
 // its GMT calendar fields as a day of the place's own calendar). Steps are clamped to 0-288.
 Instant scheduleMoment(const Gazetteer& gazetteer, LocalDate day, const GeoLocation& master,
                        int steps);
-
-// A local date as the weekday and the wall-clock time: "Monday - 08:00 PM", or with the 24-hour
-// clock "Monday - 20:00". Weekday names and the AM/PM marker follow the user's locale.
-QString weekdayTimeText(LocalDate local, bool use24Hour);
 
 } // namespace qv

@@ -2,12 +2,10 @@
 
 #include "places/Gazetteer.h"
 #include "platform/UserDefaults.h"
+#include "platform/WallClock.h"
 #include "strip/StripSettings.h"
 
 #include <QDateTime>
-#include <QTimeZone>
-
-#include <cmath>
 
 namespace qv {
 
@@ -28,11 +26,7 @@ QString clockTimePattern(const ClockOptions& options) {
 QString clockTimeText(const Gazetteer& gazetteer, const GeoLocation& place, Instant gmt,
                       const ClockOptions& options, const QLocale& locale) {
     const LocalDate local = gazetteer.localTimeForGMT(gmt, place);
-    // The local date's GMT fields are the place's wall-clock time; whole seconds, cut toward
-    // the past as a clock shows them.
-    const double ms = std::floor(unixFromInstant(local)) * 1000.0;
-    const QDateTime wall =
-        QDateTime::fromMSecsSinceEpoch(std::isfinite(ms) ? qint64(ms) : 0, QTimeZone::utc());
+    const QDateTime wall = wallClockDateTime(local);
     QString text;
     if (options.showWeekday)
         text += locale.dayName(wall.date().dayOfWeek(), QLocale::ShortFormat) + u' ';

@@ -1,5 +1,7 @@
 #include "weather/WeatherRowsModel.h"
 
+#include "platform/WallClock.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -89,9 +91,7 @@ QIcon WeatherRowsModel::iconAt(int index) const {
 QString observationTimeText(const std::optional<LocalDate>& time) {
     if (!time) return {};
     // A local date: its GMT fields are the station's wall-clock time.
-    const QDateTime shown = QDateTime::fromMSecsSinceEpoch(
-        static_cast<qint64>(unixFromInstant(*time) * 1000.0), Qt::UTC);
-    return QLocale().toString(shown, QStringLiteral("ddd d MMM yyyy, HH:mm"));
+    return QLocale().toString(wallClockDateTime(*time), QStringLiteral("ddd d MMM yyyy, HH:mm"));
 }
 
 } // namespace qv

@@ -8,6 +8,7 @@
 #include "palette/DaylightView.h"
 #include "palette/MoonView.h"
 #include "places/LocationClock.h"
+#include "platform/WallClock.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -212,7 +213,7 @@ TEST_F(AlmanacPaneTest, PhasesOfTheMonthAndTheDaysSentence) {
             QDateTime wantWall =
                 QDateTime::fromString(expected[i].second, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             wantWall.setTimeSpec(Qt::UTC);
-            const QDateTime wall = almanac::wallClock(phases[i].date);
+            const QDateTime wall = wallClockDateTime(phases[i].date);
             EXPECT_LT(std::abs(wall.secsTo(wantWall)), 120) << expected[i].second.toStdString();
             // Choosing the phase's day names it in the sentence.
             const QDate day = wantWall.date();
