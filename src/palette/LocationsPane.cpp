@@ -109,17 +109,11 @@ void LocationsPane::awakeFromNib() {
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
     // Like a list that avoids an empty selection: a removed chosen place passes the choice on
-    // to the place that follows it, or to the last one. Connected after the search model, so
-    // the list already lacks the place.
-    connect(gazetteer_.places(), &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex&, int first) {
-                if (table_->selectionModel()->hasSelection()) return;
-                int row = 0;
-                while (row < items_->rowCount() &&
-                       items_->mapToSource(items_->index(row, 0)).row() < first)
-                    ++row;
-                selectRow(std::min(row, items_->rowCount() - 1));
-            });
+    // to the place that followed it in the list as shown, or to the last one.
+    connect(items_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first) {
+        if (table_->selectionModel()->hasSelection()) return;
+        selectRow(std::min(first, items_->rowCount() - 1));
+    });
     // An edited place shows its new texts at once.
     connect(items_, &QAbstractItemModel::dataChanged, this, [this] { showSelectedPlace(); });
     daylightView_->setDate(std::nullopt);

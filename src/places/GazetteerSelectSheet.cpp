@@ -6,10 +6,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -69,6 +72,10 @@ GazetteerSelectSheet::GazetteerSelectSheet(GazetteerSelectSheetDelegate* delegat
     connect(searchField_, &QLineEdit::returnPressed, this, [this] {
         if (okButton_->isEnabled()) okButtonAction();
     });
+    // Up and Down in the field walk the list; Return or a double-click in the list chooses.
+    searchField_->installEventFilter(this);
+    table_->installEventFilter(this);
+    connect(table_, &QTableView::doubleClicked, this, [this] { okButtonAction(); });
     connect(okButton_, &QPushButton::clicked, this, [this] { okButtonAction(); });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelButtonAction(); });
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -100,8 +107,32 @@ QList<LocationRef> GazetteerSelectSheet::selectedPlaces() const {
 
 void GazetteerSelectSheet::searchFieldAction() {
     items_->setSearchText(searchField_->text());
-    if (!items_->words().isEmpty() && items_->rowCount() > 0) selectRow(0);
+    // After a search without matches nothing is chosen; any list shown again gets its first row,
+    // so that OK can act.
+    const bool nothingChosen = !table_->selectionModel()->hasSelection();
+    if ((!items_->words().isEmpty() || nothingChosen) && items_->rowCount() > 0) selectRow(0);
     updateOkButton();
+}
+
+bool GazetteerSelectSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == searchField_ && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+        moveSelection(key == Qt::Key_Down ? 1 : -1);
+        return true;
+    }
+    if (watched == table_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (okButton_->isEnabled()) okButtonAction();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void GazetteerSelectSheet::moveSelection(int by) {
+    if (items_->rowCount() == 0) return;
+    const QModelIndexList rows = table_->selectionModel()->selectedRows();
+    const int from = rows.isEmpty() ? -1 : rows.first().row();
+    selectRow(std::clamp(from < 0 ? 0 : from + by, 0, int(items_->rowCount()) - 1));
 }
 
 void GazetteerSelectSheet::okButtonAction() {

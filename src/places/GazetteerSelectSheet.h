@@ -53,8 +53,12 @@ class GazetteerSelectSheet : public QDialog {
     // The delegate stops being told: its owner is going away.
     void forgetDelegate() { delegate_ = nullptr; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void sheetDidEnd(int returnCode);
+    void moveSelection(int by);
     void selectRow(int row);
     void updateOkButton();
 

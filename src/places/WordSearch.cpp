@@ -2,6 +2,8 @@
 
 #include "places/PlacesModel.h"
 
+#include <algorithm>
+
 namespace qv {
 
 QStringList searchWords(const QString& text) {
@@ -25,7 +27,16 @@ QString foldForSearch(const QString& text) {
             continue;
         out.append(c);
     }
-    return out.toCaseFolded();
+    out = out.toCaseFolded();
+    // Letters whose mark is part of the letter itself do not decompose.
+    static const struct {
+        char16_t letter;
+        const char* plain;
+    } kPlain[] = {{u'ł', "l"},  {u'ø', "o"},  {u'đ', "d"},  {u'ı', "i"}, {u'æ', "ae"},
+                  {u'œ', "oe"}, {u'ß', "ss"}, {u'þ', "th"}, {u'ð', "d"}};
+    for (const auto& p : kPlain)
+        out.replace(QChar(p.letter), QLatin1String(p.plain));
+    return out;
 }
 
 bool matchesLikePattern(const QString& text, const QString& pattern) {
@@ -71,6 +82,30 @@ bool FoldedPlace::containsAllWords(const QStringList& foldedWords) const {
     return true;
 }
 
+int matchRank(const FoldedPlace& place, const QStringList& foldedWords) {
+    const int n = int(foldedWords.size());
+    if (n == 0) return 0;
+    enum Kind { Equal, Prefix, Contains, Elsewhere };
+    if (place.airport == foldedWords.join(u' ')) return 0;
+    int best = Elsewhere * (n + 1);
+    QString phrase;
+    bool nameHoldsAll = true;
+    for (int k = 1; k <= n; ++k) {
+        const QString& word = foldedWords[k - 1];
+        phrase = k == 1 ? word : phrase + u' ' + word;
+        nameHoldsAll = nameHoldsAll && place.name.contains(word);
+        int kind = Elsewhere;
+        if (place.name == phrase)
+            kind = Equal;
+        else if (place.name.startsWith(phrase))
+            kind = Prefix;
+        else if (nameHoldsAll)
+            kind = Contains;
+        best = std::min(best, kind * (n + 1) + (n - k));
+    }
+    return best;
+}
+
 PlaceSearchModel::PlaceSearchModel(QObject* parent) : QSortFilterProxyModel(parent) {}
 
 void PlaceSearchModel::setSourceModel(QAbstractItemModel* model) {
@@ -80,22 +115,31 @@ void PlaceSearchModel::setSourceModel(QAbstractItemModel* model) {
     // An edited place is folded again; a removed one is forgotten before its address can be
     // reused by a new place. Connected before the base class's own handlers, so the cache is
     // fresh when the filter runs again.
-    connect(model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& from, const QModelIndex& to) {
-                const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
-                if (!places) return folded_.clear();
-                for (int row = from.row(); row <= to.row(); ++row)
-                    folded_.remove(places->at(row).get());
-            });
+    connect(
+        model, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& from, const QModelIndex& to) { forget(from.row(), to.row()); });
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) {
-                const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
-                if (!places) return folded_.clear();
-                for (int row = first; row <= last; ++row)
-                    folded_.remove(places->at(row).get());
-            });
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { folded_.clear(); });
+            [this](const QModelIndex&, int first, int last) { forget(first, last); });
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        folded_.clear();
+        ranks_.clear();
+    });
     QSortFilterProxyModel::setSourceModel(model);
+    sort(0);
+}
+
+void PlaceSearchModel::forget(int firstRow, int lastRow) {
+    const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
+    if (!places) {
+        folded_.clear();
+        ranks_.clear();
+        return;
+    }
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const GeoLocation* place = places->at(row).get();
+        folded_.remove(place);
+        ranks_.remove(place);
+    }
 }
 
 void PlaceSearchModel::setExtraFilter(PlaceFilter filter) {
@@ -108,7 +152,12 @@ void PlaceSearchModel::setSearchText(const QString& text) {
     for (QString& w : words)
         w = foldForSearch(w);
     words_ = std::move(words);
+    ranks_.clear();
+    // Rows that leave or join the list are announced as such (a selection on a vanished row
+    // ends); then the rows that stay are put in the order of the new words.
     invalidateFilter();
+    sort(-1);
+    sort(0);
 }
 
 LocationRef PlaceSearchModel::placeAt(int row) const {
@@ -121,6 +170,21 @@ const FoldedPlace& PlaceSearchModel::folded(const GeoLocation* place) const {
     auto it = folded_.find(place);
     if (it == folded_.end()) it = folded_.insert(place, FoldedPlace::of(*place));
     return *it;
+}
+
+int PlaceSearchModel::rank(int sourceRow) const {
+    if (words_.isEmpty()) return 0;
+    const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
+    const LocationRef place = places ? places->at(sourceRow) : LocationRef();
+    if (!place) return 0;
+    auto it = ranks_.find(place.get());
+    if (it == ranks_.end()) it = ranks_.insert(place.get(), matchRank(folded(place.get()), words_));
+    return *it;
+}
+
+bool PlaceSearchModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const int a = rank(left.row()), b = rank(right.row());
+    return a != b ? a < b : left.row() < right.row();
 }
 
 bool PlaceSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {

@@ -18,7 +18,8 @@ using PlaceFilter = std::function<bool(const GeoLocation&)>;
 // A text of blanks only gives no words.
 QStringList searchWords(const QString& text);
 
-// Case and diacritical marks removed, so two texts compare the way a person reads them.
+// Case and diacritical marks removed, and letters that carry their mark inside them (ł, ø, đ, ı,
+// æ, œ, ß, þ, ð) spelled the plain way, so two texts compare the way a person reads them.
 QString foldForSearch(const QString& text);
 
 // "like" matching with case and diacritical marks ignored: ? stands for any one character and
@@ -37,9 +38,16 @@ struct FoldedPlace {
     bool containsAllWords(const QStringList& foldedWords) const;
 };
 
+// How well a place that contains all the folded words answers them; lower is better. Best is a
+// name equal to the text typed (or to its first words, the others naming the region or country)
+// or an airport code equal to it; then a name beginning with it, then a name holding the words;
+// last a place found by its region, country or airport alone. Covering more words breaks ties.
+int matchRank(const FoldedPlace& place, const QStringList& foldedWords);
+
 // A filter over the gazetteer's places model: a place passes when every search word is found in
-// its name, region, country or airport, and the extra filter admits it. Each place's texts are
-// folded when it first shows and again only when it changes, never per keystroke.
+// its name, region, country or airport, and the extra filter admits it. The places are listed by
+// their match rank, ties in the gazetteer's order (the core places largest first). Each place's
+// texts are folded when it first shows and again only when it changes, never per keystroke.
 class PlaceSearchModel : public QSortFilterProxyModel {
     Q_OBJECT
   public:
@@ -56,13 +64,17 @@ class PlaceSearchModel : public QSortFilterProxyModel {
 
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
     const FoldedPlace& folded(const GeoLocation* place) const;
+    int rank(int sourceRow) const;
+    void forget(int firstRow, int lastRow);
 
     QStringList words_; // folded
     PlaceFilter extra_;
     mutable QHash<const GeoLocation*, FoldedPlace> folded_;
+    mutable QHash<const GeoLocation*, int> ranks_; // for the current words
 };
 
 } // namespace qv

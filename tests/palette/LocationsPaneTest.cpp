@@ -84,10 +84,10 @@ TEST_F(LocationsPaneTest, SearchNarrowsTheListAndSelectsTheFirstMatch) {
         QStringList keys;
         QStringList selected;
     } cases[] = {
-        {"york", {"3", "4"}, {"3"}},
-        {"    ", {"1", "2", "3", "4", "5", "6", "7"}, {"3"}}, // blanks only: selection kept
+        {"york", {"4", "3"}, {"4"}},                          // the name that is the word first
+        {"    ", {"1", "2", "3", "4", "5", "6", "7"}, {"4"}}, // blanks only: selection kept
         {"   new  york ", {"3"}, {"3"}},
-        {"paulo", {"2", "6"}, {"2"}},
+        {"paulo", {"6", "2"}, {"6"}},
         {"PAULO bahia", {"6"}, {"6"}}, // the words match different properties
         {"zurich", {"1"}, {"1"}},      // accents and case ignored
         {"brazil", {"2", "6"}, {"2"}}, // the zone's country
@@ -184,8 +184,8 @@ TEST_F(LocationsPaneTest, WithoutAStringsTableTheWarningShowsItsKeys) {
 }
 
 TEST_F(LocationsPaneTest, EditOpensTheSheetOnTheRowAsShown) {
-    pane.searchField()->setText("paulo"); // rows: São Paulo, Paulo Afonso
-    pane.editLocation(1);
+    pane.searchField()->setText("paulo"); // rows: Paulo Afonso, São Paulo
+    pane.editLocation(0);
     auto* sheet = pane.view()->findChild<GazetteerEditSheet*>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->location()->key(), "6");

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -47,15 +48,15 @@ TEST_F(SelectSheetTest, EveryWordMustBeFoundInNameRegionCountryOrAirport) {
     } cases[] = {
         {"", {"1", "2", "3", "4", "5", "6", "7"}},
         {"    ", {"1", "2", "3", "4", "5", "6", "7"}},
-        {"york", {"3", "4"}},
+        {"york", {"4", "3"}}, // the name that is the word first
         {"new york", {"3"}},
         {"   new  york ", {"3"}},
         {"york pennsylvania", {"4"}}, // the words match different properties
-        {"york usa", {"3", "4"}},     // the country comes from the zone
+        {"york usa", {"4", "3"}},     // the country comes from the zone
         {"ZURICH", {"1"}},            // accents and case ignored
         {"sao", {"2"}},
-        {"paulo", {"2", "6"}},
-        {"gru", {"2"}}, // airport
+        {"paulo", {"6", "2"}}, // a name beginning with the word first
+        {"gru", {"2"}},        // airport
         {"paulo bahia", {"6"}},
         {"york brazil", {}},
         {"\tyork", {}}, // a tab belongs to the word
@@ -111,6 +112,44 @@ TEST_F(SelectSheetTest, ReturnActsAsOkOnlyWhileSomethingIsSelected) {
     EXPECT_TRUE(alive.isNull()); // the sheet let itself go
 }
 
+TEST_F(SelectSheetTest, ArrowsInTheFieldWalkTheListAndReturnOrDoubleClickThereChooses) {
+    const auto selected = [](GazetteerSelectSheet* sheet) {
+        return sheet->selectedPlaces().value(0)->key();
+    };
+    GazetteerSelectSheet* sheet = open();
+    type(*sheet, "new"); // New York, Newark
+    QTest::keyClick(sheet->searchField(), Qt::Key_Down);
+    EXPECT_EQ(selected(sheet), "5");
+    QTest::keyClick(sheet->searchField(), Qt::Key_Down); // stays on the last row
+    EXPECT_EQ(selected(sheet), "5");
+    QTest::keyClick(sheet->searchField(), Qt::Key_Up);
+    QTest::keyClick(sheet->searchField(), Qt::Key_Up);
+    EXPECT_EQ(selected(sheet), "3");
+    EXPECT_EQ(sheet->searchField()->text(), "new");
+    QTest::keyClick(sheet->searchField(), Qt::Key_Down);
+    QTest::keyClick(sheet->table(), Qt::Key_Return);
+    ASSERT_EQ(delegate.notes.size(), 1);
+    EXPECT_EQ(delegate.notes[0].userInfo.value("LocationID").toString(), "5");
+
+    GazetteerSelectSheet* other = open();
+    type(*other, "paulo");
+    const QRect second = other->table()->visualRect(other->itemsController()->index(1, 0));
+    QTest::mouseClick(other->table()->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(other->table()->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_EQ(delegate.notes.size(), 2);
+    EXPECT_EQ(delegate.notes[1].userInfo.value("LocationID").toString(), "2");
+}
+
+TEST_F(SelectSheetTest, ClearingTheFieldAfterNoMatchSelectsTheFirstRowAgain) {
+    GazetteerSelectSheet* sheet = open();
+    type(*sheet, "nowhere at all");
+    EXPECT_FALSE(sheet->okButton()->isEnabled());
+    type(*sheet, "");
+    EXPECT_EQ(sheet->selectedPlaces().value(0)->key(), "1");
+    EXPECT_TRUE(sheet->okButton()->isEnabled());
+    sheet->cancelButtonAction();
+}
+
 TEST_F(SelectSheetTest, CancelAndEscapeTellNobody) {
     GazetteerSelectSheet* sheet = open();
     type(*sheet, "york");
@@ -133,6 +172,10 @@ TEST_F(SelectSheetTest, FollowsEditsAndRemovalsWhileOpen) {
     places.at("1")->setName("Genève"); // folded again after the edit
     EXPECT_EQ(listed(*sheet), QStringList{"1"});
     type(*sheet, "york");
+    EXPECT_EQ(listed(*sheet), (QStringList{"4", "3"}));
+    places.at("3")->setName("York"); // ranked again after the edit
+    places.at("4")->setName("East York");
+    EXPECT_EQ(listed(*sheet), (QStringList{"3", "4"}));
     places.gazetteer->removeLocation(places.at("3"));
     EXPECT_EQ(listed(*sheet), QStringList{"4"});
     sheet->okButtonAction();

@@ -26,6 +26,20 @@ TEST(WordSearch, FoldingIgnoresCaseAndAccents) {
     EXPECT_EQ(foldForSearch(QString::fromUtf8("São Paulo")), foldForSearch("sao paulo"));
     EXPECT_EQ(foldForSearch(QString::fromUtf8("Ñandú")), "nandu");
     EXPECT_NE(foldForSearch("Oslo"), foldForSearch("Olso"));
+    // Letters whose mark does not come off by decomposition.
+    const struct {
+        const char* text;
+        const char* folded;
+    } letters[] = {
+        {"Łódź", "lodz"},          {"Białystok", "bialystok"},
+        {"Tromsø", "tromso"},      {"ØRSTA", "orsta"},
+        {"Đà Nẵng", "da nang"},    {"Diyarbakır", "diyarbakir"},
+        {"İzmir", "izmir"},        {"Ærøskøbing", "aeroskobing"},
+        {"Œuvre", "oeuvre"},       {"Großenhain", "grossenhain"},
+        {"Þórshöfn", "thorshofn"}, {"Ðakovo", "dakovo"},
+    };
+    for (const auto& c : letters)
+        EXPECT_EQ(foldForSearch(QString::fromUtf8(c.text)), QString::fromUtf8(c.folded)) << c.text;
 }
 
 TEST(WordSearch, LikePatterns) {

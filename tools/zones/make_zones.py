@@ -4,7 +4,11 @@
 Needs Debian's python3 (zoneinfo and plistlib from its standard library) and
 tzdata; nothing else. Reads (package tzdata):
   /usr/share/zoneinfo/zone.tab      the zones, their country codes and comments
-  /usr/share/zoneinfo/iso3166.tab   country names
+  /usr/share/iso-codes/json/iso_3166-1.json
+                                    country names (package iso-codes): the
+                                    common name where there is one, else the
+                                    name, else tzdata's iso3166.tab name, with
+                                    COUNTRY_NAMES for the awkward ones
   /usr/share/zoneinfo/<zone>        each zone's TZif file (explicit transitions)
 and asks python3's zoneinfo (which reads the same TZif files, POSIX footer
 included) for the offset and abbreviation at any instant.
@@ -14,7 +18,11 @@ Writes:
   tests/places/data/zone_cases.tsv     instants with what tzdata says, and
                                        whether our rule texts can say the same
 
-Rerun from the repository root:  /usr/bin/python3 tools/zones/make_zones.py
+Kosovo has no zone of its own in tzdata (its places keep Europe/Belgrade's
+clock), yet a place's country is its zone's: "Europe/Pristina" is added with
+Belgrade's rules and cases, so that Kosovo's places can say "Kosovo".
+
+Rerun from the repository root (apt-get install tzdata iso-codes):  /usr/bin/python3 tools/zones/make_zones.py
 It prints a report of the zones and years the rule texts cannot express.
 Output is deterministic: rerunning on the same tzdata gives the same bytes.
 
@@ -33,6 +41,7 @@ compared with zoneinfo at every sampled instant.
 
 import calendar
 import datetime as dt
+import json
 import os
 import plistlib
 import struct
@@ -69,6 +78,19 @@ EARTH = {
     "Delta": "", "StartRule": "", "EndRule": "",
 }
 EARTH_ORACLE = "Etc/GMT"
+
+ISO_CODES = "/usr/share/iso-codes/json/iso_3166-1.json"
+# Names people use where the standard's own reads like a catalogue entry.
+COUNTRY_NAMES = {
+    "US": "USA", "RU": "Russia", "CD": "DR Congo", "CG": "Republic of the Congo",
+    "TR": "Turkey", "BN": "Brunei", "FM": "Micronesia", "PS": "Palestine",
+    "VA": "Vatican City", "VG": "British Virgin Islands", "VI": "US Virgin Islands",
+    "FK": "Falkland Islands", "MF": "Saint Martin", "SX": "Sint Maarten",
+    "SH": "Saint Helena", "UM": "US Minor Outlying Islands", "BQ": "Caribbean Netherlands",
+    "CV": "Cape Verde", "XK": "Kosovo",
+}
+# Zones that tzdata lacks: (zone, country code, the tzdata zone whose clock it keeps).
+EXTRA_ZONES = [("Europe/Pristina", "XK", "Europe/Belgrade")]
 
 
 # ---------------------------------------------------------------- rule texts
@@ -473,8 +495,8 @@ def fmt_state(st):
     return "%s %s" % (fmt_offset(st[0]), st[1])
 
 
-def build_zone(zone_id, country, comment, tz):
-    periods = history(zone_id, tz)
+def build_zone(zone_id, oracle, country, comment, tz):
+    periods = history(oracle, tz)
     std, dst = choose_regime(periods)
     item = {
         "ZoneID": zone_id, "Country": country,
@@ -554,24 +576,23 @@ def case_instants(periods):
 
 def main():
     self_check()
-    countries = {r[0]: r[1] for r in read_tab(os.path.join(ZONEINFO, "iso3166.tab"))}
-    countries["US"] = "USA"
+    countries = country_names()
     zones = read_tab(os.path.join(ZONEINFO, "zone.tab"))
     items, table, report, rows = {}, {}, [], []
     agree = total = expressible = 0
 
-    entries = [(r[2], countries[r[0]], r[3] if len(r) > 3 else "") for r in zones]
+    entries = [(r[2], r[2], countries[r[0]], r[3] if len(r) > 3 else "") for r in zones]
+    entries += [(z, oracle, countries[cc], "") for z, cc, oracle in EXTRA_ZONES]
     entries.sort()
-    entries.append(("ZZ/Earth", None, None))
-    for zone_id, country, comment in entries:
+    entries.append(("ZZ/Earth", EARTH_ORACLE, None, None))
+    for zone_id, oracle, country, comment in entries:
+        tz = zoneinfo.ZoneInfo(oracle)
         if zone_id == "ZZ/Earth":
-            tz = zoneinfo.ZoneInfo(EARTH_ORACLE)
             item, zt, notes = dict(EARTH), None, {}
             periods = history(EARTH_ORACLE, tz)
             std = (0, "GMT")
         else:
-            tz = zoneinfo.ZoneInfo(zone_id)
-            item, zt, notes, periods, std = build_zone(zone_id, country, comment, tz)
+            item, zt, notes, periods, std = build_zone(zone_id, oracle, country, comment, tz)
         items[zone_id] = item
         if zt:
             table[zone_id] = zt
@@ -624,10 +645,21 @@ def main():
     sys.stdout.write(text)
 
 
+def country_names():
+    """Country code -> the name people use."""
+    names = {r[0]: r[1] for r in read_tab(os.path.join(ZONEINFO, "iso3166.tab"))}
+    with open(ISO_CODES, encoding="utf-8") as f:
+        for entry in json.load(f)["3166-1"]:
+            names[entry["alpha_2"]] = entry.get("common_name", entry["name"])
+    names.update(COUNTRY_NAMES)
+    return names
+
+
 def changes_in(zone_id, year):
-    tz = zoneinfo.ZoneInfo(zone_id)
+    oracle = next((o for z, _, o in EXTRA_ZONES if z == zone_id), zone_id)
+    tz = zoneinfo.ZoneInfo(oracle)
     out = []
-    for start, off, abbr in history(zone_id, tz)[1:]:
+    for start, off, abbr in history(oracle, tz)[1:]:
         t = dt.datetime.fromtimestamp(start, dt.timezone.utc)
         if t.year == year:
             out.append("%s UTC to %s %s" % (t.strftime("%d %b %H:%M"), fmt_offset(off), abbr))
