@@ -83,7 +83,7 @@ void UpdateChecker::checkForUpdates() {
     request.setTransferTimeout(timeoutMs_);
     request.setHeader(QNetworkRequest::UserAgentHeader, "Quorvane/" + running_);
     tooLarge_ = false;
-    auto* fetch = new net::GuardedFetch(*network_, request, deadlineMs_, this);
+    auto* fetch = new net::GuardedFetch(*network_, request, deadlineMs_);
     fetch_ = fetch;
     // A hostile or broken server must not make us read without end.
     auto limit = [this, fetch] {

@@ -14,9 +14,8 @@ bool staysOnHost(const QUrl& from, const QUrl& to) {
            from.host().compare(to.host(), Qt::CaseInsensitive) == 0;
 }
 
-GuardedFetch::GuardedFetch(QNetworkAccessManager& network, QNetworkRequest request, int deadlineMs,
-                           QObject* parent)
-    : QObject(parent), network_(network), request_(std::move(request)),
+GuardedFetch::GuardedFetch(QNetworkAccessManager& network, QNetworkRequest request, int deadlineMs)
+    : QObject(&network), network_(network), request_(std::move(request)),
       deadline_(new QTimer(this)) {
     // Redirects are judged here, hop by hop, never by the network layer.
     request_.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -61,15 +60,13 @@ void GuardedFetch::start() {
 
 bool GuardedFetch::isRedirect() const {
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status >= 300 && status <= 399 &&
-           reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
+    return status >= 300 && status <= 399 && !reply_->rawHeader("Location").trimmed().isEmpty();
 }
 
 void GuardedFetch::followRedirect() {
     // Decided on the headers: a redirect's own body is never read.
     const QUrl from = reply_->url();
-    const QUrl to =
-        from.resolved(reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+    const QUrl to = from.resolved(QUrl::fromEncoded(reply_->rawHeader("Location").trimmed()));
     if (!staysOnHost(from, to))
         return endWith(
             QString("redirected to another host (%1)").arg(to.host(QUrl::FullyEncoded).left(100)));

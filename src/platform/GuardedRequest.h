@@ -27,12 +27,13 @@ bool staysOnHost(const QUrl& from, const QUrl& to);
 // fetch, redirects included, is aborted `deadlineMs` after the start. It sends and stores no
 // cookies and follows at most kMaxRedirects redirects, each only when it stays on the host of the
 // address it came from. The signals are those of the reply of the last hop, which `reply()`
-// gives; a redirect's own answer is never passed on.
+// gives; a redirect's own answer is never passed on. It is a child of the network manager, which
+// ends it at the latest when it goes.
 class GuardedFetch : public QObject {
     Q_OBJECT
   public:
     GuardedFetch(QNetworkAccessManager& network, QNetworkRequest request,
-                 int deadlineMs = kRequestDeadlineMs, QObject* parent = nullptr);
+                 int deadlineMs = kRequestDeadlineMs);
     ~GuardedFetch() override;
 
     QNetworkReply* reply() const { return reply_; }
