@@ -184,13 +184,8 @@ TEST(UpdateChecker, SendsOnlyAPlainGetAndNoCookies) {
     f.check(server.url(kPath));
     f.check(server.url(kPath));
     ASSERT_EQ(server.heads().size(), 2);
-    const QList<QByteArray> lines = server.heads().at(1).split('\n');
-    EXPECT_EQ(lines.at(0), "GET /version.plist HTTP/1.1\r");
-    QStringList names;
-    for (const QByteArray& line : lines.mid(1))
-        names << QString::fromLatin1(line.left(line.indexOf(':'))).toLower();
-    names.sort();
-    EXPECT_EQ(names, (QStringList{"accept-encoding", "accept-language", "connection", "host",
-                                  "user-agent"}));
+    EXPECT_TRUE(server.heads().at(1).startsWith("GET /version.plist HTTP/1.1\r\n"));
+    EXPECT_EQ(server.headerNames(1), (QStringList{"accept-encoding", "accept-language",
+                                                  "connection", "host", "user-agent"}));
     EXPECT_TRUE(server.heads().at(1).contains("User-Agent: Quorvane/1.2.0\r"));
 }

@@ -18,6 +18,14 @@ QString FixtureServer::host() const {
     return QStringLiteral("127.0.0.1:%1").arg(server_.serverPort());
 }
 
+QStringList FixtureServer::headerNames(int i) const {
+    QStringList names;
+    for (const QByteArray& line : heads_.at(i).split('\n').mid(1))
+        names << QString::fromLatin1(line.left(line.indexOf(':'))).toLower();
+    names.sort();
+    return names;
+}
+
 void FixtureServer::readRequest(QTcpSocket* socket) {
     // The request may come in pieces: keep what came so far with the socket. One request per
     // connection: the answer closes it, and whatever the client sent after is not read.

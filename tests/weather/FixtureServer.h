@@ -34,6 +34,8 @@ class FixtureServer : public QObject {
     const QStringList& requests() const { return requests_; }
     // The request line and headers of each request, in order.
     const QList<QByteArray>& heads() const { return heads_; }
+    // The header names of request `i`, in lower case and sorted.
+    QStringList headerNames(int i) const;
 
   private:
     void readRequest(QTcpSocket* socket);

@@ -276,6 +276,10 @@ TEST_F(WeatherPaneTest, ServiceFollowsTheCountryAndStationCodesStayInTheirSegmen
     waitForDownloads();
     EXPECT_EQ(server.requests(),
               QStringList{QStringLiteral("/pub/data/observations/metar/decoded/YSSY.TXT")});
+    // What the README's network section says goes out.
+    EXPECT_EQ(server.headerNames(0),
+              (QStringList{"accept-encoding", "accept-language", "cache-control", "connection",
+                           "host", "pragma", "user-agent"}));
     EXPECT_FALSE(row(1).connection);
     EXPECT_FALSE(spinnerShown());
 }
