@@ -60,7 +60,9 @@ void GuardedFetch::start() {
 
 bool GuardedFetch::isRedirect() const {
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status >= 300 && status <= 399 && !reply_->rawHeader("Location").trimmed().isEmpty();
+    const bool redirecting =
+        status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    return redirecting && !reply_->rawHeader("Location").trimmed().isEmpty();
 }
 
 void GuardedFetch::followRedirect() {

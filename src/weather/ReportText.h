@@ -7,7 +7,7 @@ namespace qv {
 
 // Text helpers shared by the two report readers.
 
-// A report body as ASCII text; every byte outside ASCII reads as "?".
+// A decoded METAR body as ASCII text; every byte outside ASCII reads as "?".
 QString asciiText(const QByteArray& bytes);
 
 // Every run of letters with an upper-case first letter and lower-case others.
