@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "app/SingleInstanceFolder.h"
 #include "platform/Logging.h"
 #include "platform/Paths.h"
 
@@ -8,8 +9,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 
+#include <optional>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace qv {
@@ -17,23 +19,49 @@ namespace qv {
 namespace {
 constexpr char kRaiseMessage[] = "raise\n";
 constexpr int kWaitMs = 1000;
+
+// The user at the other end of a connected local socket, as the kernel recorded it.
+std::optional<uid_t> peerUserId(const QLocalSocket& socket) {
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
+                     &size) != 0)
+        return std::nullopt;
+    return credentials.uid;
+}
+
+bool isOwnUser(const QLocalSocket& socket) {
+    return peerUserId(socket) == ::geteuid();
+}
+
+QString userText(const QLocalSocket& socket) {
+    const auto uid = peerUserId(socket);
+    return uid ? QString::number(*uid) : QString("unknown");
+}
 } // namespace
 
 QString SingleInstance::defaultServerPath() {
+    QString why;
+    const QString folder = runningCopyFolder(&why);
+    if (folder.isEmpty()) {
+        qCWarning(lcApp).noquote() << "no private folder for the running copy's socket:" << why;
+        return {};
+    }
     // One copy per data folder: that is what two copies would fight over.
-    const QByteArray folder = QDir::cleanPath(paths::applicationSupportFolder()).toUtf8();
-    const QString tag =
-        QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
-    // The runtime folder is the user's own (mode 0700), so no other user can stand in for us.
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    return dir + "/quorvane-" + QString::number(::getuid()) + "-" + tag + ".socket";
+    const QByteArray data = QDir::cleanPath(paths::applicationSupportFolder()).toUtf8();
+    const QString tag = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(16);
+    return folder + "/quorvane-" + tag + ".socket";
 }
 
 SingleInstance::SingleInstance(const QString& serverPath, QObject* parent)
     : QObject(parent), path_(serverPath) {}
 
 bool SingleInstance::claim() {
+    if (path_.isEmpty()) {
+        qCWarning(lcApp) << "running without looking for another copy; a second start will not "
+                            "find this one";
+        return true;
+    }
     // Looking for a running copy and starting to listen must not interleave with another start.
     QLockFile lock(path_ + ".lock");
     if (!lock.tryLock(5 * kWaitMs))
@@ -42,14 +70,20 @@ bool SingleInstance::claim() {
     QLocalSocket socket;
     socket.connectToServer(path_);
     if (socket.waitForConnected(kWaitMs)) {
-        socket.write(kRaiseMessage);
-        socket.waitForBytesWritten(kWaitMs);
-        socket.disconnectFromServer();
-        qCInfo(lcApp) << "Quorvane is running already; asked it to come forward";
-        return false;
+        // Only a copy of this user's is asked; another user listening here is not one of ours.
+        if (isOwnUser(socket)) {
+            socket.write(kRaiseMessage);
+            socket.waitForBytesWritten(kWaitMs);
+            socket.disconnectFromServer();
+            qCInfo(lcApp) << "Quorvane is running already; asked it to come forward";
+            return false;
+        }
+        qCWarning(lcApp).noquote() << QString("the socket %1 is held by user %2; not handing over")
+                                          .arg(path_, userText(socket));
+        socket.abort();
     }
 
-    // No copy answers: a socket file left by one that crashed goes.
+    // No copy of ours answers: a socket file left by one that crashed, or by a stranger, goes.
     QLocalServer::removeServer(path_);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -65,6 +99,12 @@ bool SingleInstance::claim() {
 void SingleInstance::acceptConnections() {
     while (QLocalSocket* peer = server_->nextPendingConnection()) {
         connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        if (!isOwnUser(*peer)) {
+            qCWarning(lcApp).noquote() << "refused a request from user" << userText(*peer);
+            peer->abort();
+            peer->deleteLater();
+            continue;
+        }
         connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
             // Only the one short request is understood; anything else is dropped.
             const QByteArray message = peer->read(sizeof kRaiseMessage);

@@ -2,6 +2,7 @@
 
 #include "app/BundleInfo.h"
 #include "app/VersionDocument.h"
+#include "platform/GuardedRequest.h"
 #include "platform/Logging.h"
 #include "platform/UserDefaults.h"
 
@@ -53,10 +54,7 @@ UpdateChecker::UpdateChecker(QObject* parent)
 
 UpdateChecker::~UpdateChecker() {
     // No answer from a checker that is going away.
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-    }
+    if (fetch_) fetch_->disconnect(this);
 }
 
 void UpdateChecker::answer(UpdateCheckAnswer::Kind kind, const QString& latestOrReason) {
@@ -72,11 +70,7 @@ void UpdateChecker::answer(UpdateCheckAnswer::Kind kind, const QString& latestOr
 }
 
 void UpdateChecker::checkForUpdates() {
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-        reply_->deleteLater();
-    }
+    delete fetch_;
     const QString address = UserDefaults::standard().stringForKey(kUpdateCheckURLKey).trimmed();
     if (address.isEmpty()) return answer(UpdateCheckAnswer::NoAddress, {});
     const QUrl url(address, QUrl::StrictMode);
@@ -87,33 +81,34 @@ void UpdateChecker::checkForUpdates() {
 
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs_);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
     request.setHeader(QNetworkRequest::UserAgentHeader, "Quorvane/" + running_);
     tooLarge_ = false;
-    QNetworkReply* reply = network_->get(request);
-    reply_ = reply;
+    auto* fetch = new net::GuardedFetch(*network_, request, deadlineMs_);
+    fetch_ = fetch;
     // A hostile or broken server must not make us read without end.
-    auto limit = [this, reply] {
+    auto limit = [this, fetch] {
+        QNetworkReply* reply = fetch->reply();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (reply->bytesAvailable() > kMaxDocumentBytes ||
             (length.isValid() && length.toLongLong() > kMaxDocumentBytes)) {
             tooLarge_ = true;
-            reply->abort();
+            fetch->abort();
         }
     };
-    connect(reply, &QNetworkReply::metaDataChanged, this, limit);
-    connect(reply, &QNetworkReply::readyRead, this, limit);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
+    connect(fetch, &net::GuardedFetch::metaDataChanged, this, limit);
+    connect(fetch, &net::GuardedFetch::readyRead, this, limit);
+    connect(fetch, &net::GuardedFetch::finished, this, [this, fetch] { onFinished(fetch); });
 }
 
-void UpdateChecker::onFinished(QNetworkReply* reply) {
-    reply->deleteLater();
-    if (reply_ == reply) reply_ = nullptr;
+void UpdateChecker::onFinished(net::GuardedFetch* fetch) {
+    fetch->deleteLater();
+    if (fetch_ == fetch) fetch_ = nullptr;
+    QNetworkReply* reply = fetch->reply();
     if (tooLarge_)
         return answer(UpdateCheckAnswer::CouldNotCheck,
                       QString("the answer is larger than %1 KiB").arg(kMaxDocumentBytes / 1024));
+    if (!fetch->failure().isEmpty())
+        return answer(UpdateCheckAnswer::CouldNotCheck, fetch->failure());
     if (reply->error() == QNetworkReply::OperationCanceledError)
         return answer(UpdateCheckAnswer::CouldNotCheck,
                       QString("no answer within %1 seconds").arg(timeoutMs_ / 1000.0));

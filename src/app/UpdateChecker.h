@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/GuardedRequest.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace qv {
 
@@ -40,19 +41,22 @@ class UpdateChecker : public QObject {
     void checkForUpdates();
 
     void setRunningVersion(const QString& version) { running_ = version; }
+    // Longest wait for the next byte, and for the whole answer.
     void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
+    void setDeadline(int milliseconds) { deadlineMs_ = milliseconds; }
 
   signals:
     void finished(const qv::UpdateCheckAnswer& answer);
 
   private:
     void answer(UpdateCheckAnswer::Kind kind, const QString& latestOrReason);
-    void onFinished(QNetworkReply* reply);
+    void onFinished(net::GuardedFetch* fetch);
 
     QNetworkAccessManager* network_ = nullptr;
-    QPointer<QNetworkReply> reply_;
+    QPointer<net::GuardedFetch> fetch_;
     QString running_;
     int timeoutMs_ = 15000;
+    int deadlineMs_ = net::kRequestDeadlineMs;
     bool tooLarge_ = false;
 };
 

@@ -23,11 +23,18 @@ constexpr std::array<std::pair<const char*, const char*>, 22> kWindWords = {{
 
 } // namespace
 
-Instant fetchRawObservationTime(const QString& text, Instant readingTime) {
+namespace {
+
+std::optional<Instant> readObservationTime(const QString& text) {
     const qsizetype utc = text.indexOf(QLatin1String(" UTC"));
-    if (utc < 15) return readingTime;
-    return parsePercentDate(QLatin1String(kMetarObservationTimePattern), text.mid(utc - 15, 15))
-        .value_or(readingTime);
+    if (utc < 15) return std::nullopt;
+    return parsePercentDate(QLatin1String(kMetarObservationTimePattern), text.mid(utc - 15, 15));
+}
+
+} // namespace
+
+Instant fetchRawObservationTime(const QString& text, Instant readingTime) {
+    return readObservationTime(text).value_or(readingTime);
 }
 
 QString fetchRawStation(const QString& text) {
@@ -91,7 +98,8 @@ QString fetchRawPressure(const QString& text) {
     return pressure;
 }
 
-WeatherReport parseRawReport(const QString& text, bool celsius, Instant readingTime) {
+std::optional<WeatherReport> parseRawReport(const QString& text, bool celsius, Instant readingTime,
+                                            QString* why) {
     WeatherReport r;
     r.observationTime = fetchRawObservationTime(text, readingTime);
     r.station = fetchRawStation(text);
@@ -102,6 +110,15 @@ WeatherReport parseRawReport(const QString& text, bool celsius, Instant readingT
     r.humidity = fetchRawHumidity(text);
     r.dewPoint = fetchRawTemperature(text, celsius, QStringLiteral("Dew Point: "));
     r.pressure = fetchRawPressure(text);
+    // Any text has a "station" (whatever stands before a bracket); a report has some field more.
+    const bool anyField = readObservationTime(text) || r.conditions != QLatin1String("-") ||
+                          !r.temperature.isEmpty() || !r.wind.isEmpty() ||
+                          !r.visibility.isEmpty() || !r.humidity.isEmpty() ||
+                          !r.dewPoint.isEmpty() || !r.pressure.isEmpty();
+    if (!anyField) {
+        if (why) *why = QStringLiteral("the text holds none of the report's fields");
+        return std::nullopt;
+    }
     return r;
 }
 

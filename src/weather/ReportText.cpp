@@ -20,14 +20,6 @@ QString asciiText(const QByteArray& bytes) {
     return text;
 }
 
-QString fetchXMLTag(const QString& tag, const QString& text) {
-    const QString open = u'<' + tag + u'>';
-    const qsizetype start = text.indexOf(open);
-    const qsizetype end = text.indexOf(QStringLiteral("</") + tag + u'>');
-    if (start < 0 || end < 0 || end < start + open.size()) return {};
-    return text.mid(start + open.size(), end - start - open.size());
-}
-
 QString capitalized(const QString& text) {
     QString result = text;
     bool inRun = false;

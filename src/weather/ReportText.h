@@ -7,12 +7,8 @@ namespace qv {
 
 // Text helpers shared by the two report readers.
 
-// A report body as ASCII text; every byte outside ASCII reads as "?".
+// A decoded METAR body as ASCII text; every byte outside ASCII reads as "?".
 QString asciiText(const QByteArray& bytes);
-
-// The text between the first "<tag>" and the first "</tag>", unchanged; empty when either is
-// missing or the closing tag comes first.
-QString fetchXMLTag(const QString& tag, const QString& text);
 
 // Every run of letters with an upper-case first letter and lower-case others.
 QString capitalized(const QString& text);

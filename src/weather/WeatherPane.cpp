@@ -147,19 +147,22 @@ void WeatherPane::initiateConnectionForLocation(int index) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(kWeatherTimeoutMs);
-    QNetworkReply* connection = network_->get(request);
-    connect(connection, &QNetworkReply::metaDataChanged, this,
+    auto* connection = new net::GuardedFetch(*network_, request, deadlineMs_);
+    connect(connection, &net::GuardedFetch::metaDataChanged, this,
             [this, connection] { connectionDidReceiveResponse(connection); });
-    connect(connection, &QNetworkReply::readyRead, this,
+    connect(connection, &net::GuardedFetch::readyRead, this,
             [this, connection] { connectionDidReceiveData(connection); });
-    connect(connection, &QNetworkReply::finished, this, [this, connection] {
-        const int status = connection->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        // An error page is no report: the row keeps what it showed. Qt reports statuses from 400
-        // on as errors; any other status but success is none either.
-        if (connection->error() != QNetworkReply::NoError)
-            connectionDidFail(connection, connection->errorString());
-        else if (status < 200 || status > 299)
+    connect(connection, &net::GuardedFetch::finished, this, [this, connection] {
+        const QNetworkReply* reply = connection->reply();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // An error page is no report: the row keeps what it showed. Any status but success is
+        // a failure, whether or not Qt counts it as an error.
+        if (!connection->failure().isEmpty())
+            connectionDidFail(connection, connection->failure());
+        else if (status != 0 && (status < 200 || status > 299))
             connectionDidFail(connection, QStringLiteral("HTTP status %1").arg(status));
+        else if (reply->error() != QNetworkReply::NoError)
+            connectionDidFail(connection, reply->errorString());
         else
             connectionDidFinishLoading(connection);
     });
@@ -169,7 +172,7 @@ void WeatherPane::initiateConnectionForLocation(int index) {
 }
 
 void WeatherPane::endConnection(WeatherRow& row) {
-    QNetworkReply* connection = row.connection;
+    net::GuardedFetch* connection = row.connection;
     row.connection = nullptr;
     row.receivedData.clear();
     row.start = false;
@@ -179,7 +182,7 @@ void WeatherPane::endConnection(WeatherRow& row) {
     connection->deleteLater();
 }
 
-void WeatherPane::connectionDidReceiveResponse(QNetworkReply* connection) {
+void WeatherPane::connectionDidReceiveResponse(net::GuardedFetch* connection) {
     const int index = rows_->rowForConnection(connection);
     if (index >= 0) {
         WeatherRow& row = rows_->row(index);
@@ -189,9 +192,9 @@ void WeatherPane::connectionDidReceiveResponse(QNetworkReply* connection) {
     qCInfo(lcWeather) << "didReceiveResponse";
 }
 
-void WeatherPane::connectionDidReceiveData(QNetworkReply* connection) {
+void WeatherPane::connectionDidReceiveData(net::GuardedFetch* connection) {
     const int index = rows_->rowForConnection(connection);
-    const QByteArray bytes = connection->readAll();
+    const QByteArray bytes = connection->reply()->readAll();
     if (index >= 0) {
         WeatherRow& row = rows_->row(index);
         if (row.receivedData.size() + bytes.size() > kMaxWeatherReportBytes) {
@@ -206,7 +209,7 @@ void WeatherPane::connectionDidReceiveData(QNetworkReply* connection) {
     qCInfo(lcWeather) << "didReceiveData";
 }
 
-void WeatherPane::connectionDidFail(QNetworkReply* connection, const QString& reason) {
+void WeatherPane::connectionDidFail(net::GuardedFetch* connection, const QString& reason) {
     const int index = rows_->rowForConnection(connection);
     if (index >= 0) {
         qCWarning(lcWeather) << "Weather download for" << rows_->rows()[index].location->weather()
@@ -221,23 +224,26 @@ void WeatherPane::connectionDidFail(QNetworkReply* connection, const QString& re
     emit downloadEnded();
 }
 
-void WeatherPane::connectionDidFinishLoading(QNetworkReply* connection) {
+void WeatherPane::connectionDidFinishLoading(net::GuardedFetch* connection) {
     const int index = rows_->rowForConnection(connection);
     if (index >= 0) {
         WeatherRow& row = rows_->row(index);
-        const QByteArray rest = connection->readAll();
+        const QByteArray rest = connection->reply()->readAll();
         if (row.receivedData.size() + rest.size() > kMaxWeatherReportBytes) {
             connectionDidFail(
                 connection,
                 QStringLiteral("report larger than %1 bytes").arg(kMaxWeatherReportBytes));
             return;
         }
-        const QString text = asciiText(row.receivedData + rest);
+        // A body that is no report (an error page sent as a success, say) is a failed download.
+        QString why;
+        const std::optional<WeatherReport> report = readReport(row, row.receivedData + rest, &why);
+        if (!report) return connectionDidFail(connection, why);
         endConnection(row);
         if (isXmlReportCountry(row.location->country()))
-            parseXMLData(row, text);
+            parseXMLData(row, *report);
         else
-            parseRawData(row, text);
+            parseRawData(row, *report);
         rows_->rowChanged(index);
         decrementActivity();
     } else {
@@ -248,8 +254,13 @@ void WeatherPane::connectionDidFinishLoading(QNetworkReply* connection) {
     emit downloadEnded();
 }
 
-void WeatherPane::parseXMLData(WeatherRow& row, const QString& text) {
-    const WeatherReport report = parseXmlReport(text, celsius());
+std::optional<WeatherReport> WeatherPane::readReport(const WeatherRow& row, const QByteArray& body,
+                                                     QString* why) const {
+    if (isXmlReportCountry(row.location->country())) return parseXmlReport(body, celsius(), why);
+    return parseRawReport(asciiText(body), celsius(), now(), why);
+}
+
+void WeatherPane::parseXMLData(WeatherRow& row, const WeatherReport& report) {
     if (report.observationTime) row.observationTime = report.observationTime;
     static_cast<ObservationTexts&>(row) = report;
     // An icon name the translation file does not list gets no icon.
@@ -257,8 +268,7 @@ void WeatherPane::parseXMLData(WeatherRow& row, const QString& text) {
     row.type = report.iconName;
 }
 
-void WeatherPane::parseRawData(WeatherRow& row, const QString& text) {
-    const WeatherReport report = parseRawReport(text, celsius(), now());
+void WeatherPane::parseRawData(WeatherRow& row, const WeatherReport& report) {
     const Instant observed = *report.observationTime;
     static_cast<ObservationTexts&>(row) = report;
     // Day or night by the sun at the place when the observation was made.

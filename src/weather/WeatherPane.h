@@ -2,6 +2,7 @@
 
 #include "palette/PalettePane.h"
 #include "places/GazetteerSelectSheet.h"
+#include "platform/GuardedRequest.h"
 #include "weather/WeatherPaneView.h"
 #include "weather/WeatherRowsModel.h"
 #include "weather/WeatherTranslation.h"
@@ -10,7 +11,6 @@
 #include <QPointer>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace qv {
 
@@ -48,6 +48,9 @@ class WeatherPane : public QObject, public PalettePane, public GazetteerSelectSh
     void gazetteerDidSelectLocation(const Notification& note) override;
     void insertLocation(const LocationRef& place);
 
+    // Longest a whole download may take (the idle timeout aside); shorter only in tests.
+    void setDownloadDeadline(int milliseconds) { deadlineMs_ = milliseconds; }
+
   signals:
     // A download has ended, whatever its outcome (for observers of the pane, such as tests).
     void downloadEnded();
@@ -56,14 +59,17 @@ class WeatherPane : public QObject, public PalettePane, public GazetteerSelectSh
     Gazetteer& gazetteer() const;
     bool celsius() const;
     void initiateConnectionForLocation(int row);
-    void connectionDidReceiveResponse(QNetworkReply* connection);
-    void connectionDidReceiveData(QNetworkReply* connection);
-    void connectionDidFail(QNetworkReply* connection, const QString& reason);
-    void connectionDidFinishLoading(QNetworkReply* connection);
+    void connectionDidReceiveResponse(net::GuardedFetch* connection);
+    void connectionDidReceiveData(net::GuardedFetch* connection);
+    void connectionDidFail(net::GuardedFetch* connection, const QString& reason);
+    void connectionDidFinishLoading(net::GuardedFetch* connection);
     // Forgets a row's download: no more callbacks, the reply freed later.
     void endConnection(WeatherRow& row);
-    void parseXMLData(WeatherRow& row, const QString& text);
-    void parseRawData(WeatherRow& row, const QString& text);
+    // The report in a finished download's body; nothing, with the reason, when it holds none.
+    std::optional<WeatherReport> readReport(const WeatherRow& row, const QByteArray& body,
+                                            QString* why) const;
+    void parseXMLData(WeatherRow& row, const WeatherReport& report);
+    void parseRawData(WeatherRow& row, const WeatherReport& report);
     void incrementActivity();
     void decrementActivity();
     void showSelectedRow();
@@ -77,6 +83,7 @@ class WeatherPane : public QObject, public PalettePane, public GazetteerSelectSh
     QPointer<WeatherPaneView> view_;
     QPointer<GazetteerSelectSheet> sheet_;
     int activityCount_ = 0;
+    int deadlineMs_ = net::kRequestDeadlineMs;
 };
 
 } // namespace qv

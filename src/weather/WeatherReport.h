@@ -29,11 +29,17 @@ struct WeatherReport : ObservationTexts {
     QString iconName;
 };
 
-// Temperatures in Celsius when true, else Fahrenheit ("WeatherUnits" not 0).
-WeatherReport parseXmlReport(const QString& text, bool celsius);
+// An XML current-observations document, read in its declared encoding; each field is the text
+// of the first element of its name, with entities and CDATA decoded and control characters
+// dropped. Temperatures in Celsius when true, else Fahrenheit ("WeatherUnits" not 0). Nothing,
+// with the reason in `why`, when the document is not well-formed or holds none of the elements.
+std::optional<WeatherReport> parseXmlReport(const QByteArray& document, bool celsius,
+                                            QString* why = nullptr);
 
 // A decoded METAR text; `readingTime` stands in for a missing or unreadable observation time.
-WeatherReport parseRawReport(const QString& text, bool celsius, Instant readingTime);
+// Nothing, with the reason in `why`, when the text holds none of the report's fields.
+std::optional<WeatherReport> parseRawReport(const QString& text, bool celsius, Instant readingTime,
+                                            QString* why = nullptr);
 
 // The fields of a decoded METAR text, each on its own.
 Instant fetchRawObservationTime(const QString& text, Instant readingTime);

@@ -9,16 +9,18 @@
 
 #include <optional>
 
-class QNetworkReply;
-
 namespace qv {
+
+namespace net {
+class GuardedFetch;
+}
 
 // One place of the Weather pane with its download and its last report. The report values are
 // written by a successful download and otherwise keep their last values.
 struct WeatherRow : ObservationTexts {
     LocationRef location;
     // The download under way; null while the row is idle.
-    QNetworkReply* connection = nullptr;
+    net::GuardedFetch* connection = nullptr;
     QByteArray receivedData;
     bool start = false; // the response has begun to arrive
 

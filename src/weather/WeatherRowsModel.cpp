@@ -74,7 +74,7 @@ void WeatherRowsModel::rowChanged(int index) {
     emit dataChanged(this->index(index, 0), this->index(index, TemperatureColumn));
 }
 
-int WeatherRowsModel::rowForConnection(const QNetworkReply* connection) const {
+int WeatherRowsModel::rowForConnection(const net::GuardedFetch* connection) const {
     for (int i = 0; i < rows_.size(); ++i)
         if (connection && rows_[i].connection == connection) return i;
     return -1;

@@ -30,7 +30,7 @@ class WeatherRowsModel : public QAbstractTableModel {
     // The row's values have changed.
     void rowChanged(int index);
     // The index of the first row whose download is `connection`, -1 when none is.
-    int rowForConnection(const QNetworkReply* connection) const;
+    int rowForConnection(const net::GuardedFetch* connection) const;
 
     QIcon iconAt(int index) const;
 

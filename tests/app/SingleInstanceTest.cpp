@@ -1,16 +1,250 @@
 #include "PlacesFixture.h"
 
 #include "app/SingleInstance.h"
+#include "app/SingleInstanceFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <optional>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qv;
+
+namespace {
+
+// Another local user, for the cases only root can set up.
+std::optional<uid_t> nobody() {
+    if (::geteuid() != 0) return std::nullopt;
+    const passwd* pw = ::getpwnam("nobody");
+    return pw ? std::optional<uid_t>(pw->pw_uid) : std::nullopt;
+}
+
+// Sets XDG_RUNTIME_DIR for the life of the object (unset for a null value).
+struct RuntimeDir {
+    explicit RuntimeDir(const QByteArray& value) : saved(qgetenv("XDG_RUNTIME_DIR")) {
+        if (value.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", value);
+    }
+    ~RuntimeDir() {
+        if (saved.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", saved);
+    }
+    QByteArray saved;
+};
+
+QByteArray folderAt(const QString& path, mode_t mode) {
+    QDir().mkpath(path);
+    ::chmod(QFile::encodeName(path).constData(), mode);
+    return QFile::encodeName(path);
+}
+
+// Runs `body` in a child process as another user (or as this one, when `as` is empty) and gives
+// its exit code. The child only makes system calls: it is a fork of a threaded process.
+int runAs(
+    std::optional<uid_t> as, const std::function<int()>& body,
+    const std::function<void()>& meanwhile = [] {}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (as && ::setuid(*as) != 0) ::_exit(90);
+        ::_exit(body());
+    }
+    meanwhile();
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0)
+        QTest::qWait(10);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+sockaddr_un unixAddress(const QByteArray& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(),
+                std::min<size_t>(path.size(), sizeof address.sun_path - 1));
+    return address;
+}
+
+} // namespace
+
+TEST(SingleInstance, TheSocketFolderIsPrivateOrNone) {
+    enum Want { Runtime, Fallback, None };
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const TempHome&)> runtime; // the value of XDG_RUNTIME_DIR
+        std::function<void(const TempHome&)> fallback;      // prepares the fallback folder
+        Want want;
+        bool needsOtherUser;
+    };
+    const auto fallbackOf = [](const TempHome& h) { return h.cacheHome() + "/quorvane-runtime"; };
+    const auto none = [](const TempHome&) {};
+    const auto unset = [](const TempHome&) { return QByteArray(); };
+    const Case cases[] = {
+        {"a private runtime folder",
+         [](const TempHome& h) { return folderAt(h.path() + "/run", 0700); }, none, Runtime, false},
+        {"no runtime folder set", unset, none, Fallback, false},
+        {"a runtime folder open to others",
+         [](const TempHome& h) { return folderAt(h.path() + "/run", 0755); }, none, Fallback,
+         false},
+        {"a runtime folder that is a link",
+         [](const TempHome& h) {
+             folderAt(h.path() + "/real", 0700);
+             QFile::link(h.path() + "/real", h.path() + "/run");
+             return QFile::encodeName(h.path() + "/run");
+         },
+         none, Fallback, false},
+        {"a runtime folder that is missing",
+         [](const TempHome& h) { return QFile::encodeName(h.path() + "/gone"); }, none, Fallback,
+         false},
+        {"a relative runtime folder", [](const TempHome&) { return QByteArray("run"); }, none,
+         Fallback, false},
+        {"a runtime folder of another user",
+         [](const TempHome& h) {
+             const QByteArray path = folderAt(h.path() + "/run", 0700);
+             if (::chown(path.constData(), *nobody(), gid_t(-1)) != 0) ADD_FAILURE();
+             return path;
+         },
+         none, Fallback, true},
+        {"a fallback folder of ours open to others", unset,
+         [&](const TempHome& h) { folderAt(fallbackOf(h), 0777); }, Fallback, false},
+        {"a fallback folder that is a link", unset,
+         [&](const TempHome& h) {
+             folderAt(h.path() + "/elsewhere", 0700);
+             QFile::link(h.path() + "/elsewhere", fallbackOf(h));
+         },
+         None, false},
+        {"a fallback that is a file", unset,
+         [&](const TempHome& h) {
+             QFile file(fallbackOf(h));
+             file.open(QIODevice::WriteOnly);
+         },
+         None, false},
+        {"a fallback folder of another user", unset,
+         [&](const TempHome& h) {
+             const QByteArray path = folderAt(fallbackOf(h), 0700);
+             if (::chown(path.constData(), *nobody(), gid_t(-1)) != 0) ADD_FAILURE();
+         },
+         None, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsOtherUser && !nobody()) continue; // only root can give a folder away
+        TempHome home;
+        RuntimeDir runtime(c.runtime(home));
+        c.fallback(home);
+        QString why;
+        const QString folder = runningCopyFolder(&why);
+        const QString want = c.want == Runtime ? QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"))
+                             : c.want == Fallback ? fallbackOf(home)
+                                                  : QString();
+        EXPECT_EQ(folder, want);
+        EXPECT_EQ(why.isEmpty(), c.want != None) << why.toStdString();
+        if (!folder.isEmpty()) {
+            EXPECT_EQ(privateFolderProblem(folder), "");
+        }
+        EXPECT_EQ(SingleInstance::defaultServerPath().isEmpty(), c.want == None);
+    }
+}
+
+// Without a private folder the program still runs, alone and unannounced.
+TEST(SingleInstance, WithoutAServerPathTheStartGoesOn) {
+    SingleInstance copy{QString()};
+    EXPECT_TRUE(copy.claim());
+}
+
+// A stranger listening at our address gets nothing, and we become the running copy.
+TEST(SingleInstance, NothingIsHandedToAnotherUsersSocket) {
+    const auto other = nobody();
+    if (!other) GTEST_SKIP() << "needs root, to act as another user";
+    TempHome home;
+    folderAt(home.path(), 0711);
+    const QByteArray folder = folderAt(home.path() + "/shared", 0777);
+    const QByteArray path = folder + "/copy.socket";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    SingleInstance copy(QString::fromLocal8Bit(path));
+    bool claimed = false;
+    // The stranger's exit code: how many bytes it was sent.
+    const int received = runAs(
+        other,
+        [&] {
+            const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const sockaddr_un address = unixAddress(path);
+            if (::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+                ::listen(server, 4) != 0)
+                return 91;
+            ::write(ready[1], "!", 1);
+            pollfd wait{server, POLLIN, 0};
+            if (::poll(&wait, 1, 5000) != 1) return 0;
+            const int peer = ::accept(server, nullptr, nullptr);
+            char buffer[16];
+            int total = 0;
+            for (pollfd in{peer, POLLIN, 0}; ::poll(&in, 1, 2000) == 1;) {
+                const ssize_t n = ::read(peer, buffer, sizeof buffer);
+                if (n <= 0) break;
+                total += int(n);
+            }
+            return total;
+        },
+        [&] {
+            char c;
+            ASSERT_EQ(::read(ready[0], &c, 1), 1);
+            claimed = copy.claim();
+        });
+    EXPECT_EQ(received, 0);
+    EXPECT_TRUE(claimed);
+    // We listen there now, and a copy of ours is handed over to.
+    SingleInstance second(QString::fromLocal8Bit(path));
+    QSignalSpy raised(&copy, &SingleInstance::activationRequested);
+    EXPECT_FALSE(second.claim());
+    EXPECT_TRUE(raised.wait(3000));
+}
+
+// The running copy takes requests only from its own user.
+TEST(SingleInstance, RequestsFromAnotherUserAreRefused) {
+    const auto other = nobody();
+    if (!other) GTEST_SKIP() << "needs root, to act as another user";
+    for (const bool stranger : {true, false}) {
+        SCOPED_TRACE(stranger ? "another user" : "this user");
+        TempHome home;
+        folderAt(home.path(), 0711);
+        const QByteArray path = folderAt(home.path() + "/open", 0755) + "/copy.socket";
+        SingleInstance copy(QString::fromLocal8Bit(path));
+        ASSERT_TRUE(copy.claim());
+        ::chmod(path.constData(), 0777); // so that the stranger can reach it at all
+        QSignalSpy raised(&copy, &SingleInstance::activationRequested);
+        const int code = runAs(stranger ? other : std::nullopt, [&] {
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const sockaddr_un address = unixAddress(path);
+            if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                return 91;
+            if (::write(socket, "raise\n", 6) != 6) return 92;
+            char c;
+            pollfd in{socket, POLLIN, 0};
+            if (::poll(&in, 1, 3000) == 1) (void)::read(socket, &c, 1); // until the copy hangs up
+            return 0;
+        });
+        EXPECT_EQ(code, 0);
+        QTest::qWait(50);
+        EXPECT_EQ(raised.size(), stranger ? 0 : 1);
+    }
+}
 
 TEST(SingleInstance, ASecondClaimHandsOverToTheFirst) {
     TempHome home;

@@ -19,7 +19,7 @@ QString q(const char* text) {
 }
 
 TEST(MetarReport, ReadsTheDecodedReport) {
-    const WeatherReport r = parseRawReport(asciiText(fixtureBytes("LSZH.TXT")), false, 0);
+    const WeatherReport r = parseRawReport(asciiText(fixtureBytes("LSZH.TXT")), false, 0).value();
     EXPECT_EQ(r.observationTime, gmtInstant(2026, 12, 18, 9, 50));
     EXPECT_EQ(r.station, "Zurich-Kloten, Switzerland");
     EXPECT_EQ(r.conditions, "Mostly Cloudy, Light Rain");
@@ -30,9 +30,36 @@ TEST(MetarReport, ReadsTheDecodedReport) {
     EXPECT_EQ(r.dewPoint, "35° F");
     EXPECT_EQ(r.pressure, "30.12 inHg / 1020 hPa");
     EXPECT_EQ(r.iconName, "");
-    const WeatherReport c = parseRawReport(asciiText(fixtureBytes("LSZH.TXT")), true, 0);
+    const WeatherReport c = parseRawReport(asciiText(fixtureBytes("LSZH.TXT")), true, 0).value();
     EXPECT_EQ(c.temperature, "4° C");
     EXPECT_EQ(c.dewPoint, "2° C");
+}
+
+// Any text has a "station"; only a text with one of the other fields is a report.
+TEST(MetarReport, ATextWithNoneOfTheFieldsIsNoReport) {
+    const struct {
+        const char* text;
+        bool report;
+    } cases[] = {
+        {"<html><head><title>Welcome (beta)</title></head><body>Weather today</body></html>",
+         false},
+        {"", false},
+        {"Zurich-Kloten, Switzerland (LSZH) 47-29N 008-32E 432M\n", false},
+        {"Temperature: unknown\n", false},
+        {"Temperature: 39 F (4 C)\n", true},
+        {"Dec 18, 2026 - 04:50 AM EST / 2026.12.18 0950 UTC\n", true},
+        {"Weather: light rain\n", true},
+        {"Relative Humidity: 86%\n", true},
+        {"Pressure (altimeter): 30.12 in. Hg (1020 hPa)\n", true},
+    };
+    for (const auto& c : cases) {
+        QString why;
+        const auto r = parseRawReport(q(c.text), true, 0, &why);
+        EXPECT_EQ(r.has_value(), c.report) << c.text;
+        if (!r) {
+            EXPECT_EQ(why, "the text holds none of the report's fields");
+        }
+    }
 }
 
 TEST(MetarReport, WindWordsAreTidied) {

@@ -13,18 +13,34 @@ using namespace qv;
 
 namespace {
 
+bool hasControlCharacter(const ObservationTexts& t) {
+    for (const QString* text : {&t.station, &t.conditions, &t.temperature, &t.wind, &t.visibility,
+                                &t.humidity, &t.dewPoint, &t.pressure})
+        for (QChar c : *text)
+            if (c.category() == QChar::Other_Control) return true;
+    return false;
+}
+
 // Whatever a server sends, both readers finish with a defined result.
 void readBoth(const QByteArray& bytes) {
     const QString text = asciiText(bytes);
     for (bool celsius : {false, true}) {
-        const WeatherReport x = parseXmlReport(text, celsius);
-        if (x.observationTime) {
-            EXPECT_TRUE(std::isfinite(*x.observationTime));
+        QString why;
+        if (const auto x = parseXmlReport(bytes, celsius, &why)) {
+            if (x->observationTime) {
+                EXPECT_TRUE(std::isfinite(*x->observationTime));
+            }
+            EXPECT_FALSE(hasControlCharacter(*x));
+        } else {
+            EXPECT_FALSE(why.isEmpty());
         }
-        const WeatherReport m = parseRawReport(text, celsius, 1.0);
-        ASSERT_TRUE(m.observationTime);
-        EXPECT_TRUE(std::isfinite(*m.observationTime));
-        EXPECT_FALSE(m.conditions.isEmpty());
+        if (const auto m = parseRawReport(text, celsius, 1.0, &why)) {
+            ASSERT_TRUE(m->observationTime);
+            EXPECT_TRUE(std::isfinite(*m->observationTime));
+            EXPECT_FALSE(m->conditions.isEmpty());
+        } else {
+            EXPECT_FALSE(why.isEmpty());
+        }
     }
 }
 
@@ -56,6 +72,34 @@ TEST(ReportFuzz, RandomBytesAndMutatedFixtures) {
                 mutated[at(random)] = static_cast<char>(byte(random));
             readBoth(mutated);
         }
+    }
+    // Pieces of markup spliced into the XML report: entities, sections, declarations, nesting.
+    const QByteArray pieces[] = {"&amp;",
+                                 "&#0;",
+                                 "&#x85;",
+                                 "&bogus;",
+                                 "<![CDATA[",
+                                 "]]>",
+                                 "<",
+                                 "</temp_f>",
+                                 "<temp_f>",
+                                 "<!--",
+                                 "-->",
+                                 "<?xml version=\"1.0\" "
+                                 "encoding=\"UTF-16\"?>",
+                                 "<!DOCTYPE x [<!ENTITY e \"&e;\">]>",
+                                 "&e;",
+                                 "\xff\xfe",
+                                 "\xc3",
+                                 "\x01"};
+    const QByteArray whole = fixtureBytes("KJFK.xml");
+    std::uniform_int_distribution<qsizetype> at(0, whole.size());
+    std::uniform_int_distribution<int> piece(0, int(std::size(pieces)) - 1);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray mutated = whole;
+        for (int k = 0; k < 3; ++k)
+            mutated.insert(std::min(at(random), mutated.size()), pieces[piece(random)]);
+        readBoth(mutated);
     }
 }
 

@@ -6,26 +6,6 @@ using namespace qv;
 
 namespace {
 
-TEST(ReportText, TagIsTheTextBetweenTheFirstOpeningAndTheFirstClosingTag) {
-    const struct {
-        const char* text;
-        const char* value;
-    } cases[] = {
-        {"<temp_f>38.0</temp_f>", "38.0"},
-        {"<temp_f> 38.0 </temp_f>", " 38.0 "},         // not trimmed
-        {"<temp_f>&lt;1</temp_f>", "&lt;1"},           // not decoded
-        {"<temp_f unit=\"F\">38.0</temp_f>", ""},      // attributes: not found
-        {"<temp_f>1</temp_f><temp_f>2</temp_f>", "1"}, // first of each
-        {"<temp_f><temp_f>1</temp_f>", "<temp_f>1"},
-        {"</temp_f> then <temp_f>38.0", ""}, // closing first: nothing
-        {"<temp_f>38.0", ""},
-        {"<temp_c>3.3</temp_c>", ""},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(fetchXMLTag("temp_f", QLatin1String(c.text)), QLatin1String(c.value)) << c.text;
-}
-
 TEST(ReportText, CapitalisesEveryRunOfLetters) {
     const struct {
         const char* text;

@@ -167,37 +167,69 @@ TEST_F(WeatherPaneTest, IconsComeOnlyFromTheTranslationFile) {
 }
 
 TEST_F(WeatherPaneTest, FailedDownloadsKeepTheLastReport) {
+    pane->setDownloadDeadline(300);
+    pane->insertLocation(at("1"));
     pane->insertLocation(at("2"));
     waitForDownloads();
-    const WeatherRow good = row(0);
+    const WeatherRow good[] = {row(0), row(1)};
+    FixtureServer elsewhere;
+    elsewhere.serve(kMetarPath, {200, fixtureBytes("LSZH.TXT")});
+    const QByteArray away =
+        "Location: " + elsewhere.url(kMetarPath).replace("127.0.0.1", "localhost").toUtf8() +
+        "\r\n";
     const struct {
         const char* what;
         FixtureServer::Response response;
+        const char* reason; // a part of the logged reason, for both rows
     } failures[] = {
-        {"error page", {404, "<html><body>Not Found</body></html>"}},
-        {"server error", {503, "Service Unavailable"}},
-        {"moved, with no new address", {302, "<html>Moved</html>"}},
-        {"oversized body", {200, QByteArray(kMaxWeatherReportBytes + 1, 'x')}},
+        {"error page", {404, "<html><body>Not Found</body></html>"}, "HTTP status 404"},
+        {"server error", {503, "Service Unavailable"}, "HTTP status 503"},
+        {"moved, with no new address", {302, "<html>Moved</html>"}, "HTTP status 302"},
+        {"moved to another host", {302, {}, false, away}, "redirected to another host (localhost)"},
+        {"oversized body", {200, QByteArray(kMaxWeatherReportBytes + 1, 'x')}, "larger than"},
+        {"a page sent as a success",
+         {200, "<html><head><title>Closed (maintenance)</title></head><body>Soon</body></html>"},
+         "holds none of the report's"},
+        {"an answer trickling in",
+         {200, QByteArray(100, ' '), false, {}, 20},
+         "no complete answer within 0.3 seconds"},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.what);
+        server.serve(kXmlPath, f.response);
         server.serve(kMetarPath, f.response);
         log.clear();
         pane->updateWeather();
         waitForDownloads();
         EXPECT_FALSE(spinnerShown());
         EXPECT_EQ(log.last(), "didFailWithError");
-        EXPECT_EQ(row(0).station, good.station);
-        EXPECT_EQ(row(0).temperature, good.temperature);
-        EXPECT_EQ(row(0).observationTime, good.observationTime);
-        EXPECT_EQ(row(0).iconPath, good.iconPath);
-        EXPECT_FALSE(row(0).connection);
+        EXPECT_EQ(log.filter(QString::fromUtf8(f.reason)).size(), 2)
+            << log.join('\n').toStdString();
+        for (int i : {0, 1}) {
+            EXPECT_EQ(row(i).station, good[i].station);
+            EXPECT_EQ(row(i).temperature, good[i].temperature);
+            EXPECT_EQ(row(i).observationTime, good[i].observationTime);
+            EXPECT_EQ(row(i).iconPath, good[i].iconPath);
+            EXPECT_FALSE(row(i).connection);
+        }
     }
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
     // No server at all.
     places.defaults->setObject(kWeatherMetarHostKey, QStringLiteral("127.0.0.1:1"));
     pane->updateWeather();
     waitForDownloads();
-    EXPECT_EQ(row(0).station, good.station);
+    EXPECT_EQ(row(1).station, good[1].station);
+}
+
+TEST_F(WeatherPaneTest, ARedirectOnTheSameHostIsFollowed) {
+    QByteArray night = fixtureBytes("LSZH.TXT");
+    night.replace("2026.12.18 0950 UTC", "2026.12.18 2150 UTC");
+    server.serve("/mirror/LSZH.TXT", {200, night});
+    server.serve(kMetarPath, {301, {}, false, "Location: /mirror/LSZH.TXT\r\n"});
+    pane->insertLocation(at("2"));
+    waitForDownloads();
+    EXPECT_EQ(server.requests(), (QStringList{kMetarPath, "/mirror/LSZH.TXT"}));
+    EXPECT_EQ(row(0).observationTime, gmtInstant(2026, 12, 18, 22, 50));
 }
 
 TEST_F(WeatherPaneTest, RemovingALoadingRowEndsOnlyItsDownload) {
@@ -244,6 +276,10 @@ TEST_F(WeatherPaneTest, ServiceFollowsTheCountryAndStationCodesStayInTheirSegmen
     waitForDownloads();
     EXPECT_EQ(server.requests(),
               QStringList{QStringLiteral("/pub/data/observations/metar/decoded/YSSY.TXT")});
+    // What the README's network section says goes out.
+    EXPECT_EQ(server.headerNames(0),
+              (QStringList{"accept-encoding", "accept-language", "cache-control", "connection",
+                           "host", "pragma", "user-agent"}));
     EXPECT_FALSE(row(1).connection);
     EXPECT_FALSE(spinnerShown());
 }

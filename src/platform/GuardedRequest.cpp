@@ -1,0 +1,94 @@
+#include "platform/GuardedRequest.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace qv::net {
+
+bool staysOnHost(const QUrl& from, const QUrl& to) {
+    const QString a = from.scheme().toLower(), b = to.scheme().toLower();
+    const bool schemeKept =
+        (a == b && (a == "http" || a == "https")) || (a == "http" && b == "https");
+    return schemeKept && !to.host().isEmpty() &&
+           from.host().compare(to.host(), Qt::CaseInsensitive) == 0;
+}
+
+GuardedFetch::GuardedFetch(QNetworkAccessManager& network, QNetworkRequest request, int deadlineMs)
+    : QObject(&network), network_(network), request_(std::move(request)),
+      deadline_(new QTimer(this)) {
+    // Redirects are judged here, hop by hop, never by the network layer.
+    request_.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::ManualRedirectPolicy);
+    request_.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request_.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // The transfer timeout restarts with every byte; this one does not.
+    deadline_->setSingleShot(true);
+    connect(deadline_, &QTimer::timeout, this, [this, deadlineMs] {
+        endWith(QString("no complete answer within %1 seconds").arg(deadlineMs / 1000.0));
+    });
+    deadline_->start(deadlineMs);
+    start();
+}
+
+GuardedFetch::~GuardedFetch() {
+    if (reply_) {
+        reply_->disconnect(this);
+        reply_->abort();
+        delete reply_;
+    }
+}
+
+void GuardedFetch::start() {
+    QNetworkReply* reply = network_.get(request_);
+    reply->setParent(this);
+    reply_ = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (isRedirect())
+            followRedirect();
+        else
+            emit metaDataChanged();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this] {
+        if (!isRedirect()) emit readyRead();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this] {
+        deadline_->stop();
+        emit finished();
+    });
+}
+
+bool GuardedFetch::isRedirect() const {
+    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool redirecting =
+        status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    return redirecting && !reply_->rawHeader("Location").trimmed().isEmpty();
+}
+
+void GuardedFetch::followRedirect() {
+    // Decided on the headers: a redirect's own body is never read.
+    const QUrl from = reply_->url();
+    const QUrl to = from.resolved(QUrl::fromEncoded(reply_->rawHeader("Location").trimmed()));
+    if (!staysOnHost(from, to))
+        return endWith(
+            QString("redirected to another host (%1)").arg(to.host(QUrl::FullyEncoded).left(100)));
+    if (++redirects_ > kMaxRedirects)
+        return endWith(QString("more than %1 redirects").arg(kMaxRedirects));
+    reply_->disconnect(this);
+    reply_->abort();
+    reply_->deleteLater();
+    request_.setUrl(to);
+    start();
+}
+
+void GuardedFetch::endWith(const QString& why) {
+    if (!reply_ || reply_->isFinished()) return;
+    failure_ = why;
+    reply_->abort();
+}
+
+void GuardedFetch::abort() {
+    if (reply_ && !reply_->isFinished()) reply_->abort();
+}
+
+} // namespace qv::net
