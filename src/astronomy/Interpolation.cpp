@@ -38,18 +38,20 @@ double interpolateCrossing(double y1, double y2, double y3, double y0) {
     const double s = y3 - y1;
     const double c = y3 - 2.0 * y2 + y1;
     double m = (y0 - y2) / s;
-    for (int i = 0; i < 6; ++i) {
+    bool settled = false;
+    for (int i = 0; i < 6 && !settled; ++i) {
         const double next = (y0 - y2) / (s + 2.0 * c * m);
-        const bool settled = std::fabs(m - next) <= 1e-8;
+        settled = std::fabs(m - next) <= 1e-8;
         m = next;
-        if (settled) break;
     }
     const double n = 2.0 * m;
-    if (std::isfinite(n) && std::fabs(n) <= 1.0) return n;
-    // The iteration left the window, as it does where the body barely clears y0: the window's
-    // parabola itself still says where it crosses.
+    const bool inWindow = std::isfinite(n) && std::fabs(n) <= 1.0;
+    if (settled && inWindow) return n;
+    // The iteration left the window or did not settle, as where the body barely clears y0: the
+    // window's parabola itself still says where it crosses.
     const double exact = parabolaRootInWindow(c / 2.0, s / 2.0, y2 - y0);
     if (!std::isnan(exact)) return exact;
+    if (inWindow) return n;
     if (s == 0.0 || !std::isfinite(s)) return 0.0;
     const double linear = 2.0 * (y0 - y1) / s - 1.0;
     return std::isfinite(linear) ? std::clamp(linear, -1.0, 1.0) : 0.0;

@@ -89,6 +89,26 @@ TEST(Interpolation, RecoversAParabola) {
     EXPECT_NEAR(interpolateExtremum(hill(-1), hill(0), hill(1)), 0.3, 1e-12);
 }
 
+// Where the body barely clears y0 the iteration does not settle within its six steps; the answer is
+// still the parabola's crossing within the window, not a rough iterate.
+TEST(Interpolation, GrazingWindowsGiveTheParabolasRoot) {
+    struct Grazing {
+        double vertex, clearance, curvature; // y = clearance - curvature (n - vertex)^2
+        double root;
+    };
+    const Grazing cases[] = {
+        {0.95, 0.003, 0.3, 0.85},                   // rising to a peak just inside the window
+        {-0.6, 0.002, 0.01, -0.6 + std::sqrt(0.2)}, // setting just after one
+        {-0.7, 0.001, 0.01, -0.7 + std::sqrt(0.1)},
+    };
+    for (const Grazing& g : cases) {
+        auto y = [&](double n) {
+            return g.clearance - g.curvature * (n - g.vertex) * (n - g.vertex);
+        };
+        EXPECT_NEAR(interpolateCrossing(y(-1), y(0), y(1), 0.0), g.root, 1e-9) << g.vertex;
+    }
+}
+
 // Inputs that would divide by zero or leave the window still give an offset within it.
 TEST(Interpolation, DefinedOutsideItsUse) {
     EXPECT_EQ(interpolateCrossing(1, 1, 1, 1), 0.0);           // flat: every n is a crossing
