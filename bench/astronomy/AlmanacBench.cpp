@@ -17,8 +17,9 @@ void BM_MonthOfAlmanac(benchmark::State& state) {
     const test::UsEasternPlace place(40.71, -74.01);
     const LocalDate first = instantForCivil(2026, 3, 1);
     const int days = daysInMonth(2026, 3);
+    int found = 0;
     for (auto _ : state) {
-        int found = 0;
+        found = 0;
         for (int d = 0; d < days; ++d) {
             const LocalDate day = first + d * 86400.0;
             for (const test::DailySearch& s : test::kDailySearches) {
@@ -34,6 +35,7 @@ void BM_MonthOfAlmanac(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
     }
     state.counters["searches"] = days * static_cast<double>(std::size(test::kDailySearches));
+    state.counters["found"] = found;
 }
 BENCHMARK(BM_MonthOfAlmanac)->Unit(benchmark::kMillisecond);
 
