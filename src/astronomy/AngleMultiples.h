@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cmath>
-#include <cstdlib>
 
 namespace qv {
 
@@ -20,17 +19,16 @@ inline Phasor operator*(Phasor a, Phasor b) {
 template <int N> class AngleMultiples {
   public:
     explicit AngleMultiples(double x) {
-        multiples_[1] = {std::cos(x), std::sin(x)};
-        for (int k = 2; k <= N; ++k)
-            multiples_[k] = multiples_[k - 1] * multiples_[1];
+        const Phasor one{std::cos(x), std::sin(x)};
+        for (int k = 1; k <= N; ++k) {
+            multiples_[N + k] = multiples_[N + k - 1] * one;
+            multiples_[N - k] = {multiples_[N + k].c, -multiples_[N + k].s};
+        }
     }
-    Phasor operator[](int k) const {
-        const Phasor p = multiples_[std::abs(k)];
-        return k < 0 ? Phasor{p.c, -p.s} : p;
-    }
+    Phasor operator[](int k) const { return multiples_[N + k]; }
 
   private:
-    Phasor multiples_[N + 1];
+    Phasor multiples_[2 * N + 1];
 };
 
 } // namespace qv
