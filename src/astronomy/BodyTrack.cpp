@@ -15,8 +15,9 @@ namespace {
 
 constexpr double kPi = kTwoPi / 2.0;
 
-// Through a day the sun's direction turns by about a degree and a cubic holds it within 1e-9 rad;
-// the moon's turns by up to 16 degrees and a quartic holds it within about 1e-7 rad.
+// Over a search's 28 hours the sun's altitude from a cubic stays within 2e-7 degree of the full
+// positions and the moon's from a quartic within 4e-4 degree (1.4", well inside the lunar theory's
+// own error; a quintic gives 4e-5 for a fifth more work).
 int nodesFor(CelestialBody body) {
     return body == CelestialBody::Moon ? 5 : 4;
 }

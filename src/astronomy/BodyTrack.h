@@ -17,7 +17,7 @@ struct SkyPlace {
 // Where the sun or the moon is through a stretch of a day or so, for one search: a few full
 // positions at Chebyshev nodes, the body's direction among the stars interpolated between them
 // (the moon's nutation taken once, at the middle) and the sidereal angle computed at each instant.
-// Within about 1e-6 degree of the full positions; instants outside the stretch are not meant.
+// Altitudes within 4e-4 degree of the full positions; instants outside the stretch are not meant.
 class BodyTrack {
   public:
     BodyTrack(CelestialBody body, Instant from, Instant to);
