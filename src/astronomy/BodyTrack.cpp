@@ -22,18 +22,6 @@ int nodesFor(CelestialBody body) {
     return body == CelestialBody::Moon ? 5 : 4;
 }
 
-// c[0] / 2 + sum of c[j] T_j(x), by Clenshaw's recurrence.
-double chebyshev(const double* c, int n, double x) {
-    double b1 = 0.0;
-    double b2 = 0.0;
-    for (int j = n - 1; j >= 1; --j) {
-        const double b = 2.0 * x * b1 - b2 + c[j];
-        b2 = b1;
-        b1 = b;
-    }
-    return x * b1 - b2 + c[0] / 2.0;
-}
-
 } // namespace
 
 SkyPlace::SkyPlace(const PlaceClock& place)
@@ -55,9 +43,13 @@ BodyTrack::BodyTrack(CelestialBody body, Instant from, Instant to)
         nutation(deltaPsi, deltaEpsilon, T);
         epsilon = meanObliquity(T) + deltaEpsilon;
     }
+    // The positions at the nodes x_k, then the coefficients 2/n sum_k f(x_k) T_j(x_k), with
+    // T_j(x_k) by the recurrence T_j+1 = 2 x T_j - T_j-1.
+    double x[kMaxNodes];
     Direction at[kMaxNodes];
     for (int k = 0; k < nodes_; ++k) {
-        const double jd = middle_ + halfSpan_ * std::cos(kPi * (k + 0.5) / nodes_);
+        x[k] = std::cos(kPi * (k + 0.5) / nodes_);
+        const double jd = middle_ + halfSpan_ * x[k];
         BodyPosition p;
         if (body == CelestialBody::Moon)
             moonPositionWithNutation(p, jd, deltaPsi, epsilon);
@@ -67,23 +59,42 @@ BodyTrack::BodyTrack(CelestialBody body, Instant from, Instant to)
         at[k] = {std::cos(delta) * std::cos(p.rightAscension),
                  std::cos(delta) * std::sin(p.rightAscension), std::sin(delta)};
     }
-    for (int j = 0; j < nodes_; ++j) {
-        double x = 0.0, y = 0.0, z = 0.0;
-        for (int k = 0; k < nodes_; ++k) {
-            const double w = std::cos(kPi * j * (k + 0.5) / nodes_);
-            x += w * at[k].x;
-            y += w * at[k].y;
-            z += w * at[k].z;
+    for (int k = 0; k < nodes_; ++k) {
+        double previous = 1.0;
+        double t = x[k];
+        coefficients_[0].x += at[k].x;
+        coefficients_[0].y += at[k].y;
+        coefficients_[0].z += at[k].z;
+        for (int j = 1; j < nodes_; ++j) {
+            coefficients_[j].x += t * at[k].x;
+            coefficients_[j].y += t * at[k].y;
+            coefficients_[j].z += t * at[k].z;
+            const double next = 2.0 * x[k] * t - previous;
+            previous = t;
+            t = next;
         }
-        cx_[j] = 2.0 * x / nodes_;
-        cy_[j] = 2.0 * y / nodes_;
-        cz_[j] = 2.0 * z / nodes_;
+    }
+    for (Direction& c : coefficients_) {
+        c.x *= 2.0 / nodes_;
+        c.y *= 2.0 / nodes_;
+        c.z *= 2.0 / nodes_;
     }
 }
 
+// c_0 / 2 + sum of c_j T_j(x) for the three components at once, by Clenshaw's recurrence.
 BodyTrack::Direction BodyTrack::direction(double jd) const {
     const double x = (jd - middle_) / halfSpan_;
-    return {chebyshev(cx_, nodes_, x), chebyshev(cy_, nodes_, x), chebyshev(cz_, nodes_, x)};
+    Direction b1, b2;
+    for (int j = nodes_ - 1; j >= 1; --j) {
+        const Direction& c = coefficients_[j];
+        const Direction b{2.0 * x * b1.x - b2.x + c.x, 2.0 * x * b1.y - b2.y + c.y,
+                          2.0 * x * b1.z - b2.z + c.z};
+        b2 = b1;
+        b1 = b;
+    }
+    const Direction& c0 = coefficients_[0];
+    return {x * b1.x - b2.x + c0.x / 2.0, x * b1.y - b2.y + c0.y / 2.0,
+            x * b1.z - b2.z + c0.z / 2.0};
 }
 
 // The sidereal angles the two theories measure their points below the body from.

@@ -32,7 +32,7 @@ class BodyTrack {
   private:
     static constexpr int kMaxNodes = 5;
     struct Direction {
-        double x, y, z; // unit vector, equatorial of date
+        double x = 0.0, y = 0.0, z = 0.0; // unit vector, equatorial of date
     };
     Direction direction(double jd) const;
     double siderealAngle(double jd) const; // radians
@@ -41,7 +41,7 @@ class BodyTrack {
     int nodes_;
     double middle_, halfSpan_; // Julian Days
     // Chebyshev coefficients of the three components.
-    double cx_[kMaxNodes], cy_[kMaxNodes], cz_[kMaxNodes];
+    Direction coefficients_[kMaxNodes];
 };
 
 // Altitude in degrees for its sine, safe against a sine a little beyond 1 from interpolation.
