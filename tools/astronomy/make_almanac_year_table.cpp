@@ -3,9 +3,9 @@
 // results. Build the target make_almanac_year_table and run it with the output path; the table
 // was made once, before the search was reworked, and is committed.
 //
-// A rise or set whose three altitudes' parabola is not what the old search solved (it fell back to
-// a straight line when its iteration left the window) is marked "grazing": those are meant to
-// change, and the reference tables of a modern ephemeris judge them instead.
+// A rise or set whose crossing the old search did not take from its window's parabola (its
+// iteration did not settle, or left the window for a straight line) is marked "grazing": those
+// were meant to change, and the reference tables of a modern ephemeris judge them instead.
 #include "astronomy/AlmanacYear.h" // tests/astronomy
 
 #include <cstdio>
