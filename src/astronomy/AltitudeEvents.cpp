@@ -1,5 +1,7 @@
 #include "astronomy/AltitudeEvents.h"
 
+#include "astronomy/AngleMath.h"
+#include "astronomy/BodyTrack.h"
 #include "astronomy/Horizon.h"
 #include "astronomy/Interpolation.h"
 #include "astronomy/PlaceClock.h"
@@ -14,21 +16,34 @@ namespace {
 
 constexpr double kStep = 900.0; // seconds between tabulated altitudes
 
+// The body seen from the place through one search. Altitudes are compared by their sines, which
+// order them the same way; only the three of a matching window are turned into degrees.
+struct Sky {
+    const BodyTrack track;
+    const SkyPlace here;
+    double sinAltitude(Instant t) const { return track.sinAltitude(here, t); }
+    double altitude(Instant t) const { return altitudeFromSine(sinAltitude(t)); }
+};
+
 // Rise and set: windows of two steps from local midnight; a crossing of h0 within the window is
 // interpolated on the parabola through its ends and middle.
-std::optional<Instant> findCrossing(CelestialBody body, bool rising, const PlaceClock& place,
-                                    Instant start, Instant end, double h0) {
+std::optional<Instant> findCrossing(const Sky& sky, bool rising, Instant start, Instant end,
+                                    double h0) {
+    // No altitude lies beyond the zenith or the nadir, where the sine would turn back.
+    if (!(std::fabs(h0) <= 90.0)) return std::nullopt;
+    const double s0 = std::sin(h0 * kRadiansPerDegree);
     // Each window's end is the next one's start, so it is computed once.
-    double y1 = bodyAltitude(body, place, start);
+    double s1 = sky.sinAltitude(start);
     for (Instant t = start; t < end; t += 2 * kStep) {
-        const double y3 = bodyAltitude(body, place, t + 2 * kStep);
-        const bool crosses = rising ? (y1 < h0 && h0 <= y3) : (y1 > h0 && h0 >= y3);
+        const double s3 = sky.sinAltitude(t + 2 * kStep);
+        const bool crosses = rising ? (s1 < s0 && s0 <= s3) : (s1 > s0 && s0 >= s3);
         if (!crosses) {
-            y1 = y3;
+            s1 = s3;
             continue;
         }
-        const double y2 = bodyAltitude(body, place, t + kStep);
-        const Instant g = t + kStep + kStep * interpolateCrossing(y1, y2, y3, h0);
+        const double n = interpolateCrossing(altitudeFromSine(s1), sky.altitude(t + kStep),
+                                             altitudeFromSine(s3), h0);
+        const Instant g = t + kStep + kStep * n;
         // A day whose length is not a whole number of windows ends inside the last one.
         if (g >= end) return std::nullopt;
         return g;
@@ -39,18 +54,19 @@ std::optional<Instant> findCrossing(CelestialBody body, bool rising, const Place
 // Transit: overlapping windows one step apart whose middle is highest. The first window is
 // centred on local midnight so that a transit just after midnight is not missed; a vertex outside
 // the day is left to the neighbouring day.
-std::optional<Instant> findTransit(CelestialBody body, const PlaceClock& place, Instant start,
-                                   Instant end) {
-    double y1 = bodyAltitude(body, place, start - kStep);
-    double y2 = bodyAltitude(body, place, start);
+std::optional<Instant> findTransit(const Sky& sky, Instant start, Instant end) {
+    double s1 = sky.sinAltitude(start - kStep);
+    double s2 = sky.sinAltitude(start);
     for (Instant middle = start; middle < end + kStep; middle += kStep) {
-        const double y3 = bodyAltitude(body, place, middle + kStep);
-        if (y2 > y1 && y2 > y3) {
-            const Instant g = middle + kStep * interpolateExtremum(y1, y2, y3);
+        const double s3 = sky.sinAltitude(middle + kStep);
+        if (s2 > s1 && s2 > s3) {
+            const Instant g =
+                middle + kStep * interpolateExtremum(altitudeFromSine(s1), altitudeFromSine(s2),
+                                                     altitudeFromSine(s3));
             if (g >= start && g < end) return g;
         }
-        y1 = y2;
-        y2 = y3;
+        s1 = s2;
+        s2 = s3;
     }
     return std::nullopt;
 }
@@ -64,23 +80,31 @@ bool findAltitudeEvent(CelestialBody body, AltitudeEvent event, const PlaceClock
     if (!std::isfinite(start) || !std::isfinite(end)) return false;
     // A local day lasts 22 to 26 hours; a zone that says otherwise is searched for 24.
     if (!(end - start >= 22 * 3600.0 && end - start <= 26 * 3600.0)) end = start + 86400.0;
+    // Every instant either search looks at.
+    const Sky sky{BodyTrack(body, start - kStep, end + 2 * kStep), SkyPlace(place)};
     std::optional<Instant> found;
     switch (event) {
     case AltitudeEvent::Rise:
-        found = findCrossing(body, true, place, start, end, h0);
+        found = findCrossing(sky, true, start, end, h0);
         break;
     case AltitudeEvent::Set:
-        found = findCrossing(body, false, place, start, end, h0);
+        found = findCrossing(sky, false, start, end, h0);
         break;
     case AltitudeEvent::Transit:
-        found = findTransit(body, place, start, end);
+        found = findTransit(sky, start, end);
         break;
     }
     if (!found) return false;
     eventDate = place.localTimeForGMT(*found);
     if (value) {
-        *value = event == AltitudeEvent::Transit ? bodyAltitude(body, place, *found)
-                                                 : bodyAzimuth(body, place, *found);
+        if (event == AltitudeEvent::Transit) {
+            *value = sky.altitude(*found);
+        } else {
+            double latitude = 0.0;
+            double longitude = 0.0;
+            sky.track.subPoint(*found, latitude, longitude);
+            *value = initialCourse(sky.here.latitude, sky.here.longitude, latitude, longitude);
+        }
     }
     return true;
 }

@@ -20,7 +20,15 @@ double clampedAcos(double x) {
 // Below this cosine of the latitude a point is taken to be at a pole (about 2e-10 degrees away).
 constexpr double kPoleCosine = 1e-12;
 
-constexpr double kLowestRefractionAltitude = -1.0;
+// Saemundsson's formula grows as the altitude falls to its turning point here (-5.11 + sqrt 10.3)
+// and then turns back toward its pole at -5.11; below the turning point its value there is held,
+// fading to nothing at the civil twilight's -6 degrees.
+constexpr double kFormulaTurningAltitude = -1.9006387;
+constexpr double kNoRefractionAltitude = -6.0;
+
+double saemundsson(double h) {
+    return (1.02 / std::tan((h + 10.3 / (h + 5.11)) * kRadiansPerDegree) + 0.0019279) / 60.0;
+}
 
 } // namespace
 
@@ -70,8 +78,10 @@ double initialCourse(double latitude1, double longitude1, double latitude2, doub
 }
 
 double atmosphericRefraction(double h) {
-    if (h < kLowestRefractionAltitude) h = kLowestRefractionAltitude;
-    return (1.02 / std::tan((h + 10.3 / (h + 5.11)) * kRadiansPerDegree) + 0.0019279) / 60.0;
+    if (!(h < kFormulaTurningAltitude)) return saemundsson(h); // also NaN
+    if (h <= kNoRefractionAltitude) return 0.0;
+    return saemundsson(kFormulaTurningAltitude) * (h - kNoRefractionAltitude) /
+           (kFormulaTurningAltitude - kNoRefractionAltitude);
 }
 
 } // namespace qv

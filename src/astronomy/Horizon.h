@@ -28,8 +28,9 @@ double bodyAzimuth(CelestialBody body, const PlaceClock& place, Instant t);
 // and for antipodes, where no one course exists, 0.
 double initialCourse(double latitude1, double longitude1, double latitude2, double longitude2);
 
-// Saemundsson's refraction in degrees, to add to a true altitude h. Below -1 degree the formula
-// runs into its pole at -5.11 degrees, so the value at -1 degree stands for every lower altitude.
+// Saemundsson's refraction in degrees, to add to a true altitude h. Below about -1.9 degrees the
+// formula turns back toward its pole at -5.11 degrees, so its value there is held and fades in
+// proportion to nothing at -6 degrees and below.
 double atmosphericRefraction(double h);
 
 } // namespace qv

@@ -10,11 +10,9 @@ namespace qv {
 
 double julianDayForDate(Instant t) {
     if (!std::isfinite(t)) return std::numeric_limits<double>::quiet_NaN();
-    const CivilFields f = civilForInstant(t);
-    // The day number that begins at noon of the calendar day, on the same change of calendar.
-    const double n = static_cast<double>(dayNumberForCivil(f.year, f.month, f.day));
-    const double second = std::floor(f.second);
-    return n - 0.5 + (f.hour + f.minute / 60.0 + second / 3600.0) / 24.0;
+    // Instants count seconds evenly across the change of calendar, so the day count is linear in
+    // them; only whole seconds count.
+    return kInstantEpochJulianDay + std::floor(t) / kSecondsPerDay;
 }
 
 Instant dateForJulianDay(double jd) {

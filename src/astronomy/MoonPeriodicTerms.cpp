@@ -1,3 +1,4 @@
+#include "astronomy/AngleMultiples.h"
 #include "astronomy/Positions.h"
 
 #include <cmath>
@@ -107,33 +108,31 @@ constexpr double kDegreeUnit = 0.000001;
 constexpr double kKilometreUnit = 0.001;
 
 // Terms holding the sun's mean anomaly once are scaled by E, twice by E squared.
-double eccentricityFactor(int m, double e, double e2) {
-    switch (std::abs(m)) {
-    case 1:
-        return e;
-    case 2:
-        return e2;
-    default:
-        return 1.0;
-    }
+double eccentricityFactor(int m, const double (&powers)[3]) {
+    return powers[std::abs(m)];
 }
 
 } // namespace
 
 void moonPeriodicTerms(double& sumL, double& sumB, double& sumR, double D, double M, double Mp,
                        double F, double e, double e2) {
+    const AngleMultiples<4> d(D);
+    const AngleMultiples<2> m(M);
+    const AngleMultiples<4> mp(Mp);
+    const AngleMultiples<3> f(F);
+    const double powers[3] = {1.0, e, e2};
     double l = 0.0;
     double r = 0.0;
     for (const LongitudeDistanceTerm& t : kLongitudeDistance) {
-        const double argument = t.d * D + t.m * M + t.mp * Mp + t.f * F;
-        const double factor = eccentricityFactor(t.m, e, e2);
-        l += factor * t.l * std::sin(argument);
-        r += factor * t.r * std::cos(argument);
+        const Phasor argument = d[t.d] * m[t.m] * mp[t.mp] * f[t.f];
+        const double factor = eccentricityFactor(t.m, powers);
+        l += factor * t.l * argument.s;
+        r += factor * t.r * argument.c;
     }
     double b = 0.0;
     for (const LatitudeTerm& t : kLatitude) {
-        const double argument = t.d * D + t.m * M + t.mp * Mp + t.f * F;
-        b += eccentricityFactor(t.m, e, e2) * t.b * std::sin(argument);
+        const Phasor argument = d[t.d] * m[t.m] * mp[t.mp] * f[t.f];
+        b += eccentricityFactor(t.m, powers) * t.b * argument.s;
     }
     sumL = l * kDegreeUnit;
     sumB = b * kDegreeUnit;

@@ -18,6 +18,14 @@ void eclipticToEquatorial(double& alpha, double& delta, double lambda, double be
 
 void moonPosition(BodyPosition& p, double jd) {
     const double T = julianCenturiesSinceJ2000(jd);
+    double deltaPsi = 0.0;
+    double deltaEpsilon = 0.0;
+    nutation(deltaPsi, deltaEpsilon, T);
+    moonPositionWithNutation(p, jd, deltaPsi, meanObliquity(T) + deltaEpsilon);
+}
+
+void moonPositionWithNutation(BodyPosition& p, double jd, double deltaPsi, double epsilon) {
+    const double T = julianCenturiesSinceJ2000(jd);
     const double T2 = T * T;
     const double T3 = T2 * T;
     const double T4 = T3 * T;
@@ -53,10 +61,6 @@ void moonPosition(BodyPosition& p, double jd) {
     const double beta = sumB * kRadiansPerDegree;
     const double distance = 385000.56 + sumR;
 
-    double deltaPsi = 0.0;
-    double deltaEpsilon = 0.0;
-    nutation(deltaPsi, deltaEpsilon, T);
-    const double epsilon = meanObliquity(T) + deltaEpsilon;
     double alpha = 0.0;
     double delta = 0.0;
     eclipticToEquatorial(alpha, delta, lambda + deltaPsi, beta, epsilon);

@@ -1,4 +1,5 @@
 #include "astronomy/AngleMath.h"
+#include "astronomy/AngleMultiples.h"
 #include "astronomy/EarthOrientation.h"
 
 #include <cmath>
@@ -98,13 +99,15 @@ void nutation(double& deltaPsi, double& deltaEpsilon, double T) {
                                                0.000003056 * T3);
     const double om = reducedRadiansFromDegrees(125.0445222 - 1934.1362608 * T + 0.0020708 * T2 +
                                                 0.00000222 * T3);
+    const AngleMultiples<2> dm(d), mm(m), fm(f), omm(om);
+    const AngleMultiples<3> mpm(mp);
     double psi = 0.0;
     double eps = 0.0;
     for (const NutationTerm& term : kTerms) {
-        const double argument = term.d * d + term.m * m + term.mp * mp + term.f * f + term.om * om;
-        psi += (term.psi + term.psiT * T) * kTableUnit * std::sin(argument);
+        const Phasor argument = dm[term.d] * mm[term.m] * mpm[term.mp] * fm[term.f] * omm[term.om];
+        psi += (term.psi + term.psiT * T) * kTableUnit * argument.s;
         if (term.eps != 0.0 || term.epsT != 0.0)
-            eps += (term.eps + term.epsT * T) * kTableUnit * std::cos(argument);
+            eps += (term.eps + term.epsT * T) * kTableUnit * argument.c;
     }
     deltaPsi = psi * kRadiansPerArcsecond;
     deltaEpsilon = eps * kRadiansPerArcsecond;

@@ -12,6 +12,14 @@ void sunPosition(BodyPosition& position, double jd);
 // nutation.
 void moonPosition(BodyPosition& position, double jd);
 
+// moonPosition with the nutation in longitude and the true obliquity (radians) given, for callers
+// that take them once for many nearby instants.
+void moonPositionWithNutation(BodyPosition& position, double jd, double deltaPsi, double epsilon);
+
+// The Greenwich sidereal time of the sun's theory, hours, 0 <= result < 24: from 0h UT of the
+// day of jd.
+double sunTheorySiderealHours(double jd);
+
 // Sums of the lunar periodic terms (Tables 45.A and 45.B): longitude and latitude in degrees,
 // distance in kilometres. D, M, M' and F in radians; e and e2 are E and E squared.
 void moonPeriodicTerms(double& sumL, double& sumB, double& sumR, double D, double M, double Mp,

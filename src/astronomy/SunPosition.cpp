@@ -22,6 +22,16 @@ double solveKepler(double M, double e) {
     return E;
 }
 
+double sunTheorySiderealHours(double jd) {
+    const double dayStart = std::floor(jd + 0.5);
+    const double j0 = dayStart - 0.5;
+    const double fraction = jd + 0.5 - dayStart;
+    const double T0 = (j0 - 2415020.0) / kDaysPerJulianCentury;
+    const double theta =
+        6.6460656 + 2400.051262 * T0 + 0.00002581 * T0 * T0 + 24.0 * 1.002737908 * fraction;
+    return reduceToTurn(theta, 24.0);
+}
+
 void sunPosition(BodyPosition& p, double jd) {
     const double T = (jd - 2415020.0) / kDaysPerJulianCentury;
     const double T2 = T * T;
@@ -44,15 +54,7 @@ void sunPosition(BodyPosition& p, double jd) {
                       kDegreesPerRadian);
     const double delta = std::asin(std::sin(epsilon) * std::sin(lambdaRad)) * kDegreesPerRadian;
 
-    // Greenwich sidereal time in hours from 0h UT of the day.
-    const double dayStart = std::floor(jd + 0.5);
-    const double j0 = dayStart - 0.5;
-    const double fraction = jd + 0.5 - dayStart;
-    const double T0 = (j0 - 2415020.0) / kDaysPerJulianCentury;
-    double theta =
-        6.6460656 + 2400.051262 * T0 + 0.00002581 * T0 * T0 + 24.0 * 1.002737908 * fraction;
-    theta = reduceToTurn(theta, 24.0);
-    const double s = reduceDegrees(180.0 - alpha + 15.0 * theta);
+    const double s = reduceDegrees(180.0 - alpha + 15.0 * sunTheorySiderealHours(jd));
 
     // Equation of centre as a series in e, for the radius vector.
     const double Mr = M * kRadiansPerDegree;

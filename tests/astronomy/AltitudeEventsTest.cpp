@@ -181,7 +181,7 @@ AltitudeEvent eventOf(const std::string& name) {
 }
 
 // Against a modern ephemeris (tools/astronomy/make_reference_tables.py) for places from the
-// equator to 65 degrees through 2026. The simplified theories are good to about 0.01 degree and
+// equator to 78 degrees through 2026. The simplified theories are good to about 0.01 degree and
 // the Julian Day is taken as Universal Time, so a crossing may be off by 0.02 degree of altitude:
 // the tolerance in time is 20 s plus what that altitude is worth at the body's rate of climb
 // (rises and sets in fact agree within 10 s). A transit is taken from a parabola through three
@@ -220,6 +220,27 @@ TEST(AltitudeEvents, AgreeWithAModernEphemerisThroughAYear) {
         ++checked;
     }
     EXPECT_GT(checked, 4000);
+}
+
+// Slow crossings at 78 degrees north through 2026, where the body barely clears its limit (the
+// sun by 0.024 degree at the sunset of 15 February): the same 0.02 degree of altitude as above, at
+// the reference's rate of climb, which a crossing put on the wrong side of the peak does not meet.
+TEST(AltitudeEvents, AgreeWithAModernEphemerisWhereTheyGraze) {
+    const auto rows = test::readReferenceTable("grazing_events.tsv");
+    ASSERT_GT(rows.size(), 100u);
+    for (const test::Row& r : rows) {
+        SCOPED_TRACE(r[0] + " " + r[4] + " " + r[5] + " " + r[6]);
+        const FixedOffsetPlace place(std::stod(r[1]), std::stod(r[2]), std::stod(r[3]));
+        const LocalDate day =
+            instantForCivil(std::stoi(r[4].substr(0, 4)), std::stoi(r[4].substr(5, 2)),
+                            std::stoi(r[4].substr(8, 2)));
+        LocalDate found = 0;
+        ASSERT_TRUE(findAltitudeEvent(bodyOf(r[5]), eventOf(r[6]), place, day, found, nullptr,
+                                      altitudeLimit(r[5])));
+        const double degreesPerSecond = std::stod(r[8]) / 60.0;
+        EXPECT_NEAR(place.gmtForLocalTime(found), instantFromUnix(std::stod(r[7])),
+                    20 + 0.02 / degreesPerSecond);
+    }
 }
 
 // The first event of each kind in [start, end), found by sampling every minute.

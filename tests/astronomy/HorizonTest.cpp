@@ -1,4 +1,5 @@
 #include "astronomy/Horizon.h"
+#include "ReferenceTable.h"
 #include "TestPlaces.h"
 #include "astronomy/Interpolation.h"
 #include "calendar/CivilCalendar.h"
@@ -18,15 +19,43 @@ TEST(Refraction, SaemundssonValues) {
     EXPECT_NEAR(atmosphericRefraction(45.0) * 60.0, 1.0, 0.02);
 }
 
-// The formula's pole lies at -5.11 degrees and it swings wildly below; every true altitude below
-// the horizon must still give a small, finite refraction.
-TEST(Refraction, FiniteFarBelowTheHorizon) {
-    const double atLimit = atmosphericRefraction(-1.0);
-    for (double h : {-1.5, -5.11, -5.2, -30.0, -90.0, -1e9})
-        EXPECT_EQ(atmosphericRefraction(h), atLimit) << h;
-    EXPECT_GT(atLimit, atmosphericRefraction(0.0));
-    EXPECT_LT(atLimit, 1.0);
+// The formula turns back at -1.9 degrees toward its pole at -5.11 and swings wildly below; every
+// true altitude below the horizon must still give a small, finite refraction that does not grow
+// as the body sinks, changes without jumps and is gone by -6 degrees.
+TEST(Refraction, FadesFarBelowTheHorizon) {
+    EXPECT_NEAR(atmosphericRefraction(-1.0), 0.6466, 5e-5);
+    const double most = atmosphericRefraction(-1.9006387);
+    double previous = atmosphericRefraction(-1.0);
+    for (double h = -1.0; h >= -90.0; h -= 0.005) {
+        const double r = atmosphericRefraction(h);
+        ASSERT_GE(r, 0.0) << h;
+        ASSERT_LE(r, most + 1e-12) << h;
+        ASSERT_LT(std::fabs(r - previous), 0.002) << h;
+        if (h < -1.91) {
+            ASSERT_LE(r, previous) << h;
+        }
+        previous = r;
+    }
+    for (double h : {-6.0, -30.0, -90.0, -1e9})
+        EXPECT_EQ(atmosphericRefraction(h), 0.0) << h;
     EXPECT_TRUE(std::isnan(atmosphericRefraction(NAN)));
+}
+
+// Below the horizon refraction models part ways; the modern ephemeris's bends light the most there
+// (up to 1.5 degrees near -4, none below -9). Ours may bend less but never more, so an altitude
+// below the horizon never shows higher than the ephemeris shows it, and just below the horizon,
+// where the models agree, it is the same.
+TEST(Refraction, NeverMoreThanAModernEphemerisBelowTheHorizon) {
+    const auto rows = test::readReferenceTable("refraction.tsv");
+    ASSERT_GT(rows.size(), 50u);
+    for (const test::Row& r : rows) {
+        const double h = std::stod(r[0]), expected = std::stod(r[1]);
+        SCOPED_TRACE(h);
+        EXPECT_LE(atmosphericRefraction(h), expected + 0.01);
+        if (h > -1.5) {
+            EXPECT_NEAR(atmosphericRefraction(h), expected, 0.03);
+        }
+    }
 }
 
 struct CourseCase {
@@ -87,6 +116,26 @@ TEST(Interpolation, RecoversAParabola) {
     // Vertex of 1 - 2 (n - 0.3)^2.
     auto hill = [](double n) { return 1 - 2 * (n - 0.3) * (n - 0.3); };
     EXPECT_NEAR(interpolateExtremum(hill(-1), hill(0), hill(1)), 0.3, 1e-12);
+}
+
+// Where the body barely clears y0 the iteration does not settle within its six steps; the answer is
+// still the parabola's crossing within the window, not a rough iterate.
+TEST(Interpolation, GrazingWindowsGiveTheParabolasRoot) {
+    struct Grazing {
+        double vertex, clearance, curvature; // y = clearance - curvature (n - vertex)^2
+        double root;
+    };
+    const Grazing cases[] = {
+        {0.95, 0.003, 0.3, 0.85},                   // rising to a peak just inside the window
+        {-0.6, 0.002, 0.01, -0.6 + std::sqrt(0.2)}, // setting just after one
+        {-0.7, 0.001, 0.01, -0.7 + std::sqrt(0.1)},
+    };
+    for (const Grazing& g : cases) {
+        auto y = [&](double n) {
+            return g.clearance - g.curvature * (n - g.vertex) * (n - g.vertex);
+        };
+        EXPECT_NEAR(interpolateCrossing(y(-1), y(0), y(1), 0.0), g.root, 1e-9) << g.vertex;
+    }
 }
 
 // Inputs that would divide by zero or leave the window still give an offset within it.

@@ -17,7 +17,13 @@ ephem's apparent geocentric right ascension and declination and its apparent sid
 refining each crossing by bisection, so that they describe the same geocentric quantity the
 library searches for. Events that graze their altitude limit (the altitude changing by less than
 0.03 degree a minute) and "no event" days whose altitude comes within 0.3 degree of the limit are
-left out: there a tiny difference between ephemerides decides whether the event happens at all.
+left out of altitude_events.tsv: there a tiny difference between ephemerides decides whether the
+event happens at all. grazing_events.tsv holds those slow crossings at 78 degrees north, every day
+of 2026, where the altitude turns far enough beyond the limit on both sides of the crossing that
+their existence is certain.
+
+refraction.tsv holds the refraction ephem applies (standard air: 1010 mbar, 15 C) to true
+altitudes from -1 to -18 degrees: the sun's altitude with and without air.
 """
 
 import math
@@ -51,7 +57,7 @@ def geocentric_altitude(body, lat, lon, when):
     return math.asin(max(-1.0, min(1.0, s))) / DEG
 
 
-# Places from the equator to 65 degrees, north and south, with the offset of their local days.
+# Places from the equator to 78 degrees, north and south, with the offset of their local days.
 PLACES = [
     ("equator", 0.0, 0.0, 0),
     ("quito", -0.18, -78.47, -5),
@@ -61,6 +67,7 @@ PLACES = [
     ("london", 51.5, 0.0, 0),
     ("reykjavik", 64.15, -21.94, 0),
     ("fairbanks", 64.84, -147.72, -9),
+    ("longyearbyen", 78.22, 15.65, 1),
 ]
 
 # name, body, altitude limit (degrees): the limits the almanac searches with.
@@ -158,6 +165,100 @@ def write_events():
     print(path, rows, "rows")
 
 
+GRAZING_PLACE = ("longyearbyen", 78.22, 15.65, 1)
+SLOW_RATE = 0.03  # degrees a minute
+# How far beyond its limit the altitude must turn on each side of a slow crossing for the crossing
+# to be certain: the theories under test are good to about 0.01 degree for the sun; the moon's
+# position, taken at Universal Time, may be off by 0.04 degree.
+GRAZING_MARGIN = {ephem.Sun: 0.02, ephem.Moon: 0.06}
+STEPS_PER_DAY = int(round(1.0 / STEP_DAYS))
+
+
+def turning_altitude(alts, i, step, h0):
+    """The altitude where the samples, followed from index i in direction step, stop moving away
+    from h0: the peak on the side above it, the trough on the side below."""
+    away = 1 if alts[i] > h0 else -1
+    j = i
+    while 0 <= j + step < len(alts) and (alts[j + step] - alts[j]) * away > 0:
+        j += step
+    return alts[j]
+
+
+def write_grazing_events():
+    path = os.path.join(OUT, "grazing_events.tsv")
+    name, lat, lon, offset = GRAZING_PLACE
+    first = ephem.Date(ephem.Date("2026/1/1") - offset / 24.0)
+    days = 365
+    # A day of samples either side, for the turning points of crossings near the year's ends.
+    times = [first + (i - STEPS_PER_DAY) * STEP_DAYS
+             for i in range((days + 2) * STEPS_PER_DAY + 1)]
+    samples = {}
+    for body_type in (ephem.Sun, ephem.Moon):
+        body = body_type()
+        samples[body_type] = [geocentric_altitude(body, lat, lon, t) for t in times]
+    rows = 0
+    with open(path, "w") as out:
+        out.write("# place\tlatitude\tlongitude\toffset_hours\tlocal_day\tlimit\tevent\t"
+                  "unix_seconds\trate_deg_per_min\tmargin_deg\n")
+        for day in range(days):
+            local_day = ephem.Date(ephem.Date("2026/1/1") + day)
+            date_text = local_day.datetime().strftime("%Y-%m-%d")
+            begin = (day + 1) * STEPS_PER_DAY
+            for limit_name, body_type, h0 in LIMITS:
+                alts = samples[body_type]
+                body = body_type()
+                f = lambda t: geocentric_altitude(body, lat, lon, t) - h0
+                for event in ("rise", "set"):
+                    # The first crossing of the local day, as the search reports it.
+                    for i in range(begin, begin + STEPS_PER_DAY):
+                        a, b = alts[i] - h0, alts[i + 1] - h0
+                        if (a < 0 <= b) if event == "rise" else (a > 0 >= b):
+                            break
+                    else:
+                        continue
+                    t = bisect(f, times[i], times[i + 1], a)
+                    slope = rate(body_type, lat, lon, t)
+                    # Crossings near midnight may fall on either day.
+                    near_edge = min(i - begin, begin + STEPS_PER_DAY - i) < 6
+                    if slope >= SLOW_RATE or near_edge:
+                        continue
+                    before = turning_altitude(alts, i, -1, h0)
+                    after = turning_altitude(alts, i + 1, 1, h0)
+                    margin = min(abs(before - h0), abs(after - h0))
+                    if margin < GRAZING_MARGIN[body_type]:
+                        continue
+                    out.write("%s\t%.2f\t%.2f\t%g\t%s\t%s\t%s\t%.1f\t%.5f\t%.3f\n" %
+                              (name, lat, lon, offset, date_text, limit_name, event,
+                               unix_seconds(t), slope, margin))
+                    rows += 1
+    print(path, rows, "rows")
+
+
+def write_refraction():
+    path = os.path.join(OUT, "refraction.tsv")
+    observer = ephem.Observer()
+    observer.lat, observer.lon, observer.elevation = "0", "0", 0
+    observer.temp = 15.0
+    sun = ephem.Sun()
+    with open(path, "w") as out:
+        out.write("# true_altitude_deg\trefraction_deg\n")
+        # The sun goes down through -1 to -18 degrees in about 70 minutes at the equator.
+        t = ephem.Date("2026/3/20 18:00")
+        while True:
+            observer.date = t
+            observer.pressure = 0
+            sun.compute(observer)
+            true_altitude = sun.alt / DEG
+            observer.pressure = 1010
+            sun.compute(observer)
+            if true_altitude < -18.0:
+                break
+            if true_altitude <= -1.0:
+                out.write("%.4f\t%.4f\n" % (true_altitude, sun.alt / DEG - true_altitude))
+            t = ephem.Date(t + 1.0 / 1440.0)
+    print(path)
+
+
 def illuminated_fraction(when):
     """The moon's illuminated fraction from the geocentric elongation and the two distances
     (Meeus's expressions over ephem's positions; ephem's own moon_phase is defined otherwise)."""
@@ -243,4 +344,6 @@ if __name__ == "__main__":
         sys.exit(0)
     write_phases()
     write_distances()
+    write_refraction()
+    write_grazing_events()
     write_events()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "astronomy/BodyPosition.h"
+#include "calendar/Instant.h"
+
+namespace qv {
+
+class PlaceClock;
+
+// A place as the sky formulas use it.
+struct SkyPlace {
+    explicit SkyPlace(const PlaceClock& place);
+    double latitude, longitude; // degrees
+    double sinLatitude, cosLatitude;
+};
+
+// Where the sun or the moon is through a stretch of a day or so, for one search: a few full
+// positions at Chebyshev nodes, the body's direction among the stars interpolated between them
+// (the moon's nutation taken once, at the middle) and the sidereal angle computed at each instant.
+// Altitudes within 4e-4 degree of the full positions; instants outside the stretch are not meant.
+class BodyTrack {
+  public:
+    BodyTrack(CelestialBody body, Instant from, Instant to);
+
+    // Sine of the geocentric altitude at the place (the instant's whole seconds, as the Julian Day
+    // reads it).
+    double sinAltitude(const SkyPlace& place, Instant t) const;
+
+    // The point below the body, degrees; the longitude not reduced.
+    void subPoint(Instant t, double& latitude, double& longitude) const;
+
+  private:
+    static constexpr int kMaxNodes = 5;
+    struct Direction {
+        double x = 0.0, y = 0.0, z = 0.0; // unit vector, equatorial of date
+    };
+    Direction direction(double jd) const;
+    double siderealAngle(double jd) const; // radians
+
+    CelestialBody body_;
+    int nodes_;
+    double middle_, halfSpan_; // Julian Days
+    // Chebyshev coefficients of the three components.
+    Direction coefficients_[kMaxNodes];
+};
+
+// Altitude in degrees for its sine, safe against a sine a little beyond 1 from interpolation.
+double altitudeFromSine(double s);
+
+} // namespace qv
