@@ -1,6 +1,7 @@
 #include "app/MainInterface.h"
 
 #include "app/AppDelegate.h"
+#include "app/MenuKeys.h"
 #include "app/StringsTable.h"
 #include "app/StripAdapter.h"
 #include "app/UpdateChecker.h"
@@ -60,9 +61,18 @@ MainInterface::MainInterface() {
     delegate_->setWindowMenu(windowMenu_.get());
     mapPane_->setCacheController(cacheController_.get());
     const QList<QMenu*> shared = {menus_.app.get(), menus_.view.get(), menus_.window.get()};
+    QMenuBar* bar = palette_->window()->menuBar();
     for (QMenu* menu : shared)
-        palette_->window()->menuBar()->addMenu(menu);
+        bar->addMenu(menu);
     strip_->setSharedMenus(shared);
+    menuKeys_ = std::make_unique<MenuKeys>(shared);
+    menuKeys_->addTo(strip_->window());
+    // F10 reaches the menu bar, as on other desktops.
+    auto* menuBarKey = new QAction(bar);
+    menuBarKey->setShortcut(Qt::Key_F10);
+    QObject::connect(menuBarKey, &QAction::triggered, bar,
+                     [bar] { bar->setActiveAction(bar->actions().value(0)); });
+    palette_->window()->addAction(menuBarKey);
     // Mid-screen, clear of the strip, which starts near the top-left corner.
     centreWindow(palette_->window());
 

@@ -1,5 +1,6 @@
 #include "palette/PaletteController.h"
 
+#include "places/WindowCloseKeys.h"
 #include "platform/Logging.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
@@ -23,6 +24,7 @@ constexpr PaneTag kToolbarOrder[] = {AlmanacPaneTag,  SchedulesPaneTag, AlarmsPa
 PaletteController::PaletteController(QObject* parent)
     : QObject(parent), window_(std::make_unique<QMainWindow>()) {
     window_->setObjectName("Palette");
+    closeWithStandardKeys(window_.get());
     window_->setWindowTitle("Quorvane");
     toolbar_ = new QToolBar(window_.get());
     toolbar_->setObjectName("PaletteToolbar");
