@@ -21,14 +21,18 @@ const QVariantMap& infoDictionary() {
     return info;
 }
 
-QString versionString(const QVariantMap& info) {
+QString versionNumbers(const QVariantMap& info) {
     const QVariant build = info.value("CFBundleVersion");
     // Read like the platform's intValue: a number as it is, a text by its leading digits.
     const qint64 number =
         build.typeId() == QMetaType::QString ? leadingInt(build.toString()) : build.toLongLong();
     const auto word = static_cast<quint32>(number);
-    return "Version " + info.value("CFBundleShortVersionString").toString() + " (" +
+    return info.value("CFBundleShortVersionString").toString() + " (" +
            QString::number(word, 16).toUpper() + ")";
+}
+
+QString versionString(const QVariantMap& info) {
+    return "Version " + versionNumbers(info);
 }
 
 QString shortVersion() {

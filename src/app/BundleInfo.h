@@ -9,8 +9,13 @@ namespace qv {
 // version).
 const QVariantMap& infoDictionary();
 
-// "Version " + "CFBundleShortVersionString" + " (" + the build number "CFBundleVersion" in
-// upper-case hexadecimal + ")"; a build number that is not a number shows as 0.
+// "CFBundleShortVersionString" + " (" + the build number "CFBundleVersion" in upper-case
+// hexadecimal + ")"; a build number that is not a number shows as 0.
+QString versionNumbers(const QVariantMap& info);
+inline QString versionNumbers() {
+    return versionNumbers(infoDictionary());
+}
+// "Version " and the version numbers, as the About window shows them.
 QString versionString(const QVariantMap& info);
 inline QString versionString() {
     return versionString(infoDictionary());
