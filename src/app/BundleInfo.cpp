@@ -2,9 +2,12 @@
 
 #include "places/ZoneRules.h"
 #include "platform/Logging.h"
+#include "platform/Paths.h"
 #include "platform/PropertyList.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace qv {
 
@@ -33,6 +36,21 @@ QString versionNumbers(const QVariantMap& info) {
 
 QString versionString(const QVariantMap& info) {
     return "Version " + versionNumbers(info);
+}
+
+QIcon applicationIcon() {
+    QIcon icon;
+    const QDir theme(paths::resourcePath("AppIcon/hicolor"));
+    static const QRegularExpression sizeFolder("^(\\d+)x\\1$");
+    for (const QString& folder : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = sizeFolder.match(folder);
+        if (!m.hasMatch()) continue;
+        const int side = m.captured(1).toInt();
+        icon.addFile(theme.filePath(folder + "/apps/" + kDesktopFileName + ".png"),
+                     QSize(side, side));
+    }
+    if (icon.isNull()) qCWarning(lcApp) << "the program's icon is missing from" << theme.path();
+    return icon;
 }
 
 QString shortVersion() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QVariantMap>
 
@@ -20,6 +21,11 @@ QString versionString(const QVariantMap& info);
 inline QString versionString() {
     return versionString(infoDictionary());
 }
+
+// The desktop entry that starts the program, as the desktop names it (without ".desktop").
+inline constexpr const char* kDesktopFileName = "com.lomarvik.Quorvane";
+// The program's icon in every size the resources hold (the hicolor theme's PNG sizes).
+QIcon applicationIcon();
 
 // The running version, "CFBundleShortVersionString".
 QString shortVersion();

@@ -1,6 +1,7 @@
 #include "app/MainInterface.h"
 
 #include "app/AppDelegate.h"
+#include "app/BundleInfo.h"
 #include "app/MenuKeys.h"
 #include "app/StringsTable.h"
 #include "app/StripAdapter.h"
@@ -20,12 +21,16 @@
 #include "strip/StripController.h"
 #include "weather/WeatherPane.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 
 namespace qv {
 
 MainInterface::MainInterface() {
+    // Every window carries the program's icon; the desktop finds the launcher entry by name.
+    QGuiApplication::setDesktopFileName(kDesktopFileName);
+    QGuiApplication::setWindowIcon(applicationIcon());
     // The delegate first: its start-up fixes GMT and loads the gazetteer before anything else
     // can ask for a place.
     delegate_ = std::make_unique<AppDelegate>();
