@@ -78,8 +78,11 @@ MainInterface::MainInterface() {
     QObject::connect(menuBarKey, &QAction::triggered, bar,
                      [bar] { bar->setActiveAction(bar->actions().value(0)); });
     palette_->window()->addAction(menuBarKey);
-    // Mid-screen, clear of the strip, which starts near the top-left corner.
-    centreWindow(palette_->window());
+    // As large as its panes need, mid-screen, clear of the strip, which starts near the top-left
+    // corner; on a screen too small for it, as large as the screen allows.
+    QMainWindow* paletteWindow = palette_->window();
+    paletteWindow->resize(paletteWindow->size().expandedTo(paletteWindow->sizeHint()));
+    centreWindow(paletteWindow);
 
     // Loading has finished.
     delegate_->awakeFromNib();

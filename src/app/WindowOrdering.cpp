@@ -1,5 +1,6 @@
 #include "app/WindowOrdering.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -28,6 +29,37 @@ QRect shrunkFrame(QWidget* window, const QRect& area) {
 
 } // namespace
 
+namespace {
+// Moves a frame inside the area where it sticks out (its top-left corner wins).
+QPoint insideTopLeft(QRect frame, const QRect& area) {
+    if (frame.right() > area.right()) frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
+    return {std::max(frame.left(), area.left()), std::max(frame.top(), area.top())};
+}
+
+// A window manager's frame is known only once the window is on screen: then the window is fitted
+// again, once, with its frame.
+class FitWhenFramed : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+            window->frameGeometry() != window->geometry()) {
+            deleteLater();
+            window->removeEventFilter(this);
+            const QRect area = availableArea(window);
+            if (!area.contains(window->frameGeometry()))
+                window->move(insideTopLeft(shrunkFrame(window, area), area));
+        }
+        return false;
+    }
+};
+} // namespace
+
 void centreWindow(QWidget* window) {
     if (!window) return;
     const QRect area = availableArea(window);
@@ -37,6 +69,13 @@ void centreWindow(QWidget* window) {
     // A window that cannot shrink enough shows its top-left corner, where its title and menus are.
     frame.moveTo(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
     window->move(frame.topLeft());
+    constexpr const char* kFitName = "fitWhenFramed";
+    if (!window->findChild<QObject*>(kFitName, Qt::FindDirectChildrenOnly) &&
+        window->frameGeometry() == window->geometry()) {
+        auto* fit = new FitWhenFramed(window);
+        fit->setObjectName(kFitName);
+        window->installEventFilter(fit);
+    }
 }
 
 void makeKeyAndOrderFront(QWidget* window) {

@@ -5,6 +5,7 @@
 #include "app/MenuTags.h"
 #include "app/PreferencesController.h"
 #include "app/StringsTable.h"
+#include "app/WindowOrdering.h"
 #include "palette/PaneTag.h"
 #include "platform/UserDefaults.h"
 
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -169,4 +171,26 @@ TEST(WindowKeys, EscapeAndCtrlWCloseThePaletteAboutAndPreferences) {
             EXPECT_FALSE(window->isVisible());
         }
     }
+}
+
+// On a screen too small for the panes the palette still fits, and its pane scrolls; a window
+// that cannot shrink enough keeps its top-left corner, with its title and menus, on the screen.
+TEST(WindowStates, WindowsAreKeptInsideTheScreensAvailableArea) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ShellFixture f;
+    f.viewOf(SchedulesPaneTag)->setMinimumSize(area.size() + QSize(700, 500));
+    f.palette->displayTabContentViewForTag(SchedulesPaneTag);
+    QMainWindow* palette = f.palette->window();
+    palette->resize(palette->size().expandedTo(palette->sizeHint()));
+    ASSERT_GT(palette->width(), area.width());
+    centreWindow(palette);
+    palette->show();
+    // Its frame, known once it is on screen (as with a window manager), is fitted in too.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette));
+    EXPECT_TRUE(area.contains(palette->frameGeometry()));
+
+    QWidget stubborn;
+    stubborn.setMinimumSize(area.size() + QSize(50, 50));
+    centreWindow(&stubborn);
+    EXPECT_EQ(stubborn.frameGeometry().topLeft(), area.topLeft());
 }
