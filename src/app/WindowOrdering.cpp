@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -87,7 +88,11 @@ void makeKeyAndOrderFront(QWidget* window) {
 }
 
 bool isWindowVisible(const QWidget* window) {
-    return window && window->isVisible() && !window->isMinimized();
+    if (!window || !window->isVisible()) return false;
+    if (!window->isMinimized()) return true;
+    // Without a window manager nothing minimises it: the window asked for it and stays on screen.
+    const QWindow* handle = window->windowHandle();
+    return handle && handle->isExposed();
 }
 
 } // namespace qv

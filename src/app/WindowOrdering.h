@@ -12,7 +12,8 @@ void centreWindow(QWidget* window);
 // comes back first.
 void makeKeyAndOrderFront(QWidget* window);
 
-// On screen: shown and not minimised.
+// On screen: shown and not minimised (a window that asked to be minimised and is still shown,
+// for want of a window manager, counts as shown).
 bool isWindowVisible(const QWidget* window);
 
 } // namespace qv
