@@ -7,6 +7,7 @@ packages=(
   libplist-dev libplist++-dev
   libgtest-dev libgmock-dev libbenchmark-dev libproj-dev
   xvfb xauth
+  desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "app/BundleInfo.h"
 #include "app/StringsTable.h"
 #include "app/WindowOrdering.h"
+#include "places/WindowCloseKeys.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@ AboutController& AboutController::initWithObject(QObject* appDelegate) {
         appDelegate_ = appDelegate;
         window_ = new QWidget(nullptr, Qt::Dialog);
         window_->setObjectName("About");
+        closeWithStandardKeys(window_);
         window_->setWindowTitle("About Quorvane");
         auto* layout = new QVBoxLayout(window_);
         layout->setContentsMargins(24, 20, 24, 20);

@@ -28,7 +28,12 @@ constexpr const char* kOpenClockStrip = "OpenClockStrip";
 constexpr const char* kOpenPalette = "OpenQUorvane";
 constexpr const char* kClockStripWindowTitle = "Clock Strip";
 
+// A minimised window counts as hidden, as the menus and the stored settings see it.
 bool isShown(const QWidget* window) {
+    return isWindowVisible(window);
+}
+// Shown or minimised.
+bool isOpen(const QWidget* window) {
     return window && window->isVisible();
 }
 } // namespace
@@ -144,9 +149,10 @@ void AppDelegate::raiseWindows() {
     QWidget* stripWindow = strip_ ? strip_->window() : nullptr;
     QWidget* paletteWindow = palette_ ? palette_->window() : nullptr;
     qCInfo(lcApp) << "started again: bringing the windows forward";
-    if (isShown(stripWindow)) makeKeyAndOrderFront(stripWindow);
+    // A minimised window comes back too.
+    if (isOpen(stripWindow)) makeKeyAndOrderFront(stripWindow);
     // With both hidden the palette comes back, where the menus are.
-    if (isShown(paletteWindow) || !isShown(stripWindow)) makeKeyAndOrderFront(paletteWindow);
+    if (isOpen(paletteWindow) || !isOpen(stripWindow)) makeKeyAndOrderFront(paletteWindow);
 }
 
 void AppDelegate::saveDefaults() {

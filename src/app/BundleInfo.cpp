@@ -2,9 +2,12 @@
 
 #include "places/ZoneRules.h"
 #include "platform/Logging.h"
+#include "platform/Paths.h"
 #include "platform/PropertyList.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace qv {
 
@@ -21,14 +24,33 @@ const QVariantMap& infoDictionary() {
     return info;
 }
 
-QString versionString(const QVariantMap& info) {
+QString versionNumbers(const QVariantMap& info) {
     const QVariant build = info.value("CFBundleVersion");
     // Read like the platform's intValue: a number as it is, a text by its leading digits.
     const qint64 number =
         build.typeId() == QMetaType::QString ? leadingInt(build.toString()) : build.toLongLong();
     const auto word = static_cast<quint32>(number);
-    return "Version " + info.value("CFBundleShortVersionString").toString() + " (" +
+    return info.value("CFBundleShortVersionString").toString() + " (" +
            QString::number(word, 16).toUpper() + ")";
+}
+
+QString versionString(const QVariantMap& info) {
+    return "Version " + versionNumbers(info);
+}
+
+QIcon applicationIcon() {
+    QIcon icon;
+    const QDir theme(paths::resourcePath("AppIcon/hicolor"));
+    static const QRegularExpression sizeFolder("^(\\d+)x\\1$");
+    for (const QString& folder : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = sizeFolder.match(folder);
+        if (!m.hasMatch()) continue;
+        const int side = m.captured(1).toInt();
+        icon.addFile(theme.filePath(folder + "/apps/" + kDesktopFileName + ".png"),
+                     QSize(side, side));
+    }
+    if (icon.isNull()) qCWarning(lcApp) << "the program's icon is missing from" << theme.path();
+    return icon;
 }
 
 QString shortVersion() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QVariantMap>
 
@@ -9,12 +10,22 @@ namespace qv {
 // version).
 const QVariantMap& infoDictionary();
 
-// "Version " + "CFBundleShortVersionString" + " (" + the build number "CFBundleVersion" in
-// upper-case hexadecimal + ")"; a build number that is not a number shows as 0.
+// "CFBundleShortVersionString" + " (" + the build number "CFBundleVersion" in upper-case
+// hexadecimal + ")"; a build number that is not a number shows as 0.
+QString versionNumbers(const QVariantMap& info);
+inline QString versionNumbers() {
+    return versionNumbers(infoDictionary());
+}
+// "Version " and the version numbers, as the About window shows them.
 QString versionString(const QVariantMap& info);
 inline QString versionString() {
     return versionString(infoDictionary());
 }
+
+// The desktop entry that starts the program, as the desktop names it (without ".desktop").
+inline constexpr const char* kDesktopFileName = "com.lomarvik.Quorvane";
+// The program's icon in every size the resources hold (the hicolor theme's PNG sizes).
+QIcon applicationIcon();
 
 // The running version, "CFBundleShortVersionString".
 QString shortVersion();

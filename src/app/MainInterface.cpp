@@ -1,6 +1,8 @@
 #include "app/MainInterface.h"
 
 #include "app/AppDelegate.h"
+#include "app/BundleInfo.h"
+#include "app/MenuKeys.h"
 #include "app/StringsTable.h"
 #include "app/StripAdapter.h"
 #include "app/UpdateChecker.h"
@@ -19,12 +21,16 @@
 #include "strip/StripController.h"
 #include "weather/WeatherPane.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 
 namespace qv {
 
 MainInterface::MainInterface() {
+    // Every window carries the program's icon; the desktop finds the launcher entry by name.
+    QGuiApplication::setDesktopFileName(kDesktopFileName);
+    QGuiApplication::setWindowIcon(applicationIcon());
     // The delegate first: its start-up fixes GMT and loads the gazetteer before anything else
     // can ask for a place.
     delegate_ = std::make_unique<AppDelegate>();
@@ -60,11 +66,23 @@ MainInterface::MainInterface() {
     delegate_->setWindowMenu(windowMenu_.get());
     mapPane_->setCacheController(cacheController_.get());
     const QList<QMenu*> shared = {menus_.app.get(), menus_.view.get(), menus_.window.get()};
+    QMenuBar* bar = palette_->window()->menuBar();
     for (QMenu* menu : shared)
-        palette_->window()->menuBar()->addMenu(menu);
+        bar->addMenu(menu);
     strip_->setSharedMenus(shared);
-    // Mid-screen, clear of the strip, which starts near the top-left corner.
-    centreWindow(palette_->window());
+    menuKeys_ = std::make_unique<MenuKeys>(shared);
+    menuKeys_->addTo(strip_->window());
+    // F10 reaches the menu bar, as on other desktops.
+    auto* menuBarKey = new QAction(bar);
+    menuBarKey->setShortcut(Qt::Key_F10);
+    QObject::connect(menuBarKey, &QAction::triggered, bar,
+                     [bar] { bar->setActiveAction(bar->actions().value(0)); });
+    palette_->window()->addAction(menuBarKey);
+    // As large as its panes need, mid-screen, clear of the strip, which starts near the top-left
+    // corner; on a screen too small for it, as large as the screen allows.
+    QMainWindow* paletteWindow = palette_->window();
+    paletteWindow->resize(paletteWindow->size().expandedTo(paletteWindow->sizeHint()));
+    centreWindow(paletteWindow);
 
     // Loading has finished.
     delegate_->awakeFromNib();

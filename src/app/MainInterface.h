@@ -12,6 +12,7 @@ class AppDelegate;
 class CacheController;
 class LocationsPane;
 class MapPane;
+class MenuKeys;
 class DistancePane;
 class PaletteController;
 class SchedulesPane;
@@ -38,6 +39,7 @@ class MainInterface {
   private:
     MainMenus menus_;
     std::unique_ptr<WindowMenu> windowMenu_;
+    std::unique_ptr<MenuKeys> menuKeys_;
     std::unique_ptr<AppDelegate> delegate_;
     // Outlives the palette, whose map view renders from its files until the view goes.
     std::unique_ptr<CacheController> cacheController_;

@@ -7,6 +7,7 @@
 #include "palette/PaletteController.h"
 #include "palette/PaneTag.h"
 
+#include <QActionGroup>
 #include <QKeySequence>
 
 namespace qv {
@@ -19,6 +20,13 @@ QAction* addItem(QMenu* menu, const QString& title, int tag, QObject* receiver, 
     QObject::connect(item, &QAction::triggered, receiver, slot);
     return item;
 }
+// The pane's name with the letter that chooses it from the open menu.
+QString paneMenuTitle(int tag) {
+    QString title = paneIdentifier(tag);
+    // Alarms and Locations share their first letter; Alarms takes its "r".
+    const qsizetype at = tag == AlarmsPaneTag ? title.indexOf('r') : 0;
+    return title.insert(at, '&');
+}
 } // namespace
 
 MainMenus buildMainMenus(AppDelegate& delegate, PaletteController& palette) {
@@ -26,19 +34,19 @@ MainMenus buildMainMenus(AppDelegate& delegate, PaletteController& palette) {
     AppDelegate* d = &delegate;
     PaletteController* p = &palette;
 
-    m.app = std::make_unique<QMenu>("Quorvane");
+    m.app = std::make_unique<QMenu>("&Quorvane");
     m.app->setObjectName("ApplicationMenu");
-    addItem(m.app.get(), "About Quorvane", 0, d, [d] { d->showAboutWindow(); });
+    addItem(m.app.get(), "&About Quorvane", 0, d, [d] { d->showAboutWindow(); });
     m.app->addSeparator();
-    addItem(m.app.get(), "Preferences…", 0, d, [d] {
+    addItem(m.app.get(), "&Preferences…", 0, d, [d] {
         d->showPreferencesWindow();
     })->setShortcut(QKeySequence("Ctrl+,"));
     m.app->addSeparator();
-    addItem(m.app.get(), "Quit Quorvane", 0, d, [] {
+    addItem(m.app.get(), "&Quit Quorvane", 0, d, [] {
         quitApplication();
-    })->setShortcut(QKeySequence::Quit);
+    })->setShortcut(QKeySequence("Ctrl+Q")); // the platform's Quit key is not Ctrl+Q everywhere
 
-    m.view = std::make_unique<QMenu>("View");
+    m.view = std::make_unique<QMenu>("&View");
     m.view->setObjectName("ViewMenu");
     QMenu* view = m.view.get();
     addItem(view, localizedString("HideClockStrip"), ToggleClockStripTag, d,
@@ -46,16 +54,20 @@ MainMenus buildMainMenus(AppDelegate& delegate, PaletteController& palette) {
     addItem(view, localizedString("HidePalette"), TogglePaletteTag, d,
             [d] { d->toggleQuorvaneWindow(); });
     view->addSeparator();
+    // One pane shows at a time: the seven items are radio items of one group.
+    auto* panes = new QActionGroup(view);
+    panes->setExclusive(true);
     for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
         QAction* item =
-            addItem(view, paneIdentifier(tag), tag, p, [p, tag] { p->toolbarButtonAction(tag); });
+            addItem(view, paneMenuTitle(tag), tag, p, [p, tag] { p->toolbarButtonAction(tag); });
         item->setCheckable(true);
+        panes->addAction(item);
     }
     view->addSeparator();
-    addItem(view, "Previous Pane", PreviousPaneTag, p, [p] { p->moveLeft(); });
-    addItem(view, "Next Pane", NextPaneTag, p, [p] { p->moveRight(); });
+    addItem(view, "&Previous Pane", PreviousPaneTag, p, [p] { p->moveLeft(); });
+    addItem(view, "&Next Pane", NextPaneTag, p, [p] { p->moveRight(); });
 
-    m.window = std::make_unique<QMenu>("Window");
+    m.window = std::make_unique<QMenu>("&Window");
     m.window->setObjectName("WindowMenu");
     return m;
 }

@@ -2,6 +2,7 @@
 
 #include "app/UpdateChecker.h"
 #include "app/WindowOrdering.h"
+#include "places/WindowCloseKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "strip/StripNotifications.h"
@@ -49,6 +50,7 @@ PreferencesController& PreferencesController::initWithObject(QObject* appDelegat
 void PreferencesController::build() {
     window_ = new QMainWindow;
     window_->setObjectName("Preferences");
+    closeWithStandardKeys(window_);
     window_->setWindowTitle("Preferences");
     toolbar_ = new QToolBar(window_);
     toolbar_->setMovable(false);

@@ -1,13 +1,19 @@
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "app/MainInterface.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
+#include "app/StartupChecks.h"
 
 #include <QApplication>
 #include <QSessionManager>
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = qv::handleCommandLine(argc, argv)) return *status;
+    qv::DisplayCheck display;
     QApplication app(argc, argv);
+    display.opened();
+    if (!qv::resourcesFound()) return 1;
     QApplication::setApplicationName("Quorvane");
     QApplication::setQuitOnLastWindowClosed(false);
 

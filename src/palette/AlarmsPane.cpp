@@ -3,6 +3,7 @@
 #include "palette/ListPaneParts.h"
 #include "palette/PlistDate.h"
 #include "places/Gazetteer.h"
+#include "places/WindowCloseKeys.h"
 #include "platform/Logging.h"
 #include "platform/UserDefaults.h"
 
@@ -23,6 +24,7 @@ namespace {
 void showModalAlert(const QString& message, const QString& informative) {
     QMessageBox box(QMessageBox::Information, message, message, QMessageBox::Ok);
     box.setInformativeText(informative);
+    closeWithStandardKeys(&box);
     box.exec();
 }
 

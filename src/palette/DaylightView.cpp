@@ -48,11 +48,9 @@ void DaylightView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int w = width();
     const int h = height();
-    // Widget rows grow downward: the top edge is row 0, the bottom edge row h - 1.
-    const auto vertical = [&](int x, const QColor& color) {
-        painter.setPen(QPen(color, 0));
-        painter.drawLine(x, 0, x, h - 1);
-    };
+    // A filled column one point wide, not a hairline: on a screen of two or more device pixels
+    // per point a hairline would leave stripes between the columns.
+    const auto vertical = [&](int x, const QColor& color) { painter.fillRect(x, 0, 1, h, color); };
 
     if (location_) {
         const LocationClock place(location_);

@@ -17,6 +17,15 @@ void setUpRowTable(QTableView* table, int stretchColumn) {
     for (int c = 0; c < columns; ++c)
         header->setSectionResizeMode(c, c == stretchColumn ? QHeaderView::Stretch
                                                            : QHeaderView::ResizeToContents);
+    // The header measures its sections when the table is first shown, not when rows come or
+    // change later: a row added to an empty table would show its texts clipped.
+    if (QAbstractItemModel* model = table->model()) {
+        // resizeSections() is a protected slot: reached through the meta-object.
+        const auto remeasure = [header] { QMetaObject::invokeMethod(header, "resizeSections"); };
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, header, remeasure);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, header, remeasure);
+        QObject::connect(model, &QAbstractItemModel::modelReset, header, remeasure);
+    }
 }
 
 AddRemoveButtons makeAddRemoveButtons(QWidget* parent, const QString& addTip,

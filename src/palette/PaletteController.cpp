@@ -1,5 +1,6 @@
 #include "palette/PaletteController.h"
 
+#include "places/WindowCloseKeys.h"
 #include "platform/Logging.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
@@ -7,7 +8,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QIcon>
+#include <QLayout>
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolBar>
 
@@ -18,11 +21,31 @@ namespace {
 constexpr PaneTag kToolbarOrder[] = {AlmanacPaneTag,  SchedulesPaneTag, AlarmsPaneTag,
                                      DistancePaneTag, WeatherPaneTag,   LocationsPaneTag,
                                      MapPaneTag};
+// Holds the box: on a screen too small for the panes the window still fits, and the pane
+// scrolls. It asks for what the panes need at least, so a window of that size shows no scroll
+// bars.
+class PaneScroller : public QScrollArea {
+  public:
+    explicit PaneScroller(QWidget* parent) : QScrollArea(parent) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+    }
+    QSize sizeHint() const override {
+        const QWidget* box = widget();
+        if (!box) return QScrollArea::sizeHint();
+        // As the scroll area itself sizes the box: its layout's minimum, and no smaller than the
+        // box's own minimum.
+        const QSize least =
+            box->layout() ? box->layout()->totalMinimumSize() : box->minimumSizeHint();
+        return least.expandedTo(box->minimumSize());
+    }
+};
 } // namespace
 
 PaletteController::PaletteController(QObject* parent)
     : QObject(parent), window_(std::make_unique<QMainWindow>()) {
     window_->setObjectName("Palette");
+    closeWithStandardKeys(window_.get());
     window_->setWindowTitle("Quorvane");
     toolbar_ = new QToolBar(window_.get());
     toolbar_->setObjectName("PaletteToolbar");
@@ -46,11 +69,13 @@ PaletteController::PaletteController(QObject* parent)
         connect(item, &QAction::triggered, this, [this, tag] { toolbarButtonAction(tag); });
     }
 
-    box_ = new QStackedWidget(window_.get());
+    auto* scroller = new PaneScroller(window_.get());
+    box_ = new QStackedWidget(scroller);
     box_->setObjectName("PaletteBox");
     empty_ = new QWidget(box_);
     box_->addWidget(empty_);
-    window_->setCentralWidget(box_);
+    scroller->setWidget(box_);
+    window_->setCentralWidget(scroller);
     window_->resize(720, 520);
 }
 

@@ -2,6 +2,7 @@
 
 #include "places/CoordinateFormatters.h"
 #include "places/Gazetteer.h"
+#include "places/WindowCloseKeys.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -81,6 +82,13 @@ GazetteerEditSheet::GazetteerEditSheet(const LocationRef& location, QWidget* par
     layout->addLayout(form);
     layout->addLayout(buttons);
     resize(440, sizeHint().height());
+    // Tab follows the rows as they read, not the order in which the fields were made.
+    const QList<QWidget*> order = {nameField_,     regionField_,    countryMenu_,  zoneMenu_,
+                                   latitudeField_, longitudeField_, airportField_, weatherField_,
+                                   cancelButton_,  okButton_};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    closeWithStandardKeys(this);
 
     connect(countryMenu_, &QComboBox::activated, this, [this] { countryDidChange(); });
     connect(zoneMenu_, &QComboBox::activated, this, [this] { zoneDidChange(); });

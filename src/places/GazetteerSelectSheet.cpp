@@ -1,6 +1,7 @@
 #include "places/GazetteerSelectSheet.h"
 
 #include "places/Gazetteer.h"
+#include "places/WindowCloseKeys.h"
 #include "platform/Logging.h"
 
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@ GazetteerSelectSheet::GazetteerSelectSheet(GazetteerSelectSheetDelegate* delegat
       cancelButton_(new QPushButton(tr("Cancel"), this)), items_(new PlaceSearchModel(this)) {
     setObjectName(QStringLiteral("GazetteerSelectSheet"));
     setWindowModality(Qt::WindowModal);
+    closeWithStandardKeys(this);
     searchField_->setObjectName(QStringLiteral("searchField"));
     searchField_->setPlaceholderText(tr("Search"));
     searchField_->setClearButtonEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the program keeps and finds its files.
 namespace qv::paths {
@@ -9,8 +10,14 @@ namespace qv::paths {
 QString applicationSupportFolder();
 // ~/.cache/Quorvane (the map cache files).
 QString cachesFolder();
-// The folder of the resources loaded by name: $QUORVANE_RESOURCES, else ../share/quorvane beside
-// the executable when installed, else the source tree's resources/.
+// A file every resource folder holds (the zone file).
+inline constexpr const char* kResourceMarker = "com.lomarvik.zones.plist";
+// The folders searched for the resources, in order: $QUORVANE_RESOURCES alone when it is set;
+// else the installed folder beside the executable (../share/quorvane), and the source tree's
+// resources/ only for a program run from its build folder.
+QStringList resourceRootCandidates();
+// The folder of the resources loaded by name: the first candidate that holds the marker file,
+// else the first candidate.
 QString resourceRoot();
 QString resourcePath(const QString& name);
 

@@ -1,5 +1,7 @@
 #include "strip/ColorPanel.h"
 
+#include "places/WindowCloseKeys.h"
+
 #include <QApplication>
 #include <QColorDialog>
 
@@ -16,6 +18,7 @@ QColorDialog& ColorPanel::shared() {
         auto* dialog = new QColorDialog;
         dialog->setObjectName(QStringLiteral("ColorPanel"));
         dialog->setWindowTitle(QObject::tr("Colors"));
+        closeWithStandardKeys(dialog);
         dialog->setOptions(QColorDialog::DontUseNativeDialog | QColorDialog::NoButtons |
                            QColorDialog::ShowAlphaChannel);
         QObject::connect(dialog, &QColorDialog::currentColorChanged, dialog,

@@ -1,8 +1,10 @@
 #include "strip/StripWindow.h"
 
+#include "places/WindowCloseKeys.h"
 #include "strip/StripWindowChrome.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace qv {
@@ -12,6 +14,7 @@ StripWindow::StripWindow()
       titleView_(new StripWindowTitleView(this)), growView_(new StripWindowGrowView(this)) {
     setObjectName(QStringLiteral("StripWindow"));
     setWindowTitle(tr("Clock Strip"));
+    closeWithStandardKeys(this);
     setMinimumWidth(kTitleBarSize + kGrowBoxSize + 100);
     resize(kTitleBarSize + kGrowBoxSize + 100, kHeight);
 }
@@ -46,6 +49,16 @@ void StripWindow::raiseChrome() {
 void StripWindow::contextMenuEvent(QContextMenuEvent* event) {
     if (delegate_.contextMenu) delegate_.contextMenu(event->globalPos());
     event->accept();
+}
+
+void StripWindow::keyPressEvent(QKeyEvent* event) {
+    // The strip has no menu bar: F10 opens its menu, which holds the application's menus.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier &&
+        delegate_.contextMenu) {
+        delegate_.contextMenu(mapToGlobal(QPoint(0, height())));
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void StripWindow::paintEvent(QPaintEvent*) {

@@ -97,6 +97,11 @@ void StripWindowTitleView::leaveEvent(QEvent*) {
     setHovering(false);
 }
 
+void StripWindowTitleView::hideEvent(QHideEvent*) {
+    // A hidden window gets no leave event: the close box must not show when it comes back.
+    hoveringCloseBox_ = false;
+}
+
 void StripWindowTitleView::setHovering(bool hovering) {
     if (hovering == hoveringCloseBox_) return;
     hoveringCloseBox_ = hovering;

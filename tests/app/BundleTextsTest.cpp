@@ -4,6 +4,8 @@
 #include "support/TempHome.h"
 
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -58,4 +60,14 @@ TEST(BundleInfo, TheProgramCarriesTheProjectVersion) {
     EXPECT_EQ(info.value("CFBundleShortVersionString").toString(), QUORVANE_PROJECT_VERSION);
     EXPECT_EQ(shortVersion(), QUORVANE_PROJECT_VERSION);
     EXPECT_TRUE(versionString().startsWith(QString("Version ") + QUORVANE_PROJECT_VERSION + " ("));
+}
+
+TEST(BundleInfo, TheIconComesInTheThemesSizes) {
+    const QIcon icon = applicationIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int side : {16, 32, 48, 256})
+        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    const QImage small = icon.pixmap(QSize(16, 16)).toImage();
+    EXPECT_EQ(small.size(), QSize(16, 16));
+    EXPECT_GT(qAlpha(small.pixel(8, 8)), 200); // drawn, not a blank square
 }

@@ -1,6 +1,7 @@
 #include "PlacesFixture.h"
 
 #include "app/AppDelegate.h"
+#include "app/BundleInfo.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 
@@ -105,5 +106,66 @@ TEST(Startup, ProgramOpensAndStoresTheWindowsTheSettingsName) {
         EXPECT_EQ(after.integerForKey("PaletteSelectedTab"), 5);
         EXPECT_EQ(after.objectForKey("UpdateCheckURL"), QVariant(QString()));
         EXPECT_EQ(after.arrayForKey("StripWindowClockItems").size(), 3);
+    }
+}
+
+// The program's own command line and its checks before any window: what it prints and its exit
+// status, with no display at all.
+TEST(Startup, CommandLineAndMissingDisplayOrResources) {
+    enum Env { NoDisplay, UnreachableDisplay, OffscreenNoResources };
+    const struct Case {
+        QStringList args;
+        Env env;
+        int status;
+        QString out;    // all of standard output, when given
+        QString errHas; // a text standard error holds (exactly once)
+    } cases[] = {
+        {{}, NoDisplay, 1, "", "a graphical display is needed, and none was found"},
+        {{}, UnreachableDisplay, 1, "", "a graphical display is needed, and none was found"},
+        {{"--version"}, NoDisplay, 0, "Quorvane " + versionNumbers() + "\n", ""},
+        {{"-v"}, NoDisplay, 0, "Quorvane " + versionNumbers() + "\n", ""},
+        {{"--help"}, NoDisplay, 0, "", ""},
+        {{"--bogus"}, NoDisplay, 2, "", "Unknown option 'bogus'"},
+        {{"--help-all"}, NoDisplay, 2, "", "Unknown option 'help-all'"},
+        {{"extra"}, NoDisplay, 2, "", "takes no arguments"},
+        {{}, OffscreenNoResources, 1, "", "/nonexistent/resources"},
+    };
+    ASSERT_EQ(versionNumbers(), "1.0.0 (10000)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.args.join(' ').toStdString() << " env " << c.env);
+        TempHome home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        if (c.env == UnreachableDisplay) {
+            env.insert("QT_QPA_PLATFORM", "xcb");
+            env.insert("DISPLAY", "127.0.0.1:97");
+        }
+        if (c.env == OffscreenNoResources) {
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("QUORVANE_RESOURCES", "/nonexistent/resources");
+        }
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QUORVANE_EXECUTABLE, c.args);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.status) << err.toStdString();
+        if (!c.out.isEmpty()) {
+            EXPECT_EQ(out, c.out);
+        }
+        if (!c.errHas.isEmpty()) {
+            EXPECT_EQ(err.count(c.errHas), 1) << err.toStdString();
+        }
+        if (c.env != OffscreenNoResources && c.status == 1) {
+            // One line, without the toolkit's advice to reinstall.
+            EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        }
+        if (c.args == QStringList{"--help"}) {
+            EXPECT_TRUE(out.contains("--help") && out.contains("--version")) << out.toStdString();
+            EXPECT_FALSE(out.contains("--help-all"));
+        }
     }
 }

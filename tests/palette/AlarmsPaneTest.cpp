@@ -298,3 +298,21 @@ TEST(AlarmInfoText, TheStringsTableHasTheAlertsText) {
     ASSERT_TRUE(table);
     EXPECT_FALSE(table->toMap().value("AlarmInfo").toString().isEmpty());
 }
+
+TEST_F(AlarmsPaneTest, TheFirstAlarmOfAnEmptyTableShowsItsWholeTime) {
+    QWidget* view = pane->view();
+    view->resize(520, 300);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    pane->insertLocation(places.at("F"), alarmAt(10, 45), false);
+    QCoreApplication::processEvents();
+    auto* table = view->findChild<QTableView*>("alarmTable");
+    const QModelIndex time = table->model()->index(0, AlarmsModel::TimeColumn);
+    const QString text = time.data().toString();
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_GE(table->columnWidth(AlarmsModel::TimeColumn),
+              table->fontMetrics().horizontalAdvance(text) +
+                  2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin))
+        << text.toStdString();
+    view->hide();
+}

@@ -127,3 +127,24 @@ TEST_F(DaylightViewTest, NoPlaceKeepsTheLastOne) {
     view.setLocation(nullptr);
     EXPECT_EQ(view.location(), oslo);
 }
+
+// On a screen of two device pixels per point every column fills both of its device pixels, the
+// bevel included: no stripes of the background between them.
+TEST_F(DaylightViewTest, TwoDevicePixelsPerPointLeaveNoStripes) {
+    view.setLocation(places.gazetteer->locationForKey("1"));
+    view.setDate(instantForCivil(2026, 12, 18, 3, 0));
+    const int w = view.width(), h = view.height();
+    QImage image(2 * w, 2 * h, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(2);
+    const QColor background(1, 255, 1); // in no band, marker or bevel
+    image.fill(background);
+    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int mid = h; // a device row halfway down
+    for (int x = 0; x < 2 * w; ++x)
+        ASSERT_NE(image.pixelColor(x, mid), background) << "device column " << x;
+    for (int y = 0; y < 2 * h; ++y)
+        ASSERT_NE(image.pixelColor(2 * 100, y), background) << "device row " << y;
+    // Each column of the day is two device pixels of one colour.
+    for (int c = 1; c < w - 1; ++c)
+        EXPECT_EQ(image.pixelColor(2 * c, mid), image.pixelColor(2 * c + 1, mid)) << c;
+}

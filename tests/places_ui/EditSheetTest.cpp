@@ -4,8 +4,10 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -185,16 +187,23 @@ TEST_F(EditSheetTest, EditingChangesTheSamePlaceAndTellsListenersOnce) {
 TEST_F(EditSheetTest, CancelOrEscapeChangesNothing) {
     const LocationRef place = places.gazetteer->locationForKey("3");
     const QVariantMap before = place->dictionary();
-    for (bool escape : {false, true}) {
-        GazetteerEditSheet* sheet = open(place);
+    enum Way { CancelButton, Escape, CtrlW };
+    parent.show();
+    for (Way way : {CancelButton, Escape, CtrlW}) {
+        QPointer<GazetteerEditSheet> sheet = open(place);
         sheet->nameField()->setText("Changed");
         sheet->latitudeField()->setText("1");
         choose(sheet->countryMenu(), "Brazil");
-        if (escape)
-            QTest::keyClick(sheet->nameField(), Qt::Key_Escape);
-        else
-            QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
-        EXPECT_EQ(place->dictionary(), before) << escape;
+        if (way == Escape) QTest::keyClick(sheet->nameField(), Qt::Key_Escape);
+        if (way == CtrlW) {
+            // A key of the window: it acts while the sheet is the active window.
+            sheet->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+            QTest::keyClick(sheet->nameField(), Qt::Key_W, Qt::ControlModifier);
+        }
+        if (way == CancelButton) QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+        EXPECT_EQ(place->dictionary(), before) << way;
+        EXPECT_TRUE(!sheet || !sheet->isVisible()) << way;
     }
     EXPECT_TRUE(notes.isEmpty());
     EXPECT_EQ(places.gazetteer->locations().size(), 2);
@@ -215,4 +224,24 @@ TEST_F(EditSheetTest, APlaceOfAnUnknownZoneKeepsItsZoneUnlessOneIsChosen) {
     choose(sheet->countryMenu(), "france");
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
     EXPECT_EQ(lost->zoneKey(), "Europe/Paris");
+}
+
+TEST_F(EditSheetTest, TabFollowsTheRowsBothWays) {
+    GazetteerEditSheet* sheet = open(nullptr);
+    choose(sheet->countryMenu(), "USA"); // several zones: the zone menu takes the focus too
+    parent.show();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    const QStringList order = {"nameField",     "regionField",    "countryMenu",  "zoneMenu",
+                               "latitudeField", "longitudeField", "airportField", "weatherField"};
+    sheet->nameField()->setFocus();
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), order[i]);
+    }
+    for (qsizetype i = order.size() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), order[i]);
+    }
+    sheet->cancelButtonAction();
 }

@@ -1,13 +1,18 @@
 #include "strip/StripController.h"
 
 #include "StripPlaces.h"
+#include "strip/ColorPanel.h"
 #include "strip/DigitalClockView.h"
 #include "strip/StripWindow.h"
 #include "strip/StripWindowChrome.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -122,6 +127,44 @@ TEST_F(StripWindowTest, ADoubleClickOutsideTheCloseBoxMinimises) {
     mouse(title, QEvent::MouseButtonDblClick, {6, 30}, Qt::LeftButton);
     mouse(title, QEvent::MouseButtonRelease, {6, 30}, Qt::NoButton);
     EXPECT_TRUE(window->windowState().testFlag(Qt::WindowMinimized));
+}
+
+TEST_F(StripWindowTest, TheCloseBoxIsNotDrawnWhenTheStripComesBack) {
+    const QPoint inClose(6, 8);
+    mouse(title, QEvent::MouseMove, inClose, Qt::NoButton);
+    mouse(title, QEvent::MouseButtonPress, inClose, Qt::LeftButton);
+    mouse(title, QEvent::MouseButtonRelease, inClose, Qt::NoButton);
+    ASSERT_FALSE(window->isVisible());
+    window->show();
+    EXPECT_FALSE(title->hoveringCloseBox());
+}
+
+// With or without a window manager, the standard close keys close the strip and the colour
+// panel its tiles open.
+TEST_F(StripWindowTest, EscapeAndCtrlWCloseTheStripAndTheColourPanel) {
+    QWidget* panel = &ColorPanel::shared();
+    const QKeyCombination keys[] = {Qt::Key_Escape, Qt::ControlModifier | Qt::Key_W};
+    for (QWidget* target : {static_cast<QWidget*>(window), panel}) {
+        for (const QKeyCombination key : keys) {
+            SCOPED_TRACE(testing::Message() << target->objectName().toStdString() << " "
+                                            << QKeySequence(key).toString().toStdString());
+            target->show();
+            target->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(target));
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == target ? focus : target, key.key(),
+                            key.keyboardModifiers());
+            EXPECT_FALSE(target->isVisible());
+        }
+    }
+}
+
+TEST_F(StripWindowTest, F10OpensTheStripsMenu) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_F10);
+    EXPECT_TRUE(strip.stripMenu()->isVisible());
+    strip.stripMenu()->hide();
 }
 
 } // namespace

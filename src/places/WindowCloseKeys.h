@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace qv {
+
+// The standard close keys close the window: Ctrl+W (and the platform's other close keys) and
+// Escape, which acts only when the widget with the focus has no use for it. They work with or
+// without a window manager, so a window with no close button of its own can still be closed. A
+// dialog closed this way is rejected, as by its Cancel button.
+void closeWithStandardKeys(QWidget* window);
+
+} // namespace qv
