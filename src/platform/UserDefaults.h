@@ -41,8 +41,10 @@ class UserDefaults : public QObject {
     void setObjectIfMissingKey(const QVariant& value, const QString& key);
     void setBoolIfMissingKey(bool value, const QString& key);
 
-    // Writes the file now; false (and a log line) when that failed.
+    // Writes the file now; false (and a log line) when that failed. A failed write is tried
+    // again at the next change, or at quit through hasUnsavedChanges.
     bool synchronize();
+    bool hasUnsavedChanges() const { return unsaved_; }
 
   signals:
     void valueChanged(const QString& key);
@@ -51,6 +53,7 @@ class UserDefaults : public QObject {
     QString path_;
     QVariantMap values_;
     bool writable_ = true;
+    bool unsaved_ = false;
 };
 
 } // namespace qv
