@@ -264,8 +264,7 @@ void Gazetteer::duplicateLocation(const LocationRef& location) {
 }
 
 LocationRef Gazetteer::locationForKey(const QString& key) {
-    for (const LocationRef& place : locations())
-        if (place->key() == key) return place;
+    if (LocationRef place = places_->firstWithKey(key)) return place;
     return GeoLocation::create(this);
 }
 

@@ -80,6 +80,17 @@ QVariantList UserDefaults::arrayForKey(const QString& key) const {
     return v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList();
 }
 
+QVariantList UserDefaults::arrayForKey(const QString& key, qsizetype maxCount) const {
+    QVariantList items = arrayForKey(key);
+    if (items.size() > maxCount) {
+        qCWarning(lcPlatform).noquote()
+            << "the setting" << key << "holds" << items.size() << "items; reading the first"
+            << maxCount << "and dropping the rest";
+        items.resize(maxCount);
+    }
+    return items;
+}
+
 QVariantMap UserDefaults::dictionaryForKey(const QString& key) const {
     const QVariant v = values_.value(key);
     return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();

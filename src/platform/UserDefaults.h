@@ -7,6 +7,10 @@
 
 namespace qv {
 
+// The most rows a pane restores from a stored list: far more than anyone keeps by hand, few
+// enough that restoring them never holds up the start.
+inline constexpr qsizetype kMaxStoredListRows = 1000;
+
 // The user's settings: property-list values by key, kept in one XML property list
 // ($XDG_CONFIG_HOME/quorvane/com.lomarvik.quorvane.plist) and written atomically on each change.
 class UserDefaults : public QObject {
@@ -30,6 +34,8 @@ class UserDefaults : public QObject {
     double doubleForKey(const QString& key) const;
     QString stringForKey(const QString& key) const;
     QVariantList arrayForKey(const QString& key) const;
+    // At most the first `maxCount` items, with one log line when there were more.
+    QVariantList arrayForKey(const QString& key, qsizetype maxCount) const;
     QVariantMap dictionaryForKey(const QString& key) const;
 
     void setObject(const QString& key, const QVariant& value);
