@@ -191,7 +191,7 @@ bool Gazetteer::writeLocations() {
         }
         QString error;
         if (!plist::writeFile(path, tree, &error)) {
-            qCWarning(lcPlaces) << "could not write" << path << ":" << error;
+            qCWarning(lcPlaces).noquote() << "could not write" << path << ":" << error;
             ok = false;
         }
     };

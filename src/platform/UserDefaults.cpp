@@ -128,8 +128,7 @@ bool UserDefaults::synchronize() {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QString error;
     if (!plist::writeFile(path_, values_, &error)) {
-        qCWarning(lcPlatform).noquote()
-            << "could not write settings to" << path_ << ":" << error << "(tried again later)";
+        qCWarning(lcPlatform).noquote() << "could not write settings to" << path_ << ":" << error;
         return false;
     }
     unsaved_ = false;
