@@ -207,6 +207,7 @@ bool XmlReader::place(QVariant value) {
 std::optional<QVariant> XmlReader::read(QString* error) {
     // A document without <plist> around its value is read as if it had one.
     stack_.push_back(Open());
+    if (startsWith("\xEF\xBB\xBF")) p_ += 3; // a byte-order mark
     bool sawPlist = false;
     bool ok = true;
     QByteArray text;
@@ -360,7 +361,7 @@ std::optional<QVariant> readTopLevelValue(const QString& path, const QString& ke
     const QString pair = QStringLiteral("<key>%1</key>\\s*<(integer|real|string)>([^<&]*)</\\1>")
                              .arg(QRegularExpression::escape(key));
     static const QString prolog = QStringLiteral(
-        "\\A\\s*(<\\?xml[^>]*\\?>\\s*)?(<!DOCTYPE[^>\\[]*>\\s*)?<plist[^>]*>\\s*<dict>\\s*");
+        "\\A\\s*(?:<\\?xml[^>]*\\?>\\s*)?(?:<!DOCTYPE[^>\\[]*>\\s*)?<plist[^>]*>\\s*<dict>\\s*");
     const QRegularExpressionMatch first = QRegularExpression(prolog + pair).match(head);
     const QRegularExpressionMatch last =
         QRegularExpression(pair + "\\s*</dict>\\s*</plist>\\s*\\z").match(tail);
