@@ -54,15 +54,15 @@ bool binaryWithinLimits(const QByteArray& bytes, QString* error) {
     while (!pending.empty()) {
         const auto [object, depth] = pending.back();
         pending.pop_back();
-        if (depth > kMaxDepth) {
-            if (error) *error = QStringLiteral("nested deeper than %1 levels").arg(kMaxDepth);
-            return false;
-        }
         const quint64 offset = bigEndian(data + table + object * quint64(offsetSize), offsetSize);
         if (offset < quint64(kHeader) || offset >= table) return failed("a damaged object offset");
         const uchar marker = data[offset];
         const int kind = marker >> 4;
         if (kind != 0xA && kind != 0xC && kind != 0xD) continue; // not a container
+        if (depth > kMaxDepth) {
+            if (error) *error = QStringLiteral("nested deeper than %1 levels").arg(kMaxDepth);
+            return false;
+        }
         quint64 items = marker & 0x0F;
         quint64 refs = offset + 1;
         if (items == 0x0F) {

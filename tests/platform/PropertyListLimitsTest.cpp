@@ -75,8 +75,8 @@ TEST(PropertyListLimits, DeepDocumentsAreRefusedWithoutCrashing) {
         {"XML one deeper", nestedXml(plist::kMaxDepth + 1), false},
         {"XML 100,000 deep", nestedXml(100000), false},
         {"XML 300,000 deep, never closed", nestedXml(300000, false), false},
-        {"binary at the limit", binaryChain(plist::kMaxDepth - 1), true},
-        {"binary one deeper", binaryChain(plist::kMaxDepth), false},
+        {"binary at the limit", binaryChain(plist::kMaxDepth), true},
+        {"binary one deeper", binaryChain(plist::kMaxDepth + 1), false},
         {"binary 100,000 deep", binaryChain(100000), false},
         {"binary cycle", binary({{0}}, 1), false},
         // Forty arrays each holding the next one twice: 2^40 values from 40 objects.
