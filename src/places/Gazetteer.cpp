@@ -47,7 +47,8 @@ bool installFile(const QString& resource, const QString& installed) {
         error = source.errorString();
     else if (writeFileAtomically(installed, source.readAll(), &error))
         return true;
-    qCWarning(lcPlaces) << "could not install" << installed << "from" << resource << ":" << error;
+    qCWarning(lcPlaces).noquote() << "could not install" << installed << "from" << resource << ":"
+                                  << error;
     return false;
 }
 
