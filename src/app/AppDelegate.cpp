@@ -170,6 +170,8 @@ void AppDelegate::save(bool disposePanes) {
     if (strip_) strip_->saveClocks();
     if (disposePanes && palette_) palette_->disposeAllPanes();
     if (writeLocations_) writeLocations_();
+    // A settings write that failed earlier (a full disk) gets another chance.
+    if (d.hasUnsavedChanges()) d.synchronize();
 }
 
 } // namespace qv

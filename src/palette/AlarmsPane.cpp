@@ -75,7 +75,8 @@ AlarmsPane::~AlarmsPane() {
 void AlarmsPane::preparePane() {
     // The picker shows and edits the GMT fields, which are the place's wall-clock time.
     timePicker_->setTimeSpec(Qt::UTC);
-    for (const QVariant& item : UserDefaults::standard().arrayForKey(kAlarmsLocationsKey)) {
+    for (const QVariant& item :
+         UserDefaults::standard().arrayForKey(kAlarmsLocationsKey, kMaxStoredListRows)) {
         if (item.typeId() != QMetaType::QVariantMap) {
             qCWarning(lcPalette) << "skipping a stored alarm that is not a dictionary:" << item;
             continue;

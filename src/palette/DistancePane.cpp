@@ -83,14 +83,16 @@ void DistancePane::preparePane() {
     suffix_ = distanceSuffix(UserDefaults::standard().integerForKey(kDistanceUnitsKey));
     units_->setCurrentIndex(unitsAreMiles() ? 0 : 1);
 
-    for (const QVariant& item : UserDefaults::standard().arrayForKey(kDistanceLocationsKey)) {
+    for (const QVariant& item :
+         UserDefaults::standard().arrayForKey(kDistanceLocationsKey, kMaxStoredListRows)) {
         if (item.typeId() != QMetaType::QVariantMap) {
             qCWarning(lcPalette) << "skipping a stored stop that is not a dictionary:" << item;
             continue;
         }
         const QVariantMap entry = item.toMap();
-        insertLocation(gazetteer_.locationForKey(entry.value("Location").toString()),
-                       entry.value("Break").toBool());
+        // Appended without a recalculation each: one below covers them all.
+        rows_->appendStop(gazetteer_.locationForKey(entry.value("Location").toString()),
+                          entry.value("Break").toBool());
     }
     calculate(); // an empty itinerary shows its total too
 

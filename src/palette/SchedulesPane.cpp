@@ -170,8 +170,8 @@ void SchedulesPane::preparePane() {
     const QVariant stored = defaults_.objectForKey(QString::fromLatin1(kSchedulesLocationsKey));
     if (stored.isValid() && stored.typeId() != QMetaType::QVariantList)
         qCWarning(lcPalette) << kSchedulesLocationsKey << "is not a list; no places restored";
-    const QVariantList keys =
-        stored.typeId() == QMetaType::QVariantList ? stored.toList() : QVariantList();
+    const QVariantList keys = defaults_.arrayForKey(QString::fromLatin1(kSchedulesLocationsKey),
+                                                    1 + kSlotCount + kMaxStoredListRows);
     for (int i = 0; i < keys.size(); ++i) {
         const LocationRef place = gazetteer_.locationForKey(keys[i].toString());
         if (i == 0)
@@ -179,7 +179,7 @@ void SchedulesPane::preparePane() {
         else if (i <= kSlotCount)
             pickers_[i - 1]->setLocation(place);
         else
-            insertLocation(place);
+            rows_->addRow(place); // the one recomputation below covers every row
     }
     for (int i = 0; i < kSlotCount; ++i)
         graphs_[i]->setLocation(pickers_[i]->location());

@@ -1,6 +1,7 @@
 #include "places/Gazetteer.h"
 
 #include "places/ZoneRules.h"
+#include "platform/AtomicWrite.h"
 #include "platform/DamagedFile.h"
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
@@ -21,10 +22,34 @@ namespace {
 
 const QString kItems = QStringLiteral("LocationItems");
 
-qint64 versionOf(const QVariantMap& tree) {
-    const QVariant v = tree.value("Version");
+qint64 versionOf(const QVariant& v) {
     if (v.typeId() == QMetaType::QString) return leadingInt(v.toString());
     return v.toLongLong();
+}
+
+qint64 versionOf(const QVariantMap& tree) {
+    return versionOf(tree.value("Version"));
+}
+
+// The version of a place file, from its ends when it stands there, else from a full parse.
+qint64 versionOfFile(const QString& path) {
+    if (const auto v = plist::readTopLevelValue(path, QStringLiteral("Version")))
+        return versionOf(*v);
+    const auto root = plist::readFile(path);
+    return versionOf(root ? root->toMap() : QVariantMap());
+}
+
+// Copies a resource over an installed file, whole or not at all.
+bool installFile(const QString& resource, const QString& installed) {
+    QFile source(resource);
+    QString error;
+    if (!source.open(QIODevice::ReadOnly))
+        error = source.errorString();
+    else if (writeFileAtomically(installed, source.readAll(), &error))
+        return true;
+    qCWarning(lcPlaces).noquote() << "could not install" << installed << "from" << resource << ":"
+                                  << error;
+    return false;
 }
 
 std::optional<QVariantMap> readTree(const QString& path, QString* error) {
@@ -63,9 +88,7 @@ Gazetteer::~Gazetteer() = default;
 
 bool Gazetteer::isCoreResourceNewerThanResourceAtPath(const QString& resource,
                                                       const QString& installed) {
-    const auto res = readTree(resource, nullptr);
-    const auto inst = readTree(installed, nullptr);
-    return versionOf(res.value_or(QVariantMap())) > versionOf(inst.value_or(QVariantMap()));
+    return versionOfFile(resource) > versionOfFile(installed);
 }
 
 void Gazetteer::prepareFiles() {
@@ -76,24 +99,22 @@ void Gazetteer::prepareFiles() {
     const QString user = files_.folder + "/" + kUserPlacesFileName;
     installedCore_.reset();
     if (!QFileInfo::exists(core)) {
-        if (!QFile::copy(coreResource, core))
-            qCWarning(lcPlaces) << "could not install" << core << "from" << coreResource;
+        installFile(coreResource, core);
     } else if ((installedCore_ = readTree(core, nullptr))) {
         // A newer core file replaces the installed one; one that cannot be read is left for
-        // readLocations to keep aside. Each file is parsed once: it is large.
-        auto resource = readTree(coreResource, nullptr);
-        if (versionOf(resource.value_or(QVariantMap())) > versionOf(*installedCore_)) {
-            QFile::remove(core);
-            if (QFile::copy(coreResource, core)) {
+        // readLocations to keep aside. The installed file is parsed once (it is large and read
+        // anyway); the resource only when its version says it is newer.
+        if (versionOfFile(coreResource) > versionOf(*installedCore_)) {
+            QString error;
+            auto resource = readTree(coreResource, &error);
+            if (!resource)
+                qCWarning(lcPlaces) << "could not read" << coreResource << ":" << error;
+            else if (versionOf(*resource) > versionOf(*installedCore_) &&
+                     installFile(coreResource, core))
                 installedCore_ = std::move(resource);
-            } else {
-                installedCore_.reset();
-                qCWarning(lcPlaces) << "could not install" << core << "from" << coreResource;
-            }
         }
     }
-    if (!QFileInfo::exists(user) && !QFile::copy(userResource, user))
-        qCWarning(lcPlaces) << "could not install" << user << "from" << userResource;
+    if (!QFileInfo::exists(user)) installFile(userResource, user);
     // Copies keep the resources' modes, which may be read-only when installed.
     QFile::setPermissions(core, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                     QFile::ReadOther);
@@ -171,7 +192,7 @@ bool Gazetteer::writeLocations() {
         }
         QString error;
         if (!plist::writeFile(path, tree, &error)) {
-            qCWarning(lcPlaces) << "could not write" << path << ":" << error;
+            qCWarning(lcPlaces).noquote() << "could not write" << path << ":" << error;
             ok = false;
         }
     };
@@ -244,8 +265,7 @@ void Gazetteer::duplicateLocation(const LocationRef& location) {
 }
 
 LocationRef Gazetteer::locationForKey(const QString& key) {
-    for (const LocationRef& place : locations())
-        if (place->key() == key) return place;
+    if (LocationRef place = places_->firstWithKey(key)) return place;
     return GeoLocation::create(this);
 }
 

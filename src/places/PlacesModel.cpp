@@ -58,14 +58,32 @@ QHash<int, QByteArray> PlacesModel::roleNames() const {
     return names;
 }
 
+void PlacesModel::buildLookup() const {
+    if (lookupBuilt_) return;
+    rowOfPlace_.clear();
+    rowOfKey_.clear();
+    // Backwards, so that the first of equal entries is the one kept.
+    for (int i = int(items_.size()) - 1; i >= 0; --i) {
+        rowOfPlace_.insert(items_[i].get(), i);
+        rowOfKey_.insert(items_[i]->key(), i);
+    }
+    lookupBuilt_ = true;
+}
+
 int PlacesModel::indexOf(const GeoLocation* location) const {
-    for (int i = 0; i < items_.size(); ++i)
-        if (items_[i].get() == location) return i;
-    return -1;
+    buildLookup();
+    return rowOfPlace_.value(location, -1);
+}
+
+LocationRef PlacesModel::firstWithKey(const QString& key) const {
+    buildLookup();
+    const auto it = rowOfKey_.constFind(key);
+    return it == rowOfKey_.cend() ? LocationRef() : items_.at(*it);
 }
 
 void PlacesModel::watch(const LocationRef& location) {
     GeoLocation* raw = location.get();
+    connect(raw, &GeoLocation::keyChanged, this, [this] { forgetLookup(); });
     connect(raw, &GeoLocation::changed, this, [this, raw] {
         const int row = indexOf(raw);
         if (row >= 0) emit dataChanged(index(row), index(row));
@@ -77,6 +95,7 @@ void PlacesModel::insert(int row, const LocationRef& location) {
     const bool watched = indexOf(location.get()) >= 0;
     beginInsertRows({}, row, row);
     items_.insert(row, location);
+    forgetLookup();
     if (!watched) watch(location);
     endInsertRows();
 }
@@ -85,6 +104,7 @@ void PlacesModel::removeAt(int row) {
     if (row < 0 || row >= items_.size()) return;
     beginRemoveRows({}, row, row);
     const LocationRef gone = items_.takeAt(row);
+    forgetLookup();
     if (indexOf(gone.get()) < 0) gone->disconnect(this);
     endRemoveRows();
 }
@@ -94,6 +114,7 @@ void PlacesModel::replace(int row, const LocationRef& location) {
     const LocationRef old = items_[row];
     const bool watched = indexOf(location.get()) >= 0;
     items_[row] = location;
+    forgetLookup();
     if (indexOf(old.get()) < 0) old->disconnect(this);
     if (!watched) watch(location);
     emit dataChanged(index(row), index(row));
@@ -104,6 +125,7 @@ void PlacesModel::reset(QList<LocationRef> items) {
     for (const LocationRef& old : items_)
         old->disconnect(this);
     items_ = std::move(items);
+    forgetLookup();
     for (const LocationRef& place : items_)
         watch(place);
     endResetModel();

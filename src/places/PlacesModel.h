@@ -37,6 +37,8 @@ class PlacesModel : public QAbstractListModel {
     const QList<LocationRef>& items() const { return items_; }
     LocationRef at(int row) const { return items_.value(row); }
     int indexOf(const GeoLocation* location) const;
+    // The first place with this identifier, or none.
+    LocationRef firstWithKey(const QString& key) const;
 
     void insert(int row, const LocationRef& location);
     void removeAt(int row);
@@ -47,8 +49,15 @@ class PlacesModel : public QAbstractListModel {
 
   private:
     void watch(const LocationRef& location);
+    // Rows by place and by identifier (the first of each), built when first asked after a change,
+    // so that looking up every place of a long list stays linear.
+    void buildLookup() const;
+    void forgetLookup() { lookupBuilt_ = false; }
 
     QList<LocationRef> items_;
+    mutable QHash<const GeoLocation*, int> rowOfPlace_;
+    mutable QHash<QString, int> rowOfKey_;
+    mutable bool lookupBuilt_ = false;
 };
 
 } // namespace qv

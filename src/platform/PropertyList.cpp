@@ -1,8 +1,10 @@
 #include "platform/PropertyList.h"
 
+#include "platform/AtomicWrite.h"
+#include "platform/PropertyListFormats.h"
+
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 
 #include <plist/plist.h>
 
@@ -21,6 +23,7 @@ struct NodeDeleter {
 };
 using Node = std::unique_ptr<void, NodeDeleter>;
 
+// Recurses: binaryWithinLimits bounded the depth before libplist built the tree.
 QVariant toVariant(plist_t node) {
     switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
@@ -149,6 +152,8 @@ std::optional<QVariant> fromData(const QByteArray& bytes, QString* error) {
         if (error) *error = QStringLiteral("empty file");
         return std::nullopt;
     }
+    if (!bytes.startsWith("bplist00")) return fromXml(bytes, error);
+    if (!binaryWithinLimits(bytes, error)) return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
     if (!root) {
@@ -179,17 +184,7 @@ std::optional<QVariant> readFile(const QString& path, QString* error) {
 }
 
 bool writeFile(const QString& path, const QVariant& root, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    const QByteArray xml = toXml(root);
-    if (file.write(xml) != xml.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, toXml(root), error);
 }
 
 } // namespace qv::plist

@@ -10,7 +10,11 @@
 // qint64 (integer), double (real), bool, QDateTime in UTC (date) and QByteArray (data).
 namespace qv::plist {
 
-// Parses XML or binary property-list bytes; nothing when they are not a property list.
+// The deepest nesting of dictionaries and arrays read; the program writes five levels at most.
+inline constexpr int kMaxDepth = 256;
+
+// Parses XML or binary property-list bytes; nothing when they are not a property list or are
+// nested deeper than kMaxDepth.
 std::optional<QVariant> fromData(const QByteArray& bytes, QString* error = nullptr);
 // The XML form of a tree.
 QByteArray toXml(const QVariant& root);
@@ -20,5 +24,10 @@ std::optional<QVariant> readFile(const QString& path, QString* error = nullptr);
 // Writes the XML form atomically: the file is replaced whole or left as it was. False, with the
 // reason in `error`, when the write failed.
 bool writeFile(const QString& path, const QVariant& root, QString* error = nullptr);
+
+// One value of the top dictionary of an XML property-list file, read from the file's ends
+// without parsing the rest: found only when it is the dictionary's first or last entry and a
+// number or a plain text. Nothing otherwise; then read the whole file.
+std::optional<QVariant> readTopLevelValue(const QString& path, const QString& key);
 
 } // namespace qv::plist

@@ -29,6 +29,7 @@ void UserDefaults::reload(const QString& path) {
     path_ = path;
     values_.clear();
     writable_ = true;
+    unsaved_ = false;
     if (!QFileInfo::exists(path)) return;
     QString error;
     const auto root = plist::readFile(path, &error);
@@ -79,6 +80,17 @@ QVariantList UserDefaults::arrayForKey(const QString& key) const {
     return v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList();
 }
 
+QVariantList UserDefaults::arrayForKey(const QString& key, qsizetype maxCount) const {
+    QVariantList items = arrayForKey(key);
+    if (items.size() > maxCount) {
+        qCWarning(lcPlatform).noquote()
+            << "the setting" << key << "holds" << items.size() << "items; reading the first"
+            << maxCount << "and dropping the rest";
+        items.resize(maxCount);
+    }
+    return items;
+}
+
 QVariantMap UserDefaults::dictionaryForKey(const QString& key) const {
     const QVariant v = values_.value(key);
     return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
@@ -91,12 +103,14 @@ void UserDefaults::setObject(const QString& key, const QVariant& value) {
     }
     if (values_.value(key) == value && values_.contains(key)) return;
     values_.insert(key, value);
+    unsaved_ = true;
     synchronize();
     emit valueChanged(key);
 }
 
 void UserDefaults::removeObject(const QString& key) {
     if (values_.remove(key) == 0) return;
+    unsaved_ = true;
     synchronize();
     emit valueChanged(key);
 }
@@ -114,9 +128,10 @@ bool UserDefaults::synchronize() {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QString error;
     if (!plist::writeFile(path_, values_, &error)) {
-        qCWarning(lcPlatform) << "could not write settings to" << path_ << ":" << error;
+        qCWarning(lcPlatform).noquote() << "could not write settings to" << path_ << ":" << error;
         return false;
     }
+    unsaved_ = false;
     return true;
 }
 

@@ -7,6 +7,10 @@
 
 namespace qv {
 
+// The most rows a pane restores from a stored list: far more than anyone keeps by hand, few
+// enough that restoring them never holds up the start.
+inline constexpr qsizetype kMaxStoredListRows = 1000;
+
 // The user's settings: property-list values by key, kept in one XML property list
 // ($XDG_CONFIG_HOME/quorvane/com.lomarvik.quorvane.plist) and written atomically on each change.
 class UserDefaults : public QObject {
@@ -30,6 +34,8 @@ class UserDefaults : public QObject {
     double doubleForKey(const QString& key) const;
     QString stringForKey(const QString& key) const;
     QVariantList arrayForKey(const QString& key) const;
+    // At most the first `maxCount` items, with one log line when there were more.
+    QVariantList arrayForKey(const QString& key, qsizetype maxCount) const;
     QVariantMap dictionaryForKey(const QString& key) const;
 
     void setObject(const QString& key, const QVariant& value);
@@ -41,8 +47,10 @@ class UserDefaults : public QObject {
     void setObjectIfMissingKey(const QVariant& value, const QString& key);
     void setBoolIfMissingKey(bool value, const QString& key);
 
-    // Writes the file now; false (and a log line) when that failed.
+    // Writes the file now; false (and a log line) when that failed. A failed write is tried
+    // again at the next change, or at quit through hasUnsavedChanges.
     bool synchronize();
+    bool hasUnsavedChanges() const { return unsaved_; }
 
   signals:
     void valueChanged(const QString& key);
@@ -51,6 +59,7 @@ class UserDefaults : public QObject {
     QString path_;
     QVariantMap values_;
     bool writable_ = true;
+    bool unsaved_ = false;
 };
 
 } // namespace qv

@@ -99,7 +99,7 @@ void StripController::awakeFromNib() {
         defaults().setObject(kStripClockWidthKey, qint64(kStripClockWidthFirstValue));
     }
     const QVariant stored = defaults().objectForKey(kStripClockItemsKey);
-    const QVariantList items = stored.toList();
+    const QVariantList items = defaults().arrayForKey(kStripClockItemsKey, kMaxClockCount);
     if (stored.isValid() && items.isEmpty())
         qCWarning(lcStrip) << "the stored clock list holds no clock; showing the first clocks";
     if (!items.isEmpty()) {

@@ -80,7 +80,7 @@ bool WeatherPane::celsius() const {
 }
 
 void WeatherPane::preparePane() {
-    for (const QVariant& key : defaults_.arrayForKey(kWeatherLocationsKey))
+    for (const QVariant& key : defaults_.arrayForKey(kWeatherLocationsKey, kMaxStoredListRows))
         insertLocation(gazetteer().locationForKey(key.toString()));
 }
 

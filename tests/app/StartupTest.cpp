@@ -5,7 +5,9 @@
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -167,5 +169,53 @@ TEST(Startup, CommandLineAndMissingDisplayOrResources) {
             EXPECT_TRUE(out.contains("--help") && out.contains("--version")) << out.toStdString();
             EXPECT_FALSE(out.contains("--help-all"));
         }
+    }
+}
+
+// A quit signal at any moment of a start with overlong stored lists ends the program soon and
+// loses nothing: the settings and place files stay readable, no temporary file is left, and a
+// program that got as far as its quit order stores the lists cut to their size.
+TEST(Startup, AQuitSignalDuringStartUpLosesNothing) {
+    for (const int delay : {0, 40, 150, 400}) {
+        SCOPED_TRACE(testing::Message() << "signal after " << delay << " ms");
+        PlacesFixture f;
+        f.corePlaces = {f.place("6104", "First", "ZZ/Earth"),
+                        f.place("4515", "Second", "ZZ/Earth")};
+        f.writeResources();
+        QVariantList clocks, rows;
+        for (int i = 0; i < 20000; ++i) {
+            clocks.append(QVariantMap{{"Location", "4515"}});
+            rows.append("6104");
+        }
+        f.defaults->setObject("StripWindowClockItems", clocks);
+        f.defaults->setObject("SchedulesLocations", rows);
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUORVANE_RESOURCES", f.resources());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(QUORVANE_EXECUTABLE, {});
+        ASSERT_TRUE(program.waitForStarted());
+        QThread::msleep(delay);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(20000));
+
+        const auto settings = plist::readFile(UserDefaults::standardPath());
+        ASSERT_TRUE(settings);
+        const QVariantList storedClocks = settings->toMap().value("StripWindowClockItems").toList();
+        const QVariantList storedRows = settings->toMap().value("SchedulesLocations").toList();
+        if (program.exitStatus() == QProcess::NormalExit) {
+            EXPECT_EQ(program.exitCode(), 0);
+            // Either untouched (quit before the lists were read) or stored cut to size.
+            EXPECT_TRUE(storedClocks.size() == 20000 || storedClocks.size() == 10);
+            EXPECT_TRUE(storedRows.size() == 20000 || storedRows.size() == 7 + 1000);
+        } else {
+            EXPECT_EQ(storedClocks.size(), 20000); // ended before anything was written
+        }
+        for (const QString& folder :
+             {QFileInfo(UserDefaults::standardPath()).absolutePath(), f.installed()})
+            EXPECT_EQ(QDir(folder).entryList({"*.new-*"}, QDir::Files | QDir::Hidden),
+                      QStringList());
     }
 }

@@ -328,3 +328,17 @@ TEST_F(SchedulesPaneTest, SheetOpenAtDestructionIsClosed) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!sheet || !sheet->isVisible());
 }
+
+TEST_F(SchedulesPaneTest, AnOverlongStoredListIsReadUpToItsLimit) {
+    QStringList keys(7, "ny");
+    for (int i = 0; i < kMaxStoredListRows + 500; ++i)
+        keys << (i % 2 ? "syd" : "lon");
+    store(keys);
+    pane->preparePane();
+    const QAbstractItemModel* rows = pane->arrangedRows();
+    ASSERT_EQ(rows->rowCount(), kMaxStoredListRows);
+    // Every row, the last included, got its time in the one recomputation.
+    EXPECT_FALSE(rows->index(rows->rowCount() - 1, 1).data().toString().isEmpty());
+    pane->disposePane();
+    EXPECT_EQ(stored(), keys.mid(0, 7 + kMaxStoredListRows));
+}

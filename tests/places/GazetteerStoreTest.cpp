@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,4 +159,79 @@ TEST_F(Store, FavouritesStoredTwiceOrUnknownAreHarmless) {
     EXPECT_FALSE(g.locationForKey("1")->selected());
     g.writeLocations();
     EXPECT_EQ(f.defaults->arrayForKey("GazetteerSelectedItems"), QVariantList{"2"});
+}
+
+TEST_F(Store, OnlyAReadableNewerResourceReplacesTheCoreFile) {
+    const QString resource = f.resources() + "/com.lomarvik.locations.core.plist";
+    const QByteArray good =
+        plist::toXml(QVariantMap{{"LocationItems", QVariantList{f.place("1", "Alpha", "ZZ/Earth")}},
+                                 {"Version", qint64(9)}});
+    struct Case {
+        const char* what;
+        QByteArray resource;
+        QString firstKey;
+    } const cases[] = {
+        // Its version stands at its end, but what comes before is damaged.
+        {"damaged", QByteArray(good).replace("<dict>\n\t\t\t<key>", "<dict><dict><key>"), "9"},
+        // The version between other keys is found by the full parse.
+        {"version inside",
+         plist::toXml(QVariantMap{{"LocationItems", QVariantList{f.place("1", "A", "ZZ/Earth")}},
+                                  {"Version", qint64(9)},
+                                  {"Zone", "x"}}),
+         "1"},
+        {"version last", good, "1"},
+    };
+    for (const Case& c : cases) {
+        QDir().mkpath(f.installed());
+        plist::writeFile(
+            f.installed() + "/com.lomarvik.locations.core.plist",
+            QVariantMap{{"LocationItems", QVariantList{f.place("9", "Old", "ZZ/Earth")}},
+                        {"Version", qint64(5)}});
+        QFile file(resource);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.resource);
+        file.close();
+        EXPECT_EQ(keys(f.open()).first(), c.firstKey) << c.what;
+    }
+}
+
+TEST_F(Store, AFullDiskKeepsBothPlaceFilesAsTheyWere) {
+    Gazetteer& g = f.open();
+    g.writeLocations();
+    const QStringList names{"com.lomarvik.locations.core.plist",
+                            "com.lomarvik.locations.user.plist"};
+    QList<QByteArray> before;
+    for (const QString& name : names) {
+        QFile file(f.installed() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        before << file.readAll();
+    }
+    for (int i = 0; i < 50; ++i)
+        g.addLocation(GeoLocation::create(&g));
+    {
+        FullDisk full(512);
+        EXPECT_FALSE(g.writeLocations());
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        QFile file(f.installed() + "/" + names[i]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before[i]) << names[i].toStdString();
+    }
+    EXPECT_EQ(QDir(f.installed()).entryList(QDir::Files | QDir::Hidden), names);
+}
+
+TEST_F(Store, DeeplyNestedPlaceFilesAreKeptAside) {
+    for (const char* name :
+         {"com.lomarvik.locations.core.plist", "com.lomarvik.locations.user.plist"}) {
+        QDir(f.installed()).removeRecursively();
+        QDir().mkpath(f.installed());
+        QFile file(f.installed() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<plist><dict><key>LocationItems</key>" +
+                   QByteArray("<array>").repeated(100000) +
+                   QByteArray("</array>").repeated(100000) + "</dict></plist>");
+        file.close();
+        EXPECT_EQ(keys(f.open()), (QStringList{"1", "2", "U7"})) << name;
+        EXPECT_EQ(QDir(f.installed()).entryList({QString(name) + ".damaged-*"}).size(), 1) << name;
+    }
 }

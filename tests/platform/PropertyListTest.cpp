@@ -58,3 +58,48 @@ TEST(PropertyList, WriteFailsLoudlyAndLeavesNothingHalfWritten) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(plist::readFile(path)->toMap()["a"].toLongLong(), 1);
 }
+
+TEST(PropertyList, TopLevelValueFromTheFileEnds) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/v.plist";
+    const QByteArray big =
+        "<key>Items</key><array>" +
+        QByteArray("<dict><key>Version</key><integer>7</integer></dict>").repeated(500) +
+        "</array>";
+    struct Case {
+        const char* what;
+        QByteArray document;
+        QVariant found; // invalid: not found from the ends
+    } const cases[] = {
+        {"last entry",
+         "<plist><dict>" + big + "<key>Version</key><integer>3</integer></dict></plist>\n",
+         qint64(3)},
+        {"first entry, as text",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//x//y\" \"z\">\n<plist "
+         "version=\"1.0\">\n<dict>\n\t<key>Version</key>\n\t<string>12b</string>" +
+             big + "</dict></plist>",
+         QString("12b")},
+        {"between others",
+         "<plist><dict>" + big +
+             "<key>Version</key><integer>3</integer><key>Z</key><true/></dict></plist>",
+         QVariant()},
+        {"only in a nested dictionary", "<plist><dict>" + big + "</dict></plist>", QVariant()},
+        {"after a comment",
+         "<plist><dict>" + big + "<key>Version</key><integer>3</integer><!-- --></dict></plist>",
+         QVariant()},
+    };
+    for (const Case& c : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.document);
+        f.close();
+        const auto value = plist::readTopLevelValue(path, "Version");
+        EXPECT_EQ(value.value_or(QVariant()), c.found) << c.what;
+        // Whatever the ends say agrees with the whole document.
+        if (value) {
+            EXPECT_EQ(plist::readFile(path)->toMap().value("Version"), *value) << c.what;
+        }
+    }
+    EXPECT_EQ(plist::fromData("\xEF\xBB\xBF<plist><true/></plist>").value_or(QVariant()),
+              QVariant(true));
+}

@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.h"
 
+#include "support/FullDisk.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -47,4 +48,45 @@ TEST(UserDefaults, DamagedFileIsKeptAside) {
     QFile kept(QFileInfo(path).absolutePath() + "/" + aside.first());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("not a property list"));
+}
+
+TEST(UserDefaults, AWriteThatFailedIsTriedAgain) {
+    TempHome home;
+    const QString path = UserDefaults::standardPath();
+    UserDefaults d(path);
+    d.setObject("Kept", QStringLiteral("before"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        FullDisk full(before.size() / 2);
+        d.setObject("Big", QString(10000, 'x'));
+        EXPECT_TRUE(d.hasUnsavedChanges());
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    // At quit (or at the next change) the file gets everything.
+    EXPECT_TRUE(d.synchronize());
+    EXPECT_FALSE(d.hasUnsavedChanges());
+    UserDefaults again(path);
+    EXPECT_EQ(again.stringForKey("Big").size(), 10000);
+    EXPECT_EQ(again.stringForKey("Kept"), "before");
+}
+
+TEST(UserDefaults, ADeeplyNestedFileIsKeptAsideAndTheProgramGoesOn) {
+    TempHome home;
+    const QString path = UserDefaults::standardPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<plist><dict><key>A</key>" + QByteArray("<array>").repeated(100000));
+    f.close();
+    UserDefaults d(path);
+    EXPECT_FALSE(d.contains("A"));
+    d.setBool("New", true);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({"*.damaged-*"}, QDir::Files).size(),
+              1);
+    EXPECT_TRUE(UserDefaults(path).boolForKey("New"));
 }

@@ -355,3 +355,12 @@ TEST_F(StripControllerTest, TheContextMenuEndsWithTheSharedMenus) {
 }
 
 } // namespace
+
+TEST_F(StripControllerTest, AnOverlongStoredClockListGivesTheMostTheMenuOffers) {
+    QVariantList items;
+    for (int i = 0; i < 5000; ++i)
+        items.append(QVariantMap{{"Color", archivedClockColor(Qt::green)}, {"Location", "4515"}});
+    defaults().setObject("StripWindowClockItems", items);
+    start();
+    EXPECT_EQ(keys(), QStringList(StripController::kMaxClockCount, "4515"));
+}

@@ -1,0 +1,41 @@
+// The place-file work of a second start: the installed core file read in full, the shipped one's
+// version read from its end, and the whole gazetteer built over the shipped resources.
+#include "places/Gazetteer.h"
+#include "platform/Paths.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+#include "support/TempHome.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace qv;
+
+namespace {
+
+QString coreFile() {
+    return paths::resourcePath(kCorePlacesFileName);
+}
+
+void BM_ReadCorePlaceFile(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plist::readFile(coreFile()));
+}
+BENCHMARK(BM_ReadCorePlaceFile)->Unit(benchmark::kMillisecond);
+
+void BM_CorePlaceFileVersion(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plist::readTopLevelValue(coreFile(), "Version"));
+}
+BENCHMARK(BM_CorePlaceFileVersion)->Unit(benchmark::kMicrosecond);
+
+void BM_GazetteerSecondStart(benchmark::State& state) {
+    TempHome home;
+    UserDefaults defaults(home.configHome() + "/settings.plist");
+    const Gazetteer::Files files{home.dataHome() + "/Quorvane", paths::resourceRoot(), &defaults};
+    Gazetteer first(files); // installs the place files
+    for (auto _ : state)
+        Gazetteer g(files);
+}
+BENCHMARK(BM_GazetteerSecondStart)->Unit(benchmark::kMillisecond);
+
+} // namespace
