@@ -170,13 +170,15 @@ void MapController::drawBackground() {
 
 void MapController::postImage() {
     // None when the main thread is letting go of the controller; it stops this thread next.
-    std::shared_ptr<MapController> self = weak_from_this().lock();
-    if (!self) return;
+    if (weak_from_this().expired()) return;
     QImage snapshot = imageFromEarthBitmap(earth_.data(), pixelsWide_, pixelsHigh_);
-    // The notice keeps the controller alive until it has run on the main thread.
+    // The notice does not keep the controller alive: once its owner has let go of it, the image
+    // is wanted by nobody, and the delegate may be gone with the owner.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [self = std::move(self), snapshot = std::move(snapshot)]() mutable {
+        [weak = weak_from_this(), snapshot = std::move(snapshot)]() mutable {
+            const std::shared_ptr<MapController> self = weak.lock();
+            if (!self) return;
             self->image_ = std::move(snapshot);
             if (self->delegate_) self->delegate_->imageUpdated();
         },
