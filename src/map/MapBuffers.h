@@ -4,12 +4,19 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace qv {
 
 struct GeoPoint {
     double latitude = 0;
     double longitude = 0;
+};
+
+// Columns x0 to x1 - 1 of a row, all on the map.
+struct OnMapRun {
+    std::uint32_t x0 = 0;
+    std::uint32_t x1 = 0;
 };
 
 // The two buffers of a frame, both W x H entries in rows, top row first: the earth bitmap (four
@@ -31,6 +38,36 @@ struct MapBuffers {
     void clearAlphaBytes(std::uint32_t y0, std::uint32_t y1) {
         for (std::size_t i = std::size_t(y0) * width; i < std::size_t(y1) * width; ++i)
             earth[i * 4] = 0;
+    }
+
+    // The on-map pixels of row y, from its marks.
+    void collectRuns(std::uint32_t y, std::vector<OnMapRun>& runs) const {
+        runs.clear();
+        const std::uint8_t* line = earthPixel(0, y);
+        for (std::uint32_t x = 0; x < width;) {
+            if (!line[4 * x]) {
+                ++x;
+                continue;
+            }
+            const std::uint32_t x0 = x;
+            while (x < width && line[4 * x])
+                ++x;
+            runs.push_back({x0, x});
+        }
+    }
+
+    // Marks row y again from its runs, as the projection left it.
+    void markRuns(std::uint32_t y, const std::vector<OnMapRun>& runs) {
+        std::uint8_t* line = earthPixel(0, y);
+        std::uint32_t x = 0;
+        for (const OnMapRun& run : runs) {
+            for (; x < run.x0; ++x)
+                line[4 * x] = 0;
+            for (; x < run.x1; ++x)
+                line[4 * x] = 0xFF;
+        }
+        for (; x < width; ++x)
+            line[4 * x] = 0;
     }
 
     // Marks pixel (x, y) as on the map and stores its point. A point with no value (NaN or

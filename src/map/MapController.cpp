@@ -14,6 +14,12 @@ namespace qv {
 
 namespace {
 
+// The threads that share a frame that is not paced: the first frame after a start or a change
+// comes at once, while paced frames are spread over the interval on the render thread alone.
+unsigned renderThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
 // A size from the parameters: a view too small for any pixel gives none.
 std::uint32_t pixelCount(int value) {
     return std::uint32_t(std::max(value, 0));
@@ -50,7 +56,7 @@ MapController::MapController(const MapParameters& parameters, CacheController& c
       cacheController_(cacheController), resourcesDirectory_(resourcesDirectory),
       parameters_(parameters) {
     allocPixels();
-    mapEngine_ = std::make_unique<MapEngine>(*this);
+    mapEngine_ = std::make_unique<MapEngine>(*this, renderThreads());
 }
 
 MapController::~MapController() {
@@ -165,7 +171,7 @@ void MapController::drawBackground() {
             }
         }
     }
-    if (!starfield_.empty()) std::memcpy(earth_.data(), starfield_.data(), earth_.size());
+    if (!starfield_.empty()) mapEngine_->paintBackground(starfield_.data());
 }
 
 void MapController::postImage() {

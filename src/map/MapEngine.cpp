@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qv {
 
@@ -24,8 +25,9 @@ double finiteOrZero(double v) {
 
 } // namespace
 
-MapEngine::MapEngine(MapEngineHost& host)
-    : host_(host), width_(host.pixelsWide()), height_(host.pixelsHigh()) {}
+MapEngine::MapEngine(MapEngineHost& host, unsigned threads)
+    : host_(host), width_(host.pixelsWide()), height_(host.pixelsHigh()), workers_(threads),
+      runs_(height_) {}
 
 void MapEngine::applyParameters() {
     const MapParameters& p = host_.parameters();
@@ -103,18 +105,50 @@ ProjectionFrame MapEngine::projectionFrame() const {
 }
 
 ShadingFrame MapEngine::shadingFrame() {
-    return makeShadingFrame(sky_.sun, sky_.moon, displayShading_, displayBrightness_,
-                            displayProjection_, projectionFrame(), vmBaseAddr_, longitudeCosines_);
+    const ShadingFrame s =
+        makeShadingFrame(sky_.sun, sky_.moon, displayShading_, displayBrightness_,
+                         displayProjection_, projectionFrame(), vmBaseAddr_, tables_);
+    constexpr std::uint32_t words = 65536, chunk = 2048;
+    workers_.forEachRow(words / chunk, 1, [&](std::uint32_t i) {
+        fillBodyCosines(tables_, sky_.sun, sky_.moon, s.moonFromAltitude, i * chunk,
+                        (i + 1) * chunk);
+    });
+    return s;
+}
+
+void MapEngine::paintBackground(const std::uint8_t* background) {
+    std::uint8_t* earth = host_.earthBaseAddr();
+    if (!earth || !background) return;
+    const std::size_t rowBytes = std::size_t(width_) * 4;
+    workers_.forEachRow(height_, kChunkRows * 4, [&](std::uint32_t y) {
+        std::memcpy(earth + y * rowBytes, background + y * rowBytes, rowBytes);
+    });
 }
 
 void MapEngine::projectionDispatch() {
     setCenter();
-    const RowProjection project = projectionForKind(displayProjection_);
-    if (!project) return;
     MapBuffers b = acquireBaseAddress();
     if (!b.earth || !b.positions) return;
-    b.clearAlphaBytes(0, height_);
-    project(projectionFrame(), 0, height_, b);
+    const RowProjection project = projectionForKind(displayProjection_);
+    const ViewKey key{b.positions,  project ? displayProjection_ : 0,
+                      displayZoom_, displayInvert_,
+                      viewLat_,     viewLon_};
+    if (kept_ == key) {
+        workers_.forEachRow(height_, kChunkRows, [&](std::uint32_t y) { b.markRuns(y, runs_[y]); });
+        return;
+    }
+    const ProjectionFrame frame = projectionFrame();
+    workers_.forEachRow(height_, kChunkRows, [&](std::uint32_t y) {
+        MapBuffers row = b;
+        row.clearAlphaBytes(y, y + 1);
+        if (project) project(frame, y, y + 1, row); // an unknown code puts nothing on the map
+        row.collectRuns(y, runs_[y]);
+    });
+    kept_ = key;
+}
+
+bool MapEngine::paced() const {
+    return !host_.renderImmediately() && host_.renderDistributed();
 }
 
 void MapEngine::renderPixels() {
@@ -123,10 +157,19 @@ void MapEngine::renderPixels() {
     const ShadingFrame s = shadingFrame();
     MapBuffers b = acquireBaseAddress();
     if (b.earth && b.positions) {
-        for (std::uint32_t row = 0; row < height_; ++row) {
-            shadeRow(s, row, b);
-            ++scanLine_;
-            if (host_.waitForStopUntil(blockUntil())) break;
+        const auto shade = [&](std::uint32_t row) { shadeRow(s, runs_[row], row, b); };
+        if (paced()) {
+            for (std::uint32_t row = 0; row < height_; ++row) {
+                shade(row);
+                ++scanLine_;
+                if (host_.waitForStopUntil(blockUntil())) break;
+            }
+        } else {
+            // The deadline has passed: each wait only looks for a stop.
+            workers_.forEachRow(height_, kChunkRows, shade, [&] {
+                ++scanLine_;
+                return host_.waitForStopUntil(blockUntil());
+            });
         }
     }
     scanLine_ = 0;

@@ -3,31 +3,37 @@
 #include "calendar/Instant.h"
 #include "map/MapBuffers.h"
 #include "map/MapEngineHost.h"
+#include "map/MapEngineWorkers.h"
 #include "map/ProjectionFrame.h"
 #include "map/Shading.h"
 #include "map/SkyPoints.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace qv {
 
 // The worker of a map controller's render thread. Per frame the controller calls, in this order,
 // applyParameters, projectionDispatch and renderPixels. The engine keeps the sizes of its host at
-// creation and owns nothing.
+// creation. The projection of a view (size, projection, zoom, centre, inversion) is kept while
+// only the time changes; a frame that is not paced shares its rows with helper threads.
 class MapEngine {
   public:
-    explicit MapEngine(MapEngineHost& host);
+    explicit MapEngine(MapEngineHost& host, unsigned threads = 1);
     MapEngine(const MapEngine&) = delete;
     MapEngine& operator=(const MapEngine&) = delete;
 
     // Takes the display fields, the cache file and the frame's instant (the end of its paced
     // rendering) from the host.
     void applyParameters();
-    // Places the view centre, then runs the chosen projection over the whole image.
+    // Places the view centre, then runs the chosen projection over the whole image, or, for the
+    // view of the last frame, marks its on-map pixels again.
     void projectionDispatch();
     void setCenter();
-    // Shades every row, waiting after each for its deadline or a stop request.
+    // Shades every row, waiting after each for its deadline or a stop request. A frame that is
+    // not paced is shared with the helpers; it still looks for a stop after each row.
     void renderPixels();
     // The deadline after the rows done so far.
     Instant blockUntil() const;
@@ -38,15 +44,35 @@ class MapEngine {
     double viewLon() const { return viewLon_; }
     double jDate() const { return jDate_; }
 
-    // The pieces of a frame, for callers that split its rows (each band projected, then shaded,
-    // on its own thread).
+    // Copies a background of the image's size (alpha, red, green, blue per pixel) over the earth
+    // bitmap, the rows shared with the helpers.
+    void paintBackground(const std::uint8_t* background);
+
+    // The threads that share a frame that is not paced, this one included.
+    void setThreads(unsigned threads) { workers_.setThreads(threads); }
+    unsigned threads() const { return workers_.threads(); }
+
     MapBuffers acquireBaseAddress();
     ProjectionFrame projectionFrame() const;
-    // The shading of the frame at `jDate`; it points into tables that the engine keeps.
-    ShadingFrame shadingFrame();
     int displayProjection() const { return displayProjection_; }
 
   private:
+    // What the positions of a frame depend on.
+    struct ViewKey {
+        const std::uint32_t* positions = nullptr;
+        int projection = 0;
+        int zoom = 0;
+        bool invert = false;
+        double lat = 0;
+        double lon = 0;
+        bool operator==(const ViewKey&) const = default;
+    };
+    static constexpr std::uint32_t kChunkRows = 4;
+
+    // The shading of the frame at `jDate`; it points into tables that the engine keeps.
+    ShadingFrame shadingFrame();
+    bool paced() const;
+
     MapEngineHost& host_;
     std::uint32_t width_;
     std::uint32_t height_;
@@ -66,7 +92,10 @@ class MapEngine {
     int displayShading_ = 0;
     int displayCentering_ = 0;
     std::shared_ptr<const PlaceClock> displayGeoLocation_;
-    LongitudeCosines longitudeCosines_;
+    ShadingTables tables_;
+    MapEngineWorkers workers_;
+    std::optional<ViewKey> kept_;
+    std::vector<std::vector<OnMapRun>> runs_; // per row, of the kept view
 };
 
 } // namespace qv

@@ -33,16 +33,6 @@ qv::GeoPoint subSolarPoint(qv::Instant t) {
     return {dec, std::remainder(ra - gmst, 360.0)};
 }
 
-struct PlaceAt : qv::PlaceClock {
-    double lat, lon;
-    PlaceAt(double la, double lo) : lat(la), lon(lo) {}
-    double latitude() const override { return lat; }
-    double longitude() const override { return lon; }
-    qv::LocalDate localTimeForGMT(qv::Instant t) const override { return t; }
-    qv::Instant gmtForLocalTime(qv::LocalDate t) const override { return t; }
-    qv::Instant gmtForLocalMidnight(qv::LocalDate t) const override { return t; }
-};
-
 void renderFrame(MapTestHost& host) {
     qv::MapEngine engine(host);
     engine.applyParameters();
