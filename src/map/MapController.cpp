@@ -86,6 +86,14 @@ void MapController::killThread() {
     stopThread();
 }
 
+void MapController::resume() {
+    if (!cacheController_.isCachePrepared()) return;
+    lock_.lock();
+    const bool idle = lock_.condition() == Idle;
+    lock_.unlock();
+    if (idle) openThread();
+}
+
 bool MapController::stopThread() {
     lock_.lock();
     const bool running = lock_.condition() == Running;
@@ -186,6 +194,7 @@ void MapController::postImage() {
             const std::shared_ptr<MapController> self = weak.lock();
             if (!self) return;
             self->image_ = std::move(snapshot);
+            self->image_.setDevicePixelRatio(self->devicePixelRatio_);
             if (self->delegate_) self->delegate_->imageUpdated();
         },
         Qt::QueuedConnection);
