@@ -8,6 +8,7 @@
 //                              a synthetic one)
 // QUORVANE_BENCH_PNG=folder    writes the frame of each projection to folder/projection-N.png
 // QUORVANE_BENCH_IMAGE=3       renders the political map instead of the satellite map
+// QUORVANE_BENCH_SHADING=N     shading kind N instead of 1 (moonlight by the moon's altitude)
 
 #include "calendar/CivilCalendar.h"
 #include "map/CacheController.h"
@@ -145,7 +146,8 @@ class BenchHost : public qv::MapEngineHost {
                                    ? int(qv::MapImageKind::Political)
                                    : int(qv::MapImageKind::Satellite);
         params_.displayProjection = projection;
-        params_.displayShading = int(qv::ShadingKind::MoonAltitude);
+        const int shading = qEnvironmentVariableIntValue("QUORVANE_BENCH_SHADING");
+        params_.displayShading = shading ? shading : int(qv::ShadingKind::MoonAltitude);
         params_.displayUpdateFrequency = 1;
         params_.displayBrightness = 100;
     }
