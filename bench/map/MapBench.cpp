@@ -198,7 +198,7 @@ void frames(benchmark::State& state, bool newView) {
     BenchHost host(projection);
     qv::MapEngine engine(host, unsigned(state.range(1)));
     const auto frame = [&] {
-        engine.paintBackground(World::instance().background().data());
+        engine.setBackground(World::instance().background().data());
         engine.applyParameters();
         engine.projectionDispatch();
         engine.renderPixels();

@@ -179,7 +179,7 @@ void MapController::drawBackground() {
             }
         }
     }
-    if (!starfield_.empty()) mapEngine_->paintBackground(starfield_.data());
+    mapEngine_->setBackground(starfield_.empty() ? nullptr : starfield_.data());
 }
 
 void MapController::postImage() {

@@ -105,24 +105,9 @@ ProjectionFrame MapEngine::projectionFrame() const {
 }
 
 ShadingFrame MapEngine::shadingFrame() {
-    const ShadingFrame s =
-        makeShadingFrame(sky_.sun, sky_.moon, displayShading_, displayBrightness_,
-                         displayProjection_, projectionFrame(), vmBaseAddr_, tables_);
-    constexpr std::uint32_t words = 65536, chunk = 2048;
-    workers_.forEachRow(words / chunk, 1, [&](std::uint32_t i) {
-        fillBodyCosines(tables_, sky_.sun, sky_.moon, s.moonFromAltitude, i * chunk,
-                        (i + 1) * chunk);
-    });
-    return s;
-}
-
-void MapEngine::paintBackground(const std::uint8_t* background) {
-    std::uint8_t* earth = host_.earthBaseAddr();
-    if (!earth || !background) return;
-    const std::size_t rowBytes = std::size_t(width_) * 4;
-    workers_.forEachRow(height_, kChunkRows * 4, [&](std::uint32_t y) {
-        std::memcpy(earth + y * rowBytes, background + y * rowBytes, rowBytes);
-    });
+    return makeShadingFrame(sky_.sun, sky_.moon, displayShading_, displayBrightness_,
+                            displayProjection_, projectionFrame(), vmBaseAddr_,
+                            samples_.empty() ? nullptr : samples_.data(), tables_);
 }
 
 void MapEngine::projectionDispatch() {
@@ -134,15 +119,22 @@ void MapEngine::projectionDispatch() {
                       displayZoom_, displayInvert_,
                       viewLat_,     viewLon_};
     if (kept_ == key) {
-        workers_.forEachRow(height_, kChunkRows, [&](std::uint32_t y) { b.markRuns(y, runs_[y]); });
+        // Shading overwrites every mark; only rows left by a stop need them (leaveUnshaded).
+        marksDue_ = true;
         return;
     }
+    marksDue_ = false;
     const ProjectionFrame frame = projectionFrame();
+    samples_.resize(std::size_t(width_) * height_);
     workers_.forEachRow(height_, kChunkRows, [&](std::uint32_t y) {
         MapBuffers row = b;
         row.clearAlphaBytes(y, y + 1);
         if (project) project(frame, y, y + 1, row); // an unknown code puts nothing on the map
         row.collectRuns(y, runs_[y]);
+        const std::size_t first = std::size_t(y) * width_;
+        for (const OnMapRun& run : runs_[y])
+            for (std::uint32_t x = run.x0; x < run.x1; ++x)
+                samples_[first + x] = shading::pixelSample(b.positions[first + x]);
     });
     kept_ = key;
 }
@@ -151,25 +143,50 @@ bool MapEngine::paced() const {
     return !host_.renderImmediately() && host_.renderDistributed();
 }
 
+void MapEngine::leaveUnshaded(std::uint32_t row, MapBuffers& b) {
+    if (background_) {
+        const std::size_t bytes = std::size_t(width_) * 4;
+        std::memcpy(b.earthPixel(0, row), background_ + row * bytes, bytes);
+        b.markRuns(row, runs_[row]);
+    } else if (marksDue_) {
+        b.markRuns(row, runs_[row]);
+    }
+}
+
 void MapEngine::renderPixels() {
     scanLine_ = 0;
     startTime_ = host_.currentInstant();
     const ShadingFrame s = shadingFrame();
     MapBuffers b = acquireBaseAddress();
     if (b.earth && b.positions) {
-        const auto shade = [&](std::uint32_t row) { shadeRow(s, runs_[row], row, b); };
+        const std::size_t rowBytes = std::size_t(width_) * 4;
+        const auto shade = [&](std::uint32_t row) {
+            shadeRow(s, runs_[row], row, b, background_ ? background_ + row * rowBytes : nullptr);
+        };
         if (paced()) {
             for (std::uint32_t row = 0; row < height_; ++row) {
                 shade(row);
                 ++scanLine_;
-                if (host_.waitForStopUntil(blockUntil())) break;
+                if (!host_.waitForStopUntil(blockUntil())) continue;
+                while (++row < height_)
+                    leaveUnshaded(row, b);
             }
         } else {
             // The deadline has passed: each wait only looks for a stop.
-            workers_.forEachRow(height_, kChunkRows, shade, [&] {
-                ++scanLine_;
-                return host_.waitForStopUntil(blockUntil());
-            });
+            shaded_.assign(height_, 0);
+            bool stopped = false;
+            workers_.forEachRow(
+                height_, kChunkRows,
+                [&](std::uint32_t row) {
+                    shade(row);
+                    shaded_[row] = 1;
+                },
+                [&] {
+                    ++scanLine_;
+                    return stopped = host_.waitForStopUntil(blockUntil());
+                });
+            for (std::uint32_t row = 0; stopped && row < height_; ++row)
+                if (!shaded_[row]) leaveUnshaded(row, b);
         }
     }
     scanLine_ = 0;

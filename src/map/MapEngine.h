@@ -44,9 +44,11 @@ class MapEngine {
     double viewLon() const { return viewLon_; }
     double jDate() const { return jDate_; }
 
-    // Copies a background of the image's size (alpha, red, green, blue per pixel) over the earth
-    // bitmap, the rows shared with the helpers.
-    void paintBackground(const std::uint8_t* background);
+    // The background of the frames from now on: an image of the bitmap's size (alpha, red,
+    // green, blue per pixel) that must outlive its use, or null to keep what the bitmap holds.
+    // Each row takes it as it is shaded, which spares a pass over the bitmap; the rows that a
+    // stop leaves unshaded take it then, with their marks.
+    void setBackground(const std::uint8_t* background) { background_ = background; }
 
     // The threads that share a frame that is not paced, this one included.
     void setThreads(unsigned threads) { workers_.setThreads(threads); }
@@ -72,6 +74,8 @@ class MapEngine {
     // The shading of the frame at `jDate`; it points into tables that the engine keeps.
     ShadingFrame shadingFrame();
     bool paced() const;
+    // Rows that a stop left unshaded, as the projection marked them, over the background.
+    void leaveUnshaded(std::uint32_t row, MapBuffers& b);
 
     MapEngineHost& host_;
     std::uint32_t width_;
@@ -95,7 +99,11 @@ class MapEngine {
     ShadingTables tables_;
     MapEngineWorkers workers_;
     std::optional<ViewKey> kept_;
-    std::vector<std::vector<OnMapRun>> runs_; // per row, of the kept view
+    bool marksDue_ = false; // the kept view's marks are not in the bitmap
+    const std::uint8_t* background_ = nullptr;
+    std::vector<std::vector<OnMapRun>> runs_;   // per row, of the kept view
+    std::vector<shading::PixelSample> samples_; // per pixel, of the kept view
+    std::vector<std::uint8_t> shaded_;          // per row, in a frame shared with the helpers
 };
 
 } // namespace qv

@@ -29,28 +29,33 @@ double moonWeight(double am) {
     return 0; // also NaN
 }
 
+namespace {
+
+BodyVector bodyVector(GeoPoint p) {
+    const double phi = p.latitude * kDegToRad, lambda = p.longitude * kDegToRad;
+    const double k = 1 / shading::kUnitScale;
+    return {float(std::cos(phi) * std::cos(lambda) * k),
+            float(std::cos(phi) * std::sin(lambda) * k), float(std::sin(phi) * k)};
+}
+
+} // namespace
+
 ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, int shadingKind, int brightnessPercent,
                               int projectionKind, const ProjectionFrame& geometry,
-                              const std::uint8_t* cache, ShadingTables& tables) {
+                              const std::uint8_t* cache, const shading::PixelSample* samples,
+                              ShadingTables& tables) {
     ShadingFrame s;
-    s.cache = cache;
+    s.cache = samples ? cache : nullptr;
+    s.samples = samples;
     s.allDay = shadingKind == int(ShadingKind::NoNight);
     s.moonFromAltitude = shadingKind == int(ShadingKind::MoonAltitude);
     s.fixedMoonWeight =
         shadingKind == int(ShadingKind::Moonlit) || shadingKind == int(ShadingKind::MoonlitAlso)
             ? 65536
             : 0;
-    s.sinSunLat = float(std::sin(sun.latitude * kDegToRad));
-    s.cosSunLat = float(std::cos(sun.latitude * kDegToRad));
-    s.sinMoonLat = float(std::sin(moon.latitude * kDegToRad));
-    s.cosMoonLat = float(std::cos(moon.latitude * kDegToRad));
-    s.latitudes = shading::latitudeSamples();
-    s.longitudes = shading::longitudeSamples();
+    s.sun = bodyVector(sun);
+    s.moon = bodyVector(moon);
     s.weights = shading::weightsBySine();
-
-    tables.cosines.resize(65536);
-    s.cosines = tables.cosines.data();
-
     if (brightnessPercent != 100) {
         const double b = std::max(brightnessPercent, 0) / 100.0;
         for (int c = 0; c < 256; ++c)
@@ -63,22 +68,6 @@ ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, int shadingKind, int 
     s.rimCx = geometry.cx;
     s.rimCy = geometry.h;
     return s;
-}
-
-void fillBodyCosines(ShadingTables& tables, GeoPoint sun, GeoPoint moon, bool moonToo,
-                     std::uint32_t first, std::uint32_t last) {
-    // cos(lon - body) = cos lon cos body + sin lon sin body.
-    const shading::LongitudeTrig* trig = shading::longitudeTrig();
-    const double cs = std::cos(sun.longitude * kDegToRad), ss = std::sin(sun.longitude * kDegToRad);
-    const double cm = std::cos(moon.longitude * kDegToRad);
-    const double sm = std::sin(moon.longitude * kDegToRad);
-    BodyCosines* out = tables.cosines.data();
-    last = std::min<std::uint32_t>(last, std::uint32_t(tables.cosines.size()));
-    for (std::uint32_t w = first; w < last; ++w)
-        out[w].sun = float(trig[w].cosLon * cs + trig[w].sinLon * ss);
-    if (moonToo)
-        for (std::uint32_t w = first; w < last; ++w)
-            out[w].moon = float(trig[w].cosLon * cm + trig[w].sinLon * sm);
 }
 
 namespace {
@@ -168,22 +157,20 @@ const shading::Weights& weightsAt(const shading::WeightTable& t, float sine) {
     return t.weights[std::clamp(i, 0, shading::kWeightSteps - 1)];
 }
 
-std::uint32_t shadedColour(const ShadingFrame& s, std::uint32_t position) {
-    const std::uint32_t fw = position & 0xFFFF, gw = position >> 16;
-    const shading::LatitudeSample& lat = s.latitudes[fw];
-    const std::uint32_t lon = s.longitudes[gw];
-    const std::uint8_t* a = s.cache + lat.rowOffset + (lon & 0xFFFF);
-    const Corners w = cornersFor(lon >> 16, lat.fraction);
+float sineOfAltitude(const BodyVector& b, const shading::PixelSample& p) {
+    return b.x * float(p.x) + b.y * float(p.y) + b.z * float(p.z);
+}
+
+std::uint32_t shadedColour(const ShadingFrame& s, const shading::PixelSample& p) {
+    const std::uint8_t* a = s.cache + p.offset;
+    const Corners w = cornersFor(p.fx, p.fy);
     if (s.allDay) return sampleLayer(a, w);
-    const BodyCosines c = s.cosines[gw];
-    const float sunSine = s.sinSunLat * lat.sinLat + s.cosSunLat * lat.cosLat * c.sun;
+    const float sunSine = sineOfAltitude(s.sun, p);
     if (sunSine >= s.weights.highSine) return sampleLayer(a, w);
     const std::uint32_t d = weightsAt(s.weights, sunSine).day;
-    std::uint32_t m = s.fixedMoonWeight;
-    if (s.moonFromAltitude) {
-        const float moonSine = s.sinMoonLat * lat.sinLat + s.cosMoonLat * lat.cosLat * c.moon;
-        m = weightsAt(s.weights, moonSine).moon;
-    }
+    const std::uint32_t m = s.moonFromAltitude
+                                ? weightsAt(s.weights, sineOfAltitude(s.moon, p)).moon
+                                : s.fixedMoonWeight;
     constexpr int lunar = 3, night = 6;
     const std::uint32_t dark =
         m == 65536 ? sampleLayer(a + lunar, w)
@@ -210,10 +197,9 @@ std::uint32_t fadedAtRim(const ShadingFrame& s, std::uint32_t colour, std::uint3
 
 constexpr std::uint32_t kAhead = 24;
 
-void prefetchSample(const ShadingFrame& s, std::uint32_t position) {
-    const std::uint8_t* a = s.cache + s.latitudes[position & 0xFFFF].rowOffset +
-                            (s.longitudes[position >> 16] & 0xFFFF);
+void prefetchSample(const ShadingFrame& s, const shading::PixelSample& p) {
     // A pixel's three triples and its neighbour's, which may cross into the next line.
+    const std::uint8_t* a = s.cache + p.offset;
     __builtin_prefetch(a);
     __builtin_prefetch(a + 17);
     __builtin_prefetch(a + cache::kRowBytes);
@@ -223,9 +209,21 @@ void prefetchSample(const ShadingFrame& s, std::uint32_t position) {
 } // namespace
 
 void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uint32_t row,
-              MapBuffers& buffers) {
+              MapBuffers& buffers, const std::uint8_t* background) {
     std::uint8_t* line = buffers.earthPixel(0, row);
-    const std::uint32_t* positions = buffers.positions + std::size_t(row) * buffers.width;
+    const shading::PixelSample* samples = s.samples + std::size_t(row) * buffers.width;
+    // Off-map pixels: the background, opaque.
+    const auto sky = [&](std::uint32_t from, std::uint32_t to) {
+        if (from >= to) return;
+        if (background) std::memcpy(line + 4 * from, background + 4 * from, 4 * (to - from));
+        for (std::uint32_t x = from; x < to; ++x)
+            line[4 * x] = 0xFF;
+    };
+    if (!s.cache) {
+        sky(0, buffers.width);
+        return;
+    }
+    const std::uint8_t* behind = background ? background : line;
     // Columns that lie well inside the rim's fading ring need no distance; a margin of a pixel
     // leaves the exact test to the pixels near the ring.
     std::int64_t solidFrom = 0, solidTo = -1;
@@ -238,23 +236,16 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
         }
     }
     std::uint32_t x = 0;
-    if (!s.cache) {
-        for (; x < buffers.width; ++x)
-            line[4 * x] = 0xFF;
-        return;
-    }
     for (const OnMapRun& run : runs) {
-        for (; x < run.x0; ++x)
-            line[4 * x] = 0xFF;
-        for (; x < run.x1; ++x) {
+        sky(x, run.x0);
+        for (x = run.x0; x < run.x1; ++x) {
             // The samples of the pixels ahead are fetched while this one is shaded: in the
             // round and oblique maps neighbouring pixels lie far apart in the file.
-            if (x + kAhead < run.x1) prefetchSample(s, positions[x + kAhead]);
-            std::uint8_t* p = line + 4 * x;
-            std::uint32_t colour = shadedColour(s, positions[x]);
+            if (x + kAhead < run.x1) prefetchSample(s, samples[x + kAhead]);
+            std::uint32_t colour = shadedColour(s, samples[x]);
             if (s.rim && (std::int64_t(x) < solidFrom || std::int64_t(x) > solidTo)) {
                 std::uint32_t pixel;
-                std::memcpy(&pixel, p, 4);
+                std::memcpy(&pixel, behind + 4 * x, 4);
                 colour = fadedAtRim(s, colour, pixel >> 8, x, row);
             }
             if (s.brightness)
@@ -262,11 +253,10 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
                          std::uint32_t(s.brightness[channel(colour, 1)]) << 8 |
                          std::uint32_t(s.brightness[channel(colour, 2)]) << 16;
             const std::uint32_t pixel = colour << 8 | 0xFF;
-            std::memcpy(p, &pixel, 4);
+            std::memcpy(line + 4 * x, &pixel, 4);
         }
     }
-    for (; x < buffers.width; ++x)
-        line[4 * x] = 0xFF;
+    sky(x, buffers.width);
 }
 
 } // namespace qv

@@ -36,34 +36,41 @@ Sample sampleOf(std::uint32_t word, int cells) {
     return s;
 }
 
-struct LatitudeTable {
-    std::vector<LatitudeSample> entries = std::vector<LatitudeSample>(kWords);
-    LatitudeTable() {
+// Per latitude word: the sine and cosine of the latitude, the byte offset of its first cache
+// row and its row fraction; per longitude word the same for the longitude and its column.
+struct AxisEntry {
+    double sin = 0;
+    double cos = 1;
+    std::uint32_t offset = 0;
+    std::uint16_t fraction = 0;
+};
+
+struct AxisTables {
+    std::vector<AxisEntry> latitude = std::vector<AxisEntry>(kWords);
+    std::vector<AxisEntry> longitude = std::vector<AxisEntry>(kWords);
+    AxisTables() {
         for (std::uint32_t w = 0; w < kWords; ++w) {
             const double phi = (w / 65535.0 * 180 - 90) * -kDegToRad;
-            const Sample s = sampleOf(w, cache::kMapRows);
-            entries[w] = {float(std::sin(phi)), float(std::cos(phi)),
-                          std::uint32_t(s.index * cache::kRowBytes), s.fraction};
-        }
-    }
-};
-
-struct LongitudeTable {
-    std::vector<std::uint32_t> samples = std::vector<std::uint32_t>(kWords);
-    std::vector<LongitudeTrig> trig = std::vector<LongitudeTrig>(kWords);
-    LongitudeTable() {
-        for (std::uint32_t w = 0; w < kWords; ++w) {
+            const Sample row = sampleOf(w, cache::kMapRows);
+            latitude[w] = {std::sin(phi), std::cos(phi),
+                           std::uint32_t(row.index * cache::kRowBytes),
+                           std::uint16_t(row.fraction)};
             const double lambda = (w / 65535.0 * 360 - 180) * kDegToRad;
-            const Sample s = sampleOf(w, cache::kMapColumns);
-            samples[w] = s.index * cache::kPixelBytes | s.fraction << 16;
-            trig[w] = {std::cos(lambda), std::sin(lambda)};
+            const Sample column = sampleOf(w, cache::kMapColumns);
+            longitude[w] = {std::sin(lambda), std::cos(lambda),
+                            std::uint32_t(column.index * cache::kPixelBytes),
+                            std::uint16_t(column.fraction)};
         }
     }
 };
 
-const LongitudeTable& longitudeTable() {
-    static const LongitudeTable table;
-    return table;
+const AxisTables& axisTables() {
+    static const AxisTables tables;
+    return tables;
+}
+
+std::int16_t unitComponent(double v) {
+    return std::int16_t(std::lround(v * kUnitScale));
 }
 
 struct SineWeights {
@@ -86,17 +93,18 @@ struct SineWeights {
 
 } // namespace
 
-const LatitudeSample* latitudeSamples() {
-    static const LatitudeTable table;
-    return table.entries.data();
-}
-
-const std::uint32_t* longitudeSamples() {
-    return longitudeTable().samples.data();
-}
-
-const LongitudeTrig* longitudeTrig() {
-    return longitudeTable().trig.data();
+PixelSample pixelSample(std::uint32_t position) {
+    const AxisTables& t = axisTables();
+    const AxisEntry& lat = t.latitude[position & 0xFFFF];
+    const AxisEntry& lon = t.longitude[position >> 16];
+    PixelSample p;
+    p.offset = lat.offset + lon.offset;
+    p.fx = lon.fraction;
+    p.fy = lat.fraction;
+    p.x = unitComponent(lat.cos * lon.cos);
+    p.y = unitComponent(lat.cos * lon.sin);
+    p.z = unitComponent(lat.sin);
+    return p;
 }
 
 const WeightTable& weightsBySine() {

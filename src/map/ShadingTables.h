@@ -2,34 +2,32 @@
 
 #include <cstdint>
 
-// Tables made once for the shading kernel, each indexed by a 16-bit word of a pixel's position
-// or by the sine of an altitude, so that a pixel needs no trigonometry and no division.
+// What the shading kernel reads: per pixel of a view a record made once from its position word,
+// and a table of the day and moonlight weights by the sine of an altitude, so that a pixel needs
+// no trigonometry, no division and no look-up but its own record.
 namespace qv::shading {
 
-// Bilinear fractions are kept in this many bits: the four corner weights sum to 1 << 20, and a
-// channel times its weight still fits in 32 bits.
+// Bilinear fractions are kept in this many bits: the corner weights fit 16-bit factors.
 inline constexpr int kFractionBits = 10;
 
-// Per latitude word: the sine and cosine of the latitude, the byte offset of its cache row and
-// the row fraction of the sample point.
-struct LatitudeSample {
-    float sinLat = 0;
-    float cosLat = 1;
-    std::uint32_t rowOffset = 0;
-    std::uint32_t fraction = 0;
+// A pixel of a view: the byte offset in the cache file of the top-left sample around its point,
+// the column and row fractions of the point between the samples, and the unit vector of the
+// point x 32767 (x towards 0 N 0 E, y towards 0 N 90 E, z towards the north pole), whose dot
+// product with a body's is the sine of the body's altitude there.
+struct PixelSample {
+    std::uint32_t offset = 0;
+    std::uint16_t fx = 0;
+    std::uint16_t fy = 0;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::int16_t z = 0;
+    std::uint16_t unused = 0;
 };
-const LatitudeSample* latitudeSamples();
+inline constexpr double kUnitScale = 32767;
 
-// Per longitude word: the byte offset of its cache column in the low 16 bits, the column
-// fraction of the sample point in the high 16.
-const std::uint32_t* longitudeSamples();
-
-// Per longitude word, the cosine and sine of its longitude.
-struct LongitudeTrig {
-    double cosLon = 1;
-    double sinLon = 0;
-};
-const LongitudeTrig* longitudeTrig();
+// The record of a position word (latitude fraction x 65535 in the low 16 bits, longitude
+// fraction in the high 16).
+PixelSample pixelSample(std::uint32_t position);
 
 // The day and moonlight weights (x 65536) by the sine of the altitude, from sin(-12 degrees),
 // below which both are 0, to sin(6 degrees), from which both are 1.

@@ -108,6 +108,9 @@ TEST(ShadingKernel, MatchesThePerPixelFormulasInEveryProjectionAndShading) {
     // sky moves.
     const qv::Instant first = qv::instantForCivil(2025, 6, 10, 21, 30);
     int mixed = 0, worst = 0;
+    std::vector<std::uint8_t> background(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < background.size(); ++i)
+        background[i] = std::uint8_t(i * 37 % 251);
     for (int projection = 1; projection <= 12; ++projection) {
         for (int shading = 1; shading <= 5; ++shading) {
             for (const int brightness : {100, 70}) {
@@ -121,15 +124,21 @@ TEST(ShadingKernel, MatchesThePerPixelFormulasInEveryProjectionAndShading) {
                 host.params.displayCentering = int(qv::CenteringKind::Place);
                 host.params.displayGeoLocation = std::make_shared<PlaceAt>(35, 120);
                 qv::MapEngine engine(host, 3);
+                std::vector<std::uint8_t> marked; // the projection's, for the kept view
                 for (const qv::Instant t : {first, first + 3 * 3600}) {
                     SCOPED_TRACE(testing::Message()
                                  << "projection " << projection << " shading " << shading
                                  << " brightness " << brightness << " at " << t);
                     host.clock = t;
                     host.paintBackground(40, 80, 120);
+                    // The first frame keeps the bitmap's colours; the second has a background.
+                    if (!marked.empty()) engine.setBackground(background.data());
                     engine.applyParameters();
                     engine.projectionDispatch();
-                    std::vector<std::uint8_t> expected = host.earth;
+                    if (marked.empty()) marked = host.earth;
+                    std::vector<std::uint8_t> expected = t == first ? host.earth : background;
+                    for (std::size_t i = 0; i < expected.size(); i += 4)
+                        expected[i] = marked[i];
                     const qv::ProjectionFrame geometry = engine.projectionFrame();
                     const qv::SkyPoints sky = qv::skyPointsAt(engine.jDate());
                     Reference ref{sky.sun, sky.moon, shading, brightness,
