@@ -69,8 +69,9 @@ const AxisTables& axisTables() {
     return tables;
 }
 
+// Rounded half away from zero, as lround would, without its call: |v| <= 1.
 std::int16_t unitComponent(double v) {
-    return std::int16_t(std::lround(v * kUnitScale));
+    return std::int16_t(v * kUnitScale + (v >= 0 ? 0.5 : -0.5));
 }
 
 struct SineWeights {
