@@ -78,8 +78,10 @@ struct MapBuffers {
         f = f < 0 ? 0 : (f > 1 ? 1 : f);
         double g = mapmath::reduce360(longitude + 180) / 360;
         g = g < 0 ? 0 : (g > 1 ? 1 : g); // rounding of enormous longitudes
-        const auto fw = std::uint32_t(std::lround(f * 65535)) & 0xFFFF;
-        const auto gw = std::uint32_t(std::lround(g * 65535)) & 0xFFFF;
+        // Both fractions lie in [0, 1]: adding a half rounds halves away from zero, as lround
+        // does, without its call.
+        const auto fw = std::uint32_t(f * 65535 + 0.5) & 0xFFFF;
+        const auto gw = std::uint32_t(g * 65535 + 0.5) & 0xFFFF;
         const std::size_t i = std::size_t(y) * width + x;
         positions[i] = fw | (gw << 16);
         earth[i * 4] = 0xFF;
