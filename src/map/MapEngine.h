@@ -50,10 +50,6 @@ class MapEngine {
     // stop leaves unshaded take it then, with their marks.
     void setBackground(const std::uint8_t* background) { background_ = background; }
 
-    // The threads that share a frame that is not paced, this one included.
-    void setThreads(unsigned threads) { workers_.setThreads(threads); }
-    unsigned threads() const { return workers_.threads(); }
-
     MapBuffers acquireBaseAddress();
     ProjectionFrame projectionFrame() const;
     int displayProjection() const { return displayProjection_; }

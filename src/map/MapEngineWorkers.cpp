@@ -10,16 +10,8 @@ MapEngineWorkers::~MapEngineWorkers() {
     stopHelpers();
 }
 
-void MapEngineWorkers::setThreads(unsigned threads) {
-    threads = std::max(threads, 1u);
-    if (threads == threads_) return;
-    stopHelpers();
-    threads_ = threads;
-}
-
 // Called with the mutex held, before the generation of the run that needs them.
 void MapEngineWorkers::startHelpers() {
-    quit_ = false;
     for (unsigned i = 1; i < threads_; ++i)
         helpers_.emplace_back([this, seen = generation_] { helperLoop(seen); });
 }

@@ -15,14 +15,11 @@ namespace qv {
 // fewer chunks. The helpers start on the first parallel run and sleep between runs.
 class MapEngineWorkers {
   public:
+    // `threads` share each run, the caller included; 1 runs every row on the caller.
     explicit MapEngineWorkers(unsigned threads = 1);
     ~MapEngineWorkers();
     MapEngineWorkers(const MapEngineWorkers&) = delete;
     MapEngineWorkers& operator=(const MapEngineWorkers&) = delete;
-
-    // The threads of a run, the caller included; at least 1. Only between runs.
-    void setThreads(unsigned threads);
-    unsigned threads() const { return threads_; }
 
     // Runs `row` for rows 0 to rows - 1, `chunk` rows at a time. After each row done on the
     // calling thread `stopAfterRow` (may be empty) is asked whether to stop; once it says so no
