@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QUuid>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -32,8 +33,12 @@ QImage imageFromEarthBitmap(const std::uint8_t* earth, std::uint32_t width, std:
     for (std::uint32_t y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
         const std::uint8_t* p = earth + std::size_t(y) * width * 4;
-        for (std::uint32_t x = 0; x < width; ++x, p += 4)
-            line[x] = qRgba(p[1], p[2], p[3], p[0]);
+        // Alpha, red, green, blue in memory is 0xAARRGGBB read big-endian.
+        for (std::uint32_t x = 0; x < width; ++x, p += 4) {
+            std::uint32_t word;
+            std::memcpy(&word, p, 4);
+            line[x] = QRgb(qFromBigEndian(word));
+        }
     }
     return image;
 }
