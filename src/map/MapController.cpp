@@ -91,6 +91,11 @@ void MapController::killThread() {
     stopThread();
 }
 
+void MapController::pause() {
+    stopThread();
+    mapEngine_->forgetView();
+}
+
 void MapController::resume() {
     if (!cacheController_.isCachePrepared()) return;
     lock_.lock();

@@ -48,8 +48,11 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     void resetMapParameters(const MapParameters& parameters);
     // Stops a running thread and waits until it has ended (at most one stage or one row).
     void killThread();
-    // Starts rendering again after killThread, with an unpaced first frame; nothing when a thread
-    // runs or the cache is not prepared.
+    // Stops a running thread, as killThread, and lets go of what only speeds up the next frames
+    // (the engine's kept view): for a view that is hidden.
+    void pause();
+    // Starts rendering again after killThread or pause, with an unpaced first frame; nothing when a
+    // thread runs or the cache is not prepared.
     void resume();
     // The device pixels per point of the view, given to each image. Main thread only.
     void setDevicePixelRatio(double ratio) { devicePixelRatio_ = ratio; }

@@ -139,6 +139,11 @@ void MapEngine::projectionDispatch() {
     kept_ = key;
 }
 
+void MapEngine::forgetView() {
+    kept_.reset();
+    std::vector<shading::PixelSample>().swap(samples_);
+}
+
 bool MapEngine::paced() const {
     return !host_.renderImmediately() && host_.renderDistributed();
 }

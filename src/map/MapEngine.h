@@ -50,6 +50,10 @@ class MapEngine {
     // stop leaves unshaded take it then, with their marks.
     void setBackground(const std::uint8_t* background) { background_ = background; }
 
+    // Lets go of the kept view and its pixel records (16 bytes a pixel); the next frame projects
+    // again. Only while no frame is being made.
+    void forgetView();
+
     MapBuffers acquireBaseAddress();
     ProjectionFrame projectionFrame() const;
     int displayProjection() const { return displayProjection_; }

@@ -92,7 +92,7 @@ void MapView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     shown_ = false;
     // A hidden map renders nothing and leaves the cache alone; its last image stays.
-    if (mapController_) mapController_->killThread();
+    if (mapController_) mapController_->pause();
 }
 
 void MapView::cacheNotification(const Notification& note) {

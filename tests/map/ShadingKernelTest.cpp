@@ -105,7 +105,7 @@ const std::vector<std::uint8_t>& noisyCache() {
 TEST(ShadingKernel, MatchesThePerPixelFormulasInEveryProjectionAndShading) {
     constexpr std::uint32_t w = 120, h = 60;
     // The moon up over part of the night side; three hours later the view is kept and only the
-    // sky moves.
+    // sky moves; three more, the view is made again.
     const qv::Instant first = qv::instantForCivil(2025, 6, 10, 21, 30);
     int mixed = 0, worst = 0;
     std::vector<std::uint8_t> background(std::size_t(w) * h * 4);
@@ -125,7 +125,7 @@ TEST(ShadingKernel, MatchesThePerPixelFormulasInEveryProjectionAndShading) {
                 host.params.displayGeoLocation = std::make_shared<PlaceAt>(35, 120);
                 qv::MapEngine engine(host, 3);
                 std::vector<std::uint8_t> marked; // the projection's, for the kept view
-                for (const qv::Instant t : {first, first + 3 * 3600}) {
+                for (const qv::Instant t : {first, first + 3 * 3600, first + 6 * 3600}) {
                     SCOPED_TRACE(testing::Message()
                                  << "projection " << projection << " shading " << shading
                                  << " brightness " << brightness << " at " << t);
@@ -133,6 +133,8 @@ TEST(ShadingKernel, MatchesThePerPixelFormulasInEveryProjectionAndShading) {
                     host.paintBackground(40, 80, 120);
                     // The first frame keeps the bitmap's colours; the second has a background.
                     if (!marked.empty()) engine.setBackground(background.data());
+                    // The third frame projects the view again, as after the view was hidden.
+                    if (t == first + 6 * 3600) engine.forgetView();
                     engine.applyParameters();
                     engine.projectionDispatch();
                     if (marked.empty()) marked = host.earth;
