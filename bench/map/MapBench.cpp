@@ -1,5 +1,6 @@
-// One whole map frame at 1440 x 720 in every projection, on one core (the engine's own path) and
-// on all cores (rows split into bands, one thread each), and the cache build from the strips.
+// One whole map frame at 1440 x 720 in every projection, on one thread and on eight (the engine's
+// own parallel path, as the render thread runs it): a frame where only the time changes, and the
+// first frame of a new view, which projects every pixel again. And the cache build from the strips.
 //
 // QUORVANE_BENCH_MAPS=folder   strips to build the cache from (default: the resources' "Maps"
 //                              when it holds them, else a synthetic graticule drawn here)
@@ -7,13 +8,13 @@
 //                              a synthetic one)
 // QUORVANE_BENCH_PNG=folder    writes the frame of each projection to folder/projection-N.png
 // QUORVANE_BENCH_IMAGE=3       renders the political map instead of the satellite map
+// QUORVANE_BENCH_SHADING=N     shading kind N instead of 1 (moonlight by the moon's altitude)
 
 #include "calendar/CivilCalendar.h"
 #include "map/CacheController.h"
 #include "map/CacheLayout.h"
 #include "map/MapCodes.h"
 #include "map/MapEngine.h"
-#include "map/projections/Projections.h"
 #include "platform/Paths.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +30,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -146,12 +146,10 @@ class BenchHost : public qv::MapEngineHost {
                                    ? int(qv::MapImageKind::Political)
                                    : int(qv::MapImageKind::Satellite);
         params_.displayProjection = projection;
-        params_.displayShading = int(qv::ShadingKind::MoonAltitude);
+        const int shading = qEnvironmentVariableIntValue("QUORVANE_BENCH_SHADING");
+        params_.displayShading = shading ? shading : int(qv::ShadingKind::MoonAltitude);
         params_.displayUpdateFrequency = 1;
         params_.displayBrightness = 100;
-    }
-    void drawBackground() {
-        std::memcpy(earth_.data(), World::instance().background().data(), earth_.size());
     }
     const std::vector<std::uint8_t>& earth() const { return earth_; }
 
@@ -166,12 +164,18 @@ class BenchHost : public qv::MapEngineHost {
     bool renderImmediately() const override { return true; }
     bool renderDistributed() const override { return true; }
     bool waitForStopUntil(qv::Instant) override { return false; }
-    qv::Instant currentInstant() const override { return qv::instantForCivil(2025, 6, 10, 21, 30); }
+    qv::Instant currentInstant() const override {
+        return qv::instantForCivil(2025, 6, 10, 21, 30) + minutes_ * 60.0;
+    }
+    // The next frame is a minute later: the sun and the moon move, the view stays.
+    void nextMinute() { ++minutes_; }
+    void toggleInvert() { params_.displayInvert = !params_.displayInvert; }
 
   private:
     qv::MapParameters params_;
     std::vector<std::uint8_t> earth_;
     std::vector<std::uint32_t> positions_;
+    int minutes_ = 0;
 };
 
 void writePng(const BenchHost& host, int projection) {
@@ -187,52 +191,36 @@ void writePng(const BenchHost& host, int projection) {
     image.save(folder + QString("/projection-%1.png").arg(projection, 2, 10, QChar('0')));
 }
 
-// The engine's own single-threaded frame: background, parameters, projection, shading.
-void BM_FrameOneCore(benchmark::State& state) {
+// One frame as the render thread makes it: background, parameters, projection, shading. Arguments:
+// the projection and the threads that share the frame.
+void frames(benchmark::State& state, bool newView) {
     const int projection = int(state.range(0));
     BenchHost host(projection);
-    qv::MapEngine engine(host);
-    for (auto _ : state) {
-        host.drawBackground();
+    qv::MapEngine engine(host, unsigned(state.range(1)));
+    const auto frame = [&] {
+        engine.setBackground(World::instance().background().data());
         engine.applyParameters();
         engine.projectionDispatch();
         engine.renderPixels();
+    };
+    frame(); // the view's projection, and the helpers started
+    for (auto _ : state) {
+        host.nextMinute();
+        if (newView) host.toggleInvert();
+        frame();
         benchmark::ClobberMemory();
     }
-    writePng(host, projection);
+    if (!newView && state.range(1) == 1) writePng(host, projection);
 }
 
-// The same frame with its rows split into one band per core, each band projected and shaded on
-// its own thread.
-void BM_FrameAllCores(benchmark::State& state) {
-    const int projection = int(state.range(0));
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    BenchHost host(projection);
-    qv::MapEngine engine(host);
-    const qv::RowProjection project = qv::projectionForKind(projection);
-    for (auto _ : state) {
-        host.drawBackground();
-        engine.applyParameters();
-        engine.setCenter();
-        const qv::ProjectionFrame frame = engine.projectionFrame();
-        const qv::ShadingFrame shading = engine.shadingFrame();
-        qv::MapBuffers buffers = engine.acquireBaseAddress();
-        std::vector<std::thread> pool;
-        for (unsigned t = 0; t < threads; ++t) {
-            const std::uint32_t y0 = kHeight * t / threads, y1 = kHeight * (t + 1) / threads;
-            pool.emplace_back([&, y0, y1] {
-                qv::MapBuffers band = buffers;
-                band.clearAlphaBytes(y0, y1);
-                project(frame, y0, y1, band);
-                for (std::uint32_t y = y0; y < y1; ++y)
-                    qv::shadeRow(shading, y, band);
-            });
-        }
-        for (std::thread& t : pool)
-            t.join();
-        benchmark::ClobberMemory();
-    }
-    state.counters["threads"] = threads;
+// Only the time changes: the positions of the view are kept.
+void BM_Frame(benchmark::State& state) {
+    frames(state, false);
+}
+
+// Every frame a new view (the picture turned over), so every pixel is projected again.
+void BM_NewView(benchmark::State& state) {
+    frames(state, true);
 }
 
 // Both cache files built from their 36 strips: decoding, scaling, copying, syncing.
@@ -248,12 +236,14 @@ void BM_CacheBuild(benchmark::State& state) {
 }
 
 void projections(benchmark::internal::Benchmark* b) {
-    for (int kind = 1; kind <= 12; ++kind)
-        b->Arg(kind);
+    b->ArgNames({"projection", "threads"});
+    for (const int threads : {1, 8})
+        for (int kind = 1; kind <= 12; ++kind)
+            b->Args({kind, threads});
 }
 
-BENCHMARK(BM_FrameOneCore)->Apply(projections)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameAllCores)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewView)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CacheBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

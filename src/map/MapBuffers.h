@@ -4,12 +4,19 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace qv {
 
 struct GeoPoint {
     double latitude = 0;
     double longitude = 0;
+};
+
+// Columns x0 to x1 - 1 of a row, all on the map.
+struct OnMapRun {
+    std::uint32_t x0 = 0;
+    std::uint32_t x1 = 0;
 };
 
 // The two buffers of a frame, both W x H entries in rows, top row first: the earth bitmap (four
@@ -33,6 +40,36 @@ struct MapBuffers {
             earth[i * 4] = 0;
     }
 
+    // The on-map pixels of row y, from its marks.
+    void collectRuns(std::uint32_t y, std::vector<OnMapRun>& runs) const {
+        runs.clear();
+        const std::uint8_t* line = earthPixel(0, y);
+        for (std::uint32_t x = 0; x < width;) {
+            if (!line[4 * x]) {
+                ++x;
+                continue;
+            }
+            const std::uint32_t x0 = x;
+            while (x < width && line[4 * x])
+                ++x;
+            runs.push_back({x0, x});
+        }
+    }
+
+    // Marks row y again from its runs, as the projection left it.
+    void markRuns(std::uint32_t y, const std::vector<OnMapRun>& runs) {
+        std::uint8_t* line = earthPixel(0, y);
+        std::uint32_t x = 0;
+        for (const OnMapRun& run : runs) {
+            for (; x < run.x0; ++x)
+                line[4 * x] = 0;
+            for (; x < run.x1; ++x)
+                line[4 * x] = 0xFF;
+        }
+        for (; x < width; ++x)
+            line[4 * x] = 0;
+    }
+
     // Marks pixel (x, y) as on the map and stores its point. A point with no value (NaN or
     // infinite) leaves the pixel off the map; latitudes beyond the poles are held at the poles.
     void setPixelGeoPoint(std::uint32_t x, std::uint32_t y, double latitude, double longitude) {
@@ -41,8 +78,10 @@ struct MapBuffers {
         f = f < 0 ? 0 : (f > 1 ? 1 : f);
         double g = mapmath::reduce360(longitude + 180) / 360;
         g = g < 0 ? 0 : (g > 1 ? 1 : g); // rounding of enormous longitudes
-        const auto fw = std::uint32_t(std::lround(f * 65535)) & 0xFFFF;
-        const auto gw = std::uint32_t(std::lround(g * 65535)) & 0xFFFF;
+        // Both fractions lie in [0, 1]: adding a half rounds halves away from zero, as lround
+        // does, without its call.
+        const auto fw = std::uint32_t(f * 65535 + 0.5) & 0xFFFF;
+        const auto gw = std::uint32_t(g * 65535 + 0.5) & 0xFFFF;
         const std::size_t i = std::size_t(y) * width + x;
         positions[i] = fw | (gw << 16);
         earth[i * 4] = 0xFF;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QUuid>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,12 @@
 namespace qv {
 
 namespace {
+
+// The threads that share a frame that is not paced: the first frame after a start or a change
+// comes at once, while paced frames are spread over the interval on the render thread alone.
+unsigned renderThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
 
 // A size from the parameters: a view too small for any pixel gives none.
 std::uint32_t pixelCount(int value) {
@@ -26,8 +33,12 @@ QImage imageFromEarthBitmap(const std::uint8_t* earth, std::uint32_t width, std:
     for (std::uint32_t y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
         const std::uint8_t* p = earth + std::size_t(y) * width * 4;
-        for (std::uint32_t x = 0; x < width; ++x, p += 4)
-            line[x] = qRgba(p[1], p[2], p[3], p[0]);
+        // Alpha, red, green, blue in memory is 0xAARRGGBB read big-endian.
+        for (std::uint32_t x = 0; x < width; ++x, p += 4) {
+            std::uint32_t word;
+            std::memcpy(&word, p, 4);
+            line[x] = QRgb(qFromBigEndian(word));
+        }
     }
     return image;
 }
@@ -50,7 +61,7 @@ MapController::MapController(const MapParameters& parameters, CacheController& c
       cacheController_(cacheController), resourcesDirectory_(resourcesDirectory),
       parameters_(parameters) {
     allocPixels();
-    mapEngine_ = std::make_unique<MapEngine>(*this);
+    mapEngine_ = std::make_unique<MapEngine>(*this, renderThreads());
 }
 
 MapController::~MapController() {
@@ -78,6 +89,19 @@ void MapController::resetMapParameters(const MapParameters& parameters) {
 
 void MapController::killThread() {
     stopThread();
+}
+
+void MapController::pause() {
+    stopThread();
+    mapEngine_->forgetView();
+}
+
+void MapController::resume() {
+    if (!cacheController_.isCachePrepared()) return;
+    lock_.lock();
+    const bool idle = lock_.condition() == Idle;
+    lock_.unlock();
+    if (idle) openThread();
 }
 
 bool MapController::stopThread() {
@@ -165,19 +189,22 @@ void MapController::drawBackground() {
             }
         }
     }
-    if (!starfield_.empty()) std::memcpy(earth_.data(), starfield_.data(), earth_.size());
+    mapEngine_->setBackground(starfield_.empty() ? nullptr : starfield_.data());
 }
 
 void MapController::postImage() {
     // None when the main thread is letting go of the controller; it stops this thread next.
-    std::shared_ptr<MapController> self = weak_from_this().lock();
-    if (!self) return;
+    if (weak_from_this().expired()) return;
     QImage snapshot = imageFromEarthBitmap(earth_.data(), pixelsWide_, pixelsHigh_);
-    // The notice keeps the controller alive until it has run on the main thread.
+    // The notice does not keep the controller alive: once its owner has let go of it, the image
+    // is wanted by nobody, and the delegate may be gone with the owner.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [self = std::move(self), snapshot = std::move(snapshot)]() mutable {
+        [weak = weak_from_this(), snapshot = std::move(snapshot)]() mutable {
+            const std::shared_ptr<MapController> self = weak.lock();
+            if (!self) return;
             self->image_ = std::move(snapshot);
+            self->image_.setDevicePixelRatio(self->devicePixelRatio_);
             if (self->delegate_) self->delegate_->imageUpdated();
         },
         Qt::QueuedConnection);

@@ -48,6 +48,14 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     void resetMapParameters(const MapParameters& parameters);
     // Stops a running thread and waits until it has ended (at most one stage or one row).
     void killThread();
+    // Stops a running thread, as killThread, and lets go of what only speeds up the next frames
+    // (the engine's kept view): for a view that is hidden.
+    void pause();
+    // Starts rendering again after killThread or pause, with an unpaced first frame; nothing when a
+    // thread runs or the cache is not prepared.
+    void resume();
+    // The device pixels per point of the view, given to each image. Main thread only.
+    void setDevicePixelRatio(double ratio) { devicePixelRatio_ = ratio; }
     // No more image notices reach the delegate (it is going away).
     void forgetDelegate() { delegate_ = nullptr; }
 
@@ -98,6 +106,7 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     std::vector<std::uint8_t> starfield_;  // the background scaled once, in the same byte order
     bool starfieldLoaded_ = false;
     QImage image_;
+    double devicePixelRatio_ = 1;
     std::atomic<bool> renderImmediately_{false};
     const bool renderDistributed_ = true;
     int displayFrequency_ = 0;

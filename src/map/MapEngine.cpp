@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qv {
 
@@ -24,8 +25,9 @@ double finiteOrZero(double v) {
 
 } // namespace
 
-MapEngine::MapEngine(MapEngineHost& host)
-    : host_(host), width_(host.pixelsWide()), height_(host.pixelsHigh()) {}
+MapEngine::MapEngine(MapEngineHost& host, unsigned threads)
+    : host_(host), width_(host.pixelsWide()), height_(host.pixelsHigh()), workers_(threads),
+      runs_(height_) {}
 
 void MapEngine::applyParameters() {
     const MapParameters& p = host_.parameters();
@@ -104,17 +106,56 @@ ProjectionFrame MapEngine::projectionFrame() const {
 
 ShadingFrame MapEngine::shadingFrame() {
     return makeShadingFrame(sky_.sun, sky_.moon, displayShading_, displayBrightness_,
-                            displayProjection_, projectionFrame(), vmBaseAddr_, longitudeCosines_);
+                            displayProjection_, projectionFrame(), vmBaseAddr_,
+                            samples_.empty() ? nullptr : samples_.data(), tables_);
 }
 
 void MapEngine::projectionDispatch() {
     setCenter();
-    const RowProjection project = projectionForKind(displayProjection_);
-    if (!project) return;
     MapBuffers b = acquireBaseAddress();
     if (!b.earth || !b.positions) return;
-    b.clearAlphaBytes(0, height_);
-    project(projectionFrame(), 0, height_, b);
+    const RowProjection project = projectionForKind(displayProjection_);
+    const ViewKey key{b.positions,  project ? displayProjection_ : 0,
+                      displayZoom_, displayInvert_,
+                      viewLat_,     viewLon_};
+    if (kept_ == key) {
+        // Shading overwrites every mark; only rows left by a stop need them (leaveUnshaded).
+        marksDue_ = true;
+        return;
+    }
+    marksDue_ = false;
+    const ProjectionFrame frame = projectionFrame();
+    samples_.resize(std::size_t(width_) * height_);
+    workers_.forEachRow(height_, kChunkRows, [&](std::uint32_t y) {
+        MapBuffers row = b;
+        row.clearAlphaBytes(y, y + 1);
+        if (project) project(frame, y, y + 1, row); // an unknown code puts nothing on the map
+        row.collectRuns(y, runs_[y]);
+        const std::size_t first = std::size_t(y) * width_;
+        for (const OnMapRun& run : runs_[y])
+            for (std::uint32_t x = run.x0; x < run.x1; ++x)
+                samples_[first + x] = shading::pixelSample(b.positions[first + x]);
+    });
+    kept_ = key;
+}
+
+void MapEngine::forgetView() {
+    kept_.reset();
+    std::vector<shading::PixelSample>().swap(samples_);
+}
+
+bool MapEngine::paced() const {
+    return !host_.renderImmediately() && host_.renderDistributed();
+}
+
+void MapEngine::leaveUnshaded(std::uint32_t row, MapBuffers& b) {
+    if (background_) {
+        const std::size_t bytes = std::size_t(width_) * 4;
+        std::memcpy(b.earthPixel(0, row), background_ + row * bytes, bytes);
+        b.markRuns(row, runs_[row]);
+    } else if (marksDue_) {
+        b.markRuns(row, runs_[row]);
+    }
 }
 
 void MapEngine::renderPixels() {
@@ -123,10 +164,34 @@ void MapEngine::renderPixels() {
     const ShadingFrame s = shadingFrame();
     MapBuffers b = acquireBaseAddress();
     if (b.earth && b.positions) {
-        for (std::uint32_t row = 0; row < height_; ++row) {
-            shadeRow(s, row, b);
-            ++scanLine_;
-            if (host_.waitForStopUntil(blockUntil())) break;
+        const std::size_t rowBytes = std::size_t(width_) * 4;
+        const auto shade = [&](std::uint32_t row) {
+            shadeRow(s, runs_[row], row, b, background_ ? background_ + row * rowBytes : nullptr);
+        };
+        if (paced()) {
+            for (std::uint32_t row = 0; row < height_; ++row) {
+                shade(row);
+                ++scanLine_;
+                if (!host_.waitForStopUntil(blockUntil())) continue;
+                while (++row < height_)
+                    leaveUnshaded(row, b);
+            }
+        } else {
+            // The deadline has passed: each wait only looks for a stop.
+            shaded_.assign(height_, 0);
+            bool stopped = false;
+            workers_.forEachRow(
+                height_, kChunkRows,
+                [&](std::uint32_t row) {
+                    shade(row);
+                    shaded_[row] = 1;
+                },
+                [&] {
+                    ++scanLine_;
+                    return stopped = host_.waitForStopUntil(blockUntil());
+                });
+            for (std::uint32_t row = 0; stopped && row < height_; ++row)
+                if (!shaded_[row]) leaveUnshaded(row, b);
         }
     }
     scanLine_ = 0;

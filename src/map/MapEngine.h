@@ -3,31 +3,37 @@
 #include "calendar/Instant.h"
 #include "map/MapBuffers.h"
 #include "map/MapEngineHost.h"
+#include "map/MapEngineWorkers.h"
 #include "map/ProjectionFrame.h"
 #include "map/Shading.h"
 #include "map/SkyPoints.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace qv {
 
 // The worker of a map controller's render thread. Per frame the controller calls, in this order,
 // applyParameters, projectionDispatch and renderPixels. The engine keeps the sizes of its host at
-// creation and owns nothing.
+// creation. The projection of a view (size, projection, zoom, centre, inversion) is kept while
+// only the time changes; a frame that is not paced shares its rows with helper threads.
 class MapEngine {
   public:
-    explicit MapEngine(MapEngineHost& host);
+    explicit MapEngine(MapEngineHost& host, unsigned threads = 1);
     MapEngine(const MapEngine&) = delete;
     MapEngine& operator=(const MapEngine&) = delete;
 
     // Takes the display fields, the cache file and the frame's instant (the end of its paced
     // rendering) from the host.
     void applyParameters();
-    // Places the view centre, then runs the chosen projection over the whole image.
+    // Places the view centre, then runs the chosen projection over the whole image, or, for the
+    // view of the last frame, marks its on-map pixels again.
     void projectionDispatch();
     void setCenter();
-    // Shades every row, waiting after each for its deadline or a stop request.
+    // Shades every row, waiting after each for its deadline or a stop request. A frame that is
+    // not paced is shared with the helpers; it still looks for a stop after each row.
     void renderPixels();
     // The deadline after the rows done so far.
     Instant blockUntil() const;
@@ -38,15 +44,39 @@ class MapEngine {
     double viewLon() const { return viewLon_; }
     double jDate() const { return jDate_; }
 
-    // The pieces of a frame, for callers that split its rows (each band projected, then shaded,
-    // on its own thread).
+    // The background of the frames from now on: an image of the bitmap's size (alpha, red,
+    // green, blue per pixel) that must outlive its use, or null to keep what the bitmap holds.
+    // Each row takes it as it is shaded, which spares a pass over the bitmap; the rows that a
+    // stop leaves unshaded take it then, with their marks.
+    void setBackground(const std::uint8_t* background) { background_ = background; }
+
+    // Lets go of the kept view and its pixel records (16 bytes a pixel); the next frame projects
+    // again. Only while no frame is being made.
+    void forgetView();
+
     MapBuffers acquireBaseAddress();
     ProjectionFrame projectionFrame() const;
-    // The shading of the frame at `jDate`; it points into tables that the engine keeps.
-    ShadingFrame shadingFrame();
     int displayProjection() const { return displayProjection_; }
 
   private:
+    // What the positions of a frame depend on.
+    struct ViewKey {
+        const std::uint32_t* positions = nullptr;
+        int projection = 0;
+        int zoom = 0;
+        bool invert = false;
+        double lat = 0;
+        double lon = 0;
+        bool operator==(const ViewKey&) const = default;
+    };
+    static constexpr std::uint32_t kChunkRows = 4;
+
+    // The shading of the frame at `jDate`; it points into tables that the engine keeps.
+    ShadingFrame shadingFrame();
+    bool paced() const;
+    // Rows that a stop left unshaded, as the projection marked them, over the background.
+    void leaveUnshaded(std::uint32_t row, MapBuffers& b);
+
     MapEngineHost& host_;
     std::uint32_t width_;
     std::uint32_t height_;
@@ -66,7 +96,14 @@ class MapEngine {
     int displayShading_ = 0;
     int displayCentering_ = 0;
     std::shared_ptr<const PlaceClock> displayGeoLocation_;
-    LongitudeCosines longitudeCosines_;
+    ShadingTables tables_;
+    MapEngineWorkers workers_;
+    std::optional<ViewKey> kept_;
+    bool marksDue_ = false; // the kept view's marks are not in the bitmap
+    const std::uint8_t* background_ = nullptr;
+    std::vector<std::vector<OnMapRun>> runs_;   // per row, of the kept view
+    std::vector<shading::PixelSample> samples_; // per pixel, of the kept view
+    std::vector<std::uint8_t> shaded_;          // per row, in a frame shared with the helpers
 };
 
 } // namespace qv

@@ -6,7 +6,9 @@
 
 #include <QLabel>
 #include <QPainter>
+
 #include <QProgressBar>
+#include <cmath>
 
 namespace qv {
 
@@ -38,8 +40,11 @@ QVariantMap MapView::coreParameters() {
     return {{kUpdateFrequency, 1}, {kBackground, 1}, {kBrightness, 100}, {kInvert, false}};
 }
 
+// The frame inside the bevel, in device pixels, so that the image is drawn one to one.
 QVariantMap MapView::sizeParameters() const {
-    return {{kPixelsWide, width() - 2}, {kPixelsHigh, height() - 2}};
+    const double ratio = devicePixelRatioF();
+    return {{kPixelsWide, int(std::floor((width() - 2) * ratio))},
+            {kPixelsHigh, int(std::floor((height() - 2) * ratio))}};
 }
 
 QVariantMap MapView::defaultParameters() const {
@@ -66,10 +71,28 @@ void MapView::resetMapController() {
     CacheController* cache = delegate_ ? delegate_->mapViewCacheController() : nullptr;
     if (!cache || !cache->isCachePrepared()) return; // the parameters wait for the cache
     const MapParameters p = mapParametersFromDictionary(parameters_);
-    if (mapController_)
-        mapController_->resetMapParameters(p);
-    else
+    if (mapController_) {
+        mapController_->resetMapParameters(p); // starts nothing while hidden: none runs
+    } else if (shown_) {
         mapController_ = MapController::create(p, *cache, this);
+        mapController_->setDevicePixelRatio(devicePixelRatioF());
+    }
+}
+
+void MapView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    shown_ = true;
+    if (mapController_)
+        mapController_->resume();
+    else
+        resetMapController();
+}
+
+void MapView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    shown_ = false;
+    // A hidden map renders nothing and leaves the cache alone; its last image stays.
+    if (mapController_) mapController_->pause();
 }
 
 void MapView::cacheNotification(const Notification& note) {
@@ -126,6 +149,11 @@ void MapView::paintEvent(QPaintEvent*) {
     p.drawLine(0, h - 1, w - 1, h - 1);
     p.drawLine(w - 1, h - 1, w - 1, 0);
     if (hasImage) {
+        // A screen of another ratio (the window moved) needs a controller of its pixel size.
+        const QVariantMap size = sizeParameters();
+        if (size.value(kPixelsWide).toUInt() != mapController_->pixelsWide() ||
+            size.value(kPixelsHigh).toUInt() != mapController_->pixelsHigh())
+            QMetaObject::invokeMethod(this, &MapView::viewDidEndLiveResize, Qt::QueuedConnection);
         const int b = borderPixels();
         const QImage& image = mapController_->image();
         p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -24,7 +24,8 @@ class MapViewDelegate {
 
 // Keeps the map parameters, shows the cache build's progress, makes its map controller once
 // the cache is prepared, hands it every change of the parameters, replaces it whenever the
-// view's size changes, and draws its latest image inside a bevel.
+// view's size changes, and draws its latest image inside a bevel. It renders only while it is
+// shown, at the device pixel ratio of its screen.
 class MapView : public QWidget, public MapControllerDelegate {
     Q_OBJECT
   public:
@@ -58,11 +59,14 @@ class MapView : public QWidget, public MapControllerDelegate {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void dropController();
 
     MapViewDelegate* delegate_ = nullptr;
+    bool shown_ = false; // between a show and a hide event, minimising included
     std::shared_ptr<MapController> mapController_;
     QVariantMap parameters_;
     QPointer<QProgressBar> progressBar_;

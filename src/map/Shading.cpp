@@ -1,10 +1,16 @@
 #include "map/Shading.h"
 
 #include "astronomy/Polynomial.h"
-#include "map/CacheSampler.h"
+#include "map/CacheLayout.h"
 #include "map/MapCodes.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qv {
 
@@ -23,68 +29,39 @@ double moonWeight(double am) {
     return 0; // also NaN
 }
 
-double bodyAltitude(double sinD, double cosD, double sinP, double cosP, double cosDeltaLon) {
-    // Rounding can push the cosine just past 1 at the sub-point itself.
-    return clampedAcos(sinD * sinP + cosD * cosP * cosDeltaLon) * -kRadToDeg + 90;
-}
-
 namespace {
 
-constexpr std::uint32_t kWords = 65536;
-
-double latitudeOfWord(std::uint32_t word) {
-    return (word / 65535.0 * 180 - 90) * -kDegToRad;
-}
-double longitudeOfWord(std::uint32_t word) {
-    return (word / 65535.0 * 360 - 180) * kDegToRad;
-}
-
-// Sine and cosine of the latitude of every 16-bit latitude word, made once.
-struct LatitudeTable {
-    std::vector<double> sin, cos;
-    LatitudeTable() : sin(kWords), cos(kWords) {
-        for (std::uint32_t w = 0; w < kWords; ++w) {
-            sin[w] = std::sin(latitudeOfWord(w));
-            cos[w] = std::cos(latitudeOfWord(w));
-        }
-    }
-};
-const LatitudeTable& latitudeTable() {
-    static const LatitudeTable table;
-    return table;
-}
-
-void fillLongitudeCosines(std::vector<double>& table, double bodyLon) {
-    table.resize(kWords);
-    for (std::uint32_t w = 0; w < kWords; ++w)
-        table[w] = std::cos(longitudeOfWord(w) - bodyLon);
+BodyVector bodyVector(GeoPoint p) {
+    const double phi = p.latitude * kDegToRad, lambda = p.longitude * kDegToRad;
+    const double k = 1 / shading::kUnitScale;
+    return {float(std::cos(phi) * std::cos(lambda) * k),
+            float(std::cos(phi) * std::sin(lambda) * k), float(std::sin(phi) * k)};
 }
 
 } // namespace
 
 ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, int shadingKind, int brightnessPercent,
                               int projectionKind, const ProjectionFrame& geometry,
-                              const std::uint8_t* cache, LongitudeCosines& tables) {
+                              const std::uint8_t* cache, const shading::PixelSample* samples,
+                              ShadingTables& tables) {
     ShadingFrame s;
-    s.sinSunLat = std::sin(sun.latitude * kDegToRad);
-    s.cosSunLat = std::cos(sun.latitude * kDegToRad);
-    s.sinMoonLat = std::sin(moon.latitude * kDegToRad);
-    s.cosMoonLat = std::cos(moon.latitude * kDegToRad);
-    s.shading = shadingKind;
+    s.cache = samples ? cache : nullptr;
+    s.samples = samples;
+    s.allDay = shadingKind == int(ShadingKind::NoNight);
     s.moonFromAltitude = shadingKind == int(ShadingKind::MoonAltitude);
-    latitudeTable(); // made before any thread shades
-    fillLongitudeCosines(tables.sun, sun.longitude * kDegToRad);
-    s.sunLonCos = tables.sun.data();
-    if (s.moonFromAltitude) {
-        fillLongitudeCosines(tables.moon, moon.longitude * kDegToRad);
-        s.moonLonCos = tables.moon.data();
-    }
     s.fixedMoonWeight =
         shadingKind == int(ShadingKind::Moonlit) || shadingKind == int(ShadingKind::MoonlitAlso)
-            ? 1
+            ? 65536
             : 0;
-    s.brightness = std::max(brightnessPercent, 0) / 100.0;
-    s.cache = cache;
+    s.sun = bodyVector(sun);
+    s.moon = bodyVector(moon);
+    s.weights = shading::weightsBySine();
+    if (brightnessPercent != 100) {
+        const double b = std::max(brightnessPercent, 0) / 100.0;
+        for (int c = 0; c < 256; ++c)
+            tables.brightness[c] = std::uint8_t(std::min(c * b, 255.0));
+        s.brightness = tables.brightness.data();
+    }
     s.rim = projectionKind == int(ProjectionKind::Azimuthal) ||
             projectionKind == int(ProjectionKind::Globe);
     s.rimRadius = geometry.z * geometry.h;
@@ -95,60 +72,191 @@ ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, int shadingKind, int 
 
 namespace {
 
-std::uint32_t channel(std::uint32_t colour, int shift) {
-    return (colour >> shift) & 0xFF;
+static_assert(std::endian::native == std::endian::little, "pixels are stored as words");
+
+// Colours inside the kernel are in the cache's byte order: red | green << 8 | blue << 16.
+std::uint32_t channel(std::uint32_t colour, int k) {
+    return (colour >> (8 * k)) & 0xFF;
 }
 
-// Per channel trunc(a x (1 - w) + b x w).
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double w) {
+// The bilinear sample, rounded, of the layer whose top-left triple is at `a`.
+#if defined(__SSE2__)
+// Each corner is read as four bytes, the triple and the byte after it, which the file always
+// has: after the last pixel come the marker and the trailer.
+__m128i cornerWord(const std::uint8_t* p) {
+    std::int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
+}
+
+// The corner weights as pairs of 16-bit factors: (1 - fx, fx) across, (1 - fy, fy) down.
+struct Corners {
+    __m128i across, down;
+};
+
+Corners cornersFor(std::uint32_t fx, std::uint32_t fy) {
+    constexpr std::uint32_t one = 1u << shading::kFractionBits;
+    return {_mm_set1_epi32(int((one - fx) | fx << 16)), _mm_set1_epi32(int((one - fy) | fy << 16))};
+}
+
+inline std::uint32_t sampleLayer(const std::uint8_t* a, const Corners& w) {
+    // Across each row of corners, then down: the row sums lose three of their ten fraction bits
+    // so that they fit the second multiply; the rest is rounded once at the end.
+    constexpr int dropped = 3, shift = 2 * shading::kFractionBits - dropped;
+    const std::uint8_t* c = a + cache::kRowBytes;
+    const __m128i top = _mm_srli_epi32(
+        _mm_madd_epi16(_mm_unpacklo_epi16(cornerWord(a), cornerWord(a + cache::kPixelBytes)),
+                       w.across),
+        dropped);
+    const __m128i bottom = _mm_srli_epi32(
+        _mm_madd_epi16(_mm_unpacklo_epi16(cornerWord(c), cornerWord(c + cache::kPixelBytes)),
+                       w.across),
+        dropped);
+    const __m128i rows = _mm_packs_epi32(top, bottom);
+    const __m128i pairs = _mm_unpacklo_epi16(rows, _mm_srli_si128(rows, 8));
+    __m128i v = _mm_madd_epi16(pairs, w.down);
+    v = _mm_srli_epi32(_mm_add_epi32(v, _mm_set1_epi32(1 << (shift - 1))), shift);
+    v = _mm_packs_epi32(v, v);
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))) & 0xFFFFFF;
+}
+#else
+struct Corners {
+    std::uint32_t w00, w10, w01, w11; // sum 1 << 2 x kFractionBits
+};
+
+Corners cornersFor(std::uint32_t fx, std::uint32_t fy) {
+    constexpr std::uint32_t one = 1u << shading::kFractionBits;
+    return {(one - fx) * (one - fy), fx * (one - fy), (one - fx) * fy, fx * fy};
+}
+
+inline std::uint32_t sampleLayer(const std::uint8_t* a, const Corners& w) {
+    constexpr int shift = 2 * shading::kFractionBits;
+    constexpr std::uint32_t half = 1u << (shift - 1);
+    const std::uint8_t* b = a + cache::kPixelBytes;
+    const std::uint8_t* c = a + cache::kRowBytes;
+    const std::uint8_t* d = c + cache::kPixelBytes;
     std::uint32_t out = 0;
-    for (int shift = 16; shift >= 0; shift -= 8)
-        out |= std::uint32_t(channel(a, shift) * (1 - w) + channel(b, shift) * w) << shift;
+    for (int k = 0; k < 3; ++k)
+        out |= ((a[k] * w.w00 + b[k] * w.w10 + c[k] * w.w01 + d[k] * w.w11 + half) >> shift)
+               << (8 * k);
+    return out;
+}
+#endif
+
+// Per channel trunc(a x (1 - w) + b x w), w x 65536.
+std::uint32_t mixWords(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    std::uint32_t out = 0;
+    for (int k = 0; k < 3; ++k)
+        out |= ((channel(a, k) * (65536 - w) + channel(b, k) * w) >> 16) << (8 * k);
     return out;
 }
 
-std::uint32_t shadedColour(const ShadingFrame& s, std::uint32_t position) {
-    const std::uint32_t gw = position >> 16, fw = position & 0xFFFF;
-    const DoublePoint at{gw / 65535.0 * (cache::kMapColumns - 1),
-                         fw / 65535.0 * (cache::kMapRows - 1)};
-    const LatitudeTable& lat = latitudeTable();
-    const double sinP = lat.sin[fw], cosP = lat.cos[fw];
-    const double as = bodyAltitude(s.sinSunLat, s.cosSunLat, sinP, cosP, s.sunLonCos[gw]);
-    std::uint32_t solar = 0, lunar = 0, night = 0;
-    if (as > 6 || s.shading == int(ShadingKind::NoNight)) {
-        getInterleavedPixelsAtPoint(at, s.cache, &solar, nullptr, nullptr);
-        return solar;
-    }
-    const double d = dayWeight(as);
-    const double m =
-        s.moonFromAltitude
-            ? moonWeight(bodyAltitude(s.sinMoonLat, s.cosMoonLat, sinP, cosP, s.moonLonCos[gw]))
-            : s.fixedMoonWeight;
-    getInterleavedPixelsAtPoint(at, s.cache, &solar, &lunar, &night);
-    return mix(mix(night, lunar, m), solar, d);
+// The weights of an altitude's sine, held at the ends of the table.
+const shading::Weights& weightsAt(const shading::WeightTable& t, float sine) {
+    const int i = int((sine - t.lowSine) * t.stepsPerUnit + 0.5f);
+    return t.weights[std::clamp(i, 0, shading::kWeightSteps - 1)];
+}
+
+float sineOfAltitude(const BodyVector& b, const shading::PixelSample& p) {
+    return b.x * float(p.x) + b.y * float(p.y) + b.z * float(p.z);
+}
+
+std::uint32_t shadedColour(const ShadingFrame& s, const shading::PixelSample& p) {
+    const std::uint8_t* a = s.cache + p.offset;
+    const Corners w = cornersFor(p.fx, p.fy);
+    if (s.allDay) return sampleLayer(a, w);
+    const float sunSine = sineOfAltitude(s.sun, p);
+    if (sunSine >= s.weights.highSine) return sampleLayer(a, w);
+    const std::uint32_t d = weightsAt(s.weights, sunSine).day;
+    const std::uint32_t m = s.moonFromAltitude
+                                ? weightsAt(s.weights, sineOfAltitude(s.moon, p)).moon
+                                : s.fixedMoonWeight;
+    constexpr int lunar = 3, night = 6;
+    const std::uint32_t dark =
+        m == 65536 ? sampleLayer(a + lunar, w)
+        : m == 0   ? sampleLayer(a + night, w)
+                   : mixWords(sampleLayer(a + night, w), sampleLayer(a + lunar, w), m);
+    return d == 0 ? dark : mixWords(dark, sampleLayer(a, w), d);
+}
+
+// The outer three pixels of a round map fade linearly into the background.
+std::uint32_t fadedAtRim(const ShadingFrame& s, std::uint32_t colour, std::uint32_t background,
+                         std::uint32_t x, std::uint32_t row) {
+    const double dx = x - s.rimCx, dy = row - s.rimCy;
+    const double inner = s.rimRadius - 3;
+    const double squared = dx * dx + dy * dy;
+    if (inner > 0 && squared <= inner * inner) return colour; // most pixels: no root needed
+    const double dist = std::sqrt(squared);
+    if (!(dist > inner)) return colour;
+    const double w = std::min(dist - inner, 3.0) / 3;
+    std::uint32_t out = 0;
+    for (int k = 0; k < 3; ++k)
+        out |= std::uint32_t(channel(colour, k) * (1 - w) + channel(background, k) * w) << (8 * k);
+    return out;
+}
+
+constexpr std::uint32_t kAhead = 24;
+
+void prefetchSample(const ShadingFrame& s, const shading::PixelSample& p) {
+    // A pixel's three triples and its neighbour's, which may cross into the next line.
+    const std::uint8_t* a = s.cache + p.offset;
+    __builtin_prefetch(a);
+    __builtin_prefetch(a + 17);
+    __builtin_prefetch(a + cache::kRowBytes);
+    __builtin_prefetch(a + cache::kRowBytes + 17);
 }
 
 } // namespace
 
-void shadeRow(const ShadingFrame& s, std::uint32_t row, MapBuffers& buffers) {
-    for (std::uint32_t x = 0; x < buffers.width; ++x) {
-        std::uint8_t* p = buffers.earthPixel(x, row);
-        const bool onMap = p[0] != 0;
-        p[0] = 0xFF;
-        if (!onMap || !s.cache) continue;
-        const std::uint32_t background =
-            std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-        std::uint32_t colour =
-            shadedColour(s, buffers.positions[std::size_t(row) * buffers.width + x]);
-        if (s.rim) {
-            const double dx = x - s.rimCx, dy = row - s.rimCy;
-            const double dist = std::sqrt(dx * dx + dy * dy);
-            if (dist > s.rimRadius - 3)
-                colour = mix(colour, background, std::min(dist - (s.rimRadius - 3), 3.0) / 3);
-        }
-        for (int k = 0; k < 3; ++k)
-            p[1 + k] = std::uint8_t(std::min(channel(colour, 16 - 8 * k) * s.brightness, 255.0));
+void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uint32_t row,
+              MapBuffers& buffers, const std::uint8_t* background) {
+    std::uint8_t* line = buffers.earthPixel(0, row);
+    const shading::PixelSample* samples = s.samples + std::size_t(row) * buffers.width;
+    // Off-map pixels: the background, opaque.
+    const auto sky = [&](std::uint32_t from, std::uint32_t to) {
+        if (from >= to) return;
+        if (background) std::memcpy(line + 4 * from, background + 4 * from, 4 * (to - from));
+        for (std::uint32_t x = from; x < to; ++x)
+            line[4 * x] = 0xFF;
+    };
+    if (!s.cache) {
+        sky(0, buffers.width);
+        return;
     }
+    const std::uint8_t* behind = background ? background : line;
+    // Columns that lie well inside the rim's fading ring need no distance; a margin of a pixel
+    // leaves the exact test to the pixels near the ring.
+    std::int64_t solidFrom = 0, solidTo = -1;
+    if (s.rim) {
+        const double inner = s.rimRadius - 3, dy = row - s.rimCy;
+        if (inner > 0 && dy * dy < inner * inner) {
+            const double half = std::sqrt(inner * inner - dy * dy);
+            solidFrom = std::int64_t(std::ceil(s.rimCx - half)) + 1;
+            solidTo = std::int64_t(std::floor(s.rimCx + half)) - 1;
+        }
+    }
+    std::uint32_t x = 0;
+    for (const OnMapRun& run : runs) {
+        sky(x, run.x0);
+        for (x = run.x0; x < run.x1; ++x) {
+            // The samples of the pixels ahead are fetched while this one is shaded: in the
+            // round and oblique maps neighbouring pixels lie far apart in the file.
+            if (x + kAhead < run.x1) prefetchSample(s, samples[x + kAhead]);
+            std::uint32_t colour = shadedColour(s, samples[x]);
+            if (s.rim && (std::int64_t(x) < solidFrom || std::int64_t(x) > solidTo)) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, behind + 4 * x, 4);
+                colour = fadedAtRim(s, colour, pixel >> 8, x, row);
+            }
+            if (s.brightness)
+                colour = std::uint32_t(s.brightness[channel(colour, 0)]) |
+                         std::uint32_t(s.brightness[channel(colour, 1)]) << 8 |
+                         std::uint32_t(s.brightness[channel(colour, 2)]) << 16;
+            const std::uint32_t pixel = colour << 8 | 0xFF;
+            std::memcpy(line + 4 * x, &pixel, 4);
+        }
+    }
+    sky(x, buffers.width);
 }
 
 } // namespace qv

@@ -2,7 +2,9 @@
 
 #include "map/MapBuffers.h"
 #include "map/ProjectionFrame.h"
+#include "map/ShadingTables.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,40 +19,42 @@ double dayWeight(double sunAltitude);
 // value counts as no moonlight.
 double moonWeight(double moonAltitude);
 
-// The altitude in degrees of a body whose sub-point has latitude sine and cosine (sinD, cosD),
-// seen from a point of latitude sine and cosine (sinP, cosP) whose longitude differs from the
-// sub-point's by an angle of cosine cosDeltaLon.
-double bodyAltitude(double sinD, double cosD, double sinP, double cosP, double cosDeltaLon);
-
-// Per 16-bit longitude word of a position, the cosine of its longitude less a body's, filled once
-// per frame, so that a pixel needs no trigonometry but one arc cosine.
-struct LongitudeCosines {
-    std::vector<double> sun;
-    std::vector<double> moon; // only for shading 1
+// What the shading of a frame fills and points into, kept between frames.
+struct ShadingTables {
+    std::array<std::uint8_t, 256> brightness{};
 };
 
+// The unit vector of a body's sub-point, divided by the scale of the pixels' vectors.
+struct BodyVector {
+    float x = 0, y = 0, z = 0;
+};
+
+// The shading of one frame over the records of its view's pixels.
 struct ShadingFrame {
-    double sinSunLat = 0, cosSunLat = 1; // sub-solar latitude
-    double sinMoonLat = 0, cosMoonLat = 1;
-    const double* sunLonCos = nullptr; // from LongitudeCosines
-    const double* moonLonCos = nullptr;
-    int shading = 4;
-    bool moonFromAltitude = false; // shading 1
-    double fixedMoonWeight = 0;    // shadings 2 to 4
-    double brightness = 1;         // factor, at least 0
     const std::uint8_t* cache =
-        nullptr;      // null: no file to sample, on-map pixels keep the background
+        nullptr; // null: no file to sample, on-map pixels keep the background
+    const shading::PixelSample* samples = nullptr; // the view's, row by row
+    bool allDay = false;                           // shading 5
+    bool moonFromAltitude = false;                 // shading 1
+    std::uint32_t fixedMoonWeight = 0;             // shadings 2 to 4, x 65536
+    BodyVector sun, moon;
+    shading::WeightTable weights;
+    const std::uint8_t* brightness = nullptr; // per channel value; null at 100 %
     bool rim = false; // fade the disc's outer three pixels into the background
     double rimRadius = 0, rimCx = 0, rimCy = 0;
 };
 
-// The shading of a frame with the sub-solar and sub-lunar points in degrees; fills `tables`,
-// which the frame points into.
+// The shading of a frame with the sub-solar and sub-lunar points in degrees, over `samples`;
+// it points into `tables`.
 ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, int shadingKind, int brightnessPercent,
                               int projectionKind, const ProjectionFrame& geometry,
-                              const std::uint8_t* cache, LongitudeCosines& tables);
+                              const std::uint8_t* cache, const shading::PixelSample* samples,
+                              ShadingTables& tables);
 
-// Paints row `row`: every on-map pixel gets its shaded colour, every pixel becomes opaque.
-void shadeRow(const ShadingFrame& frame, std::uint32_t row, MapBuffers& buffers);
+// Paints row `row`, whose on-map pixels are `runs`: each of those gets its shaded colour, every
+// other pixel the background's (the row of an image-sized background, or, when there is none,
+// the colour it has), and every pixel becomes opaque. The rim fades into the background.
+void shadeRow(const ShadingFrame& frame, const std::vector<OnMapRun>& runs, std::uint32_t row,
+              MapBuffers& buffers, const std::uint8_t* background = nullptr);
 
 } // namespace qv

@@ -6,10 +6,12 @@
 #include "map/CacheSampler.h"
 #include "map/MapCodes.h"
 #include "map/MapEngine.h"
+#include "map/MapEngineWorkers.h"
 #include "map/Shading.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -32,16 +34,6 @@ qv::GeoPoint subSolarPoint(qv::Instant t) {
     const double gmst = 280.46061837 + 360.98564736629 * n;
     return {dec, std::remainder(ra - gmst, 360.0)};
 }
-
-struct PlaceAt : qv::PlaceClock {
-    double lat, lon;
-    PlaceAt(double la, double lo) : lat(la), lon(lo) {}
-    double latitude() const override { return lat; }
-    double longitude() const override { return lon; }
-    qv::LocalDate localTimeForGMT(qv::Instant t) const override { return t; }
-    qv::Instant gmtForLocalTime(qv::LocalDate t) const override { return t; }
-    qv::Instant gmtForLocalMidnight(qv::LocalDate t) const override { return t; }
-};
 
 void renderFrame(MapTestHost& host) {
     qv::MapEngine engine(host);
@@ -375,6 +367,29 @@ TEST(MapEngine, CentreIsClampedToTheMapsEdges) {
         EXPECT_NEAR(90 - (w & 0xFFFF) / 65535.0 * 180, c.topLatitude, 0.01)
             << c.zoom << " " << c.lat;
     }
+}
+
+// Rows shared by several threads are each done once; a stop seen on the calling thread ends the
+// run before every row is begun, and the pool serves the next run.
+TEST(MapEngineWorkers, EveryRowOnceAndAStopEndsTheRun) {
+    qv::MapEngineWorkers workers(4);
+    for (int run = 0; run < 3; ++run) {
+        std::vector<std::atomic<int>> done(1000);
+        workers.forEachRow(1000, 3, [&](std::uint32_t y) { ++done[y]; });
+        for (std::uint32_t y = 0; y < done.size(); ++y)
+            ASSERT_EQ(done[y], 1) << "row " << y << " of run " << run;
+    }
+    std::vector<std::atomic<int>> done(100000);
+    int callerRows = 0;
+    workers.forEachRow(
+        100000, 1, [&](std::uint32_t y) { ++done[y]; }, [&] { return ++callerRows == 5; });
+    int total = 0;
+    for (const auto& d : done) {
+        EXPECT_LE(d, 1);
+        total += d;
+    }
+    EXPECT_EQ(callerRows, 5);
+    EXPECT_LT(total, 100000);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using namespace mapfixture;
@@ -33,7 +36,11 @@ struct Started {
     std::shared_ptr<MapController> controller;
     explicit Started(const qv::MapParameters& p)
         : controller(MapController::create(p, preparedCache(), &delegate)) {}
-    ~Started() { controller->killThread(); }
+    // The delegate goes with the fixture: no notice may reach it afterwards.
+    ~Started() {
+        controller->killThread();
+        controller->forgetDelegate();
+    }
     bool firstImage() {
         return waitUntil([&] { return delegate.images >= 1; });
     }
@@ -145,22 +152,29 @@ TEST(MapControllerTest, WithoutAStarfieldTheSkyIsBlack) {
     EXPECT_EQ(controller->image().pixel(0, 0), 0xFF000000u);
 }
 
-TEST(MapControllerTest, ANoticeQueuedForAControllerLetGoStillArrives) {
-    RecordingDelegate delegate;
+// A view too small for any pixel finishes each frame at once, so a second notice is queued right
+// after the first. Letting go of the controller destroys it at once; its queued notices are
+// wanted by nobody and never reach the delegate, which went with its owner.
+TEST(MapControllerTest, AControllerLetGoIsDestroyedAtOnceAndItsNoticesAreDropped) {
+    struct Counting : qv::MapControllerDelegate {
+        int& count;
+        explicit Counting(int& c) : count(c) {}
+        void imageUpdated() override { ++count; }
+    };
+    int notices = 0;
+    auto delegate = std::make_unique<Counting>(notices);
     std::weak_ptr<MapController> weak;
     {
-        auto controller = MapController::create(smallMap(kEquirectangular, kDaylight),
-                                                preparedCache(), &delegate);
+        auto controller = MapController::create(smallMap(kGlobe, kDaylight, 2, 0, 0),
+                                                preparedCache(), delegate.get());
         weak = controller;
-        // The first frame is small: wait until it has been handed over but not yet delivered.
-        while (controller.use_count() == 1)
-            std::this_thread::yield();
-        controller->killThread();
+        // Both frames are done and their notices queued; the main loop has not run.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    EXPECT_FALSE(weak.expired());
-    ASSERT_TRUE(waitUntil([&] { return delegate.images == 1; }));
-    runFor(50);
     EXPECT_TRUE(weak.expired());
+    delegate.reset();
+    runFor(100);
+    EXPECT_EQ(notices, 0);
 }
 
 } // namespace

@@ -92,6 +92,50 @@ TEST_F(ViewFixture, AResizeReplacesTheControllerWithOneOfTheNewSize) {
     EXPECT_EQ(shown.pixelColor(41, 21), view.mapController()->image().pixelColor(40, 20));
 }
 
+// A hidden view keeps its controller and last image but renders nothing; shown again it renders
+// at once with what changed meanwhile. A view never shown makes no controller at all.
+TEST_F(ViewFixture, OnlyAShownViewRenders) {
+    using qv::MapController;
+    view.setParameters(view.defaultParameters());
+    ASSERT_TRUE(view.mapController());
+    ASSERT_TRUE(waitUntil([&] { return !view.mapController()->image().isNull(); }));
+    const qint64 first = view.mapController()->image().cacheKey();
+
+    view.hide();
+    EXPECT_EQ(view.mapController()->lock().condition(), MapController::Idle);
+    view.setParameters({{kProjection, 1}, {kShading, 5}, {kImage, 2}, {kZoomLevel, 100}});
+    EXPECT_EQ(view.mapController()->lock().condition(), MapController::Idle);
+    EXPECT_EQ(view.mapController()->parameters().displayProjection, 1);
+    EXPECT_EQ(view.mapController()->image().cacheKey(), first);
+
+    view.show();
+    EXPECT_EQ(view.mapController()->lock().condition(), MapController::Running);
+    ASSERT_TRUE(waitUntil([&] { return view.mapController()->image().cacheKey() != first; }));
+
+    MapView never;
+    never.setDelegate(&delegate);
+    never.resize(60, 40);
+    never.setParameters(never.defaultParameters());
+    EXPECT_FALSE(never.mapController());
+}
+
+// The image has the view's device pixels (the frame inside the bevel times the ratio) and says
+// so; run at 2x too (QT_SCALE_FACTOR=2).
+TEST_F(ViewFixture, TheImageHasTheDevicePixelsOfTheView) {
+    const double ratio = view.devicePixelRatioF();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        EXPECT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
+    view.setParameters(view.defaultParameters());
+    ASSERT_TRUE(view.mapController());
+    EXPECT_EQ(view.mapController()->pixelsWide(), std::uint32_t(100 * ratio));
+    EXPECT_EQ(view.mapController()->pixelsHigh(), std::uint32_t(50 * ratio));
+    ASSERT_TRUE(waitUntil([&] { return !view.mapController()->image().isNull(); }));
+    const QImage& image = view.mapController()->image();
+    EXPECT_EQ(image.size(), QSize(int(100 * ratio), int(50 * ratio)));
+    EXPECT_EQ(image.devicePixelRatio(), ratio);
+}
+
 TEST(MapViewCacheTest, ProgressShowsTheBarAndCompletionMakesTheFirstController) {
     preparedCache(); // the files exist and are complete; the controller below only checks them
     qv::CacheController cache(cacheFolder(), mapsFolder());

@@ -69,6 +69,17 @@ class MapTestHost : public qv::MapEngineHost {
     std::vector<std::uint32_t> positions;
 };
 
+// A place at fixed coordinates whose clock is GMT.
+struct PlaceAt : qv::PlaceClock {
+    double lat, lon;
+    PlaceAt(double la, double lo) : lat(la), lon(lo) {}
+    double latitude() const override { return lat; }
+    double longitude() const override { return lon; }
+    qv::LocalDate localTimeForGMT(qv::Instant t) const override { return t; }
+    qv::Instant gmtForLocalTime(qv::LocalDate t) const override { return t; }
+    qv::Instant gmtForLocalMidnight(qv::LocalDate t) const override { return t; }
+};
+
 // A cache file in memory whose three layers are each one colour.
 inline std::vector<std::uint8_t> uniformCache(std::uint32_t solar, std::uint32_t lunar,
                                               std::uint32_t night) {

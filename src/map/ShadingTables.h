@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+// What the shading kernel reads: per pixel of a view a record made once from its position word,
+// and a table of the day and moonlight weights by the sine of an altitude, so that a pixel needs
+// no trigonometry, no division and no look-up but its own record.
+namespace qv::shading {
+
+// Bilinear fractions are kept in this many bits: the corner weights fit 16-bit factors.
+inline constexpr int kFractionBits = 10;
+
+// A pixel of a view: the byte offset in the cache file of the top-left sample around its point,
+// the column and row fractions of the point between the samples, and the unit vector of the
+// point x 32767 (x towards 0 N 0 E, y towards 0 N 90 E, z towards the north pole), whose dot
+// product with a body's is the sine of the body's altitude there.
+struct PixelSample {
+    std::uint32_t offset = 0;
+    std::uint16_t fx = 0;
+    std::uint16_t fy = 0;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::int16_t z = 0;
+    std::uint16_t unused = 0;
+};
+inline constexpr double kUnitScale = 32767;
+
+// The record of a position word (latitude fraction x 65535 in the low 16 bits, longitude
+// fraction in the high 16).
+PixelSample pixelSample(std::uint32_t position);
+
+// The day and moonlight weights (x 65536) by the sine of the altitude, from sin(-12 degrees),
+// below which both are 0, to sin(6 degrees), from which both are 1.
+struct Weights {
+    std::uint32_t day = 0;
+    std::uint32_t moon = 0;
+};
+inline constexpr int kWeightSteps = 4096;
+struct WeightTable {
+    const Weights* weights = nullptr;
+    float lowSine = 0;  // the sine of entry 0
+    float highSine = 0; // the sine of the last entry
+    float stepsPerUnit = 0;
+};
+const WeightTable& weightsBySine();
+
+} // namespace qv::shading
