@@ -235,15 +235,23 @@ void BM_FrameAllCores(benchmark::State& state) {
     state.counters["threads"] = threads;
 }
 
-// Both cache files built from their 36 strips: decoding, scaling, copying, syncing.
+// Both cache files built from their 36 strips: creating the files, decoding, scaling, copying,
+// syncing, mapping them read-only. Making and removing the scratch folder is not timed.
 void BM_CacheBuild(benchmark::State& state) {
     const QString strips = World::instance().strips();
     for (auto _ : state) {
-        QTemporaryDir scratch;
-        qv::CacheController controller(scratch.path() + "/Quorvane", strips);
-        controller.awakeFromNib();
-        while (!controller.isCachePrepared())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.PauseTiming();
+        auto scratch = std::make_unique<QTemporaryDir>();
+        state.ResumeTiming();
+        {
+            qv::CacheController controller(scratch->path() + "/Quorvane", strips);
+            controller.awakeFromNib();
+            while (!controller.isCachePrepared())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        state.PauseTiming();
+        scratch.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -254,7 +262,7 @@ void projections(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_FrameOneCore)->Apply(projections)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAllCores)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CacheBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CacheBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
