@@ -85,6 +85,14 @@ const std::uint8_t* CacheController::vmBaseAddressForMapType(int kind) const {
     return e->file.base();
 }
 
+// A render thread checks the size only when a frame starts, and a frame is spread over a minute;
+// this gives up a mapping that no longer fits as soon as the change is told.
+void CacheController::fileChanged(const QString& path) {
+    for (const int kind : kKinds)
+        if (QFile::decodeName(entryFor(kind)->file.path().c_str()) == path)
+            vmBaseAddressForMapType(kind);
+}
+
 QString CacheController::unpreparedNote(int kind) const {
     if (!isCachePrepared_ || !entryFor(kind) || vmBaseAddressForMapType(kind)) return {};
     if (cacheFolder_.isEmpty()) return tr("The map images could not be prepared: no cache folder.");
@@ -262,7 +270,9 @@ void CacheController::initCacheComplete() {
         const std::lock_guard lock(filesLock_);
         if (e.usable && !e.file.map(false))
             qCWarning(lcMap) << "map cache file:" << e.file.error().c_str();
+        if (e.file.base()) watcher_.addPath(QFile::decodeName(e.file.path().c_str()));
     }
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &CacheController::fileChanged);
     isCachePrepared_ = true;
     NotificationCenter::defaultCenter().post(kCompleteNotification);
 }

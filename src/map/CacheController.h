@@ -3,6 +3,7 @@
 #include "map/CacheFile.h"
 #include "platform/Paths.h"
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -66,6 +67,7 @@ class CacheController : public QObject {
     void assembleCacheFiles(const std::vector<int>& kinds, const std::vector<std::string>& records);
     void initCacheComplete();
     void postProgress();
+    void fileChanged(const QString& path);
 
     QString cacheFolder_;
     QString mapDirectory_;
@@ -75,6 +77,8 @@ class CacheController : public QObject {
     mutable Entry satellite_;
     mutable Entry political_;
     std::unique_ptr<QTimer> progressTimer_;
+    // Tells of a mapped file changed by another program as it happens, not only at the next frame.
+    QFileSystemWatcher watcher_;
     std::thread builder_;
     std::atomic<int> scanLine_{0};
     std::atomic<int> totalScanLines_{0};

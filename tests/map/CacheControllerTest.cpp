@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -77,12 +78,16 @@ struct Listener {
     }
 };
 
-bool waitForPrepared(const CacheController& c) {
+bool waitUntil(const std::function<bool()>& done, int ms = 120000) {
     QElapsedTimer t;
     t.start();
-    while (!c.isCachePrepared() && t.elapsed() < 120000)
+    while (!done() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return c.isCachePrepared();
+    return done();
+}
+
+bool waitForPrepared(const CacheController& c) {
+    return waitUntil([&] { return c.isCachePrepared(); });
 }
 
 void expectColour(const std::uint8_t* base, int column, int row, int layer, const QColor& c) {
@@ -312,9 +317,24 @@ TEST_F(CacheControllerTest, AFileShrunkWhileRunningIsNoLongerDrawnFrom) {
     ASSERT_TRUE(waitForPrepared(controller));
     ASSERT_NE(controller.vmBaseAddressForMapType(2), nullptr);
     ASSERT_EQ(::truncate(local(file(2)).c_str(), 4096), 0); // another program
-    EXPECT_EQ(controller.vmBaseAddressForMapType(2), nullptr);
+    EXPECT_EQ(controller.vmBaseAddressForMapType(2), nullptr) << "checked at the next frame";
     EXPECT_NE(controller.vmBaseAddressForMapType(3), nullptr);
     EXPECT_FALSE(controller.unpreparedNote(2).isEmpty());
+
+    // A frame under way holds the old address: the change is acted on as it is told, before
+    // the next frame asks.
+    const std::uint8_t* drawing = controller.vmBaseAddressForMapType(3);
+    static std::atomic<int> told{0};
+    told = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (text.contains("shrunk")) ++told;
+        });
+    ASSERT_EQ(::truncate(local(file(3)).c_str(), 4096), 0);
+    const bool noticed = waitUntil([] { return told > 0; }, 10000);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(noticed);
+    EXPECT_EQ(drawing[kFileSize - 10], 0) << "zeros, not a fault, past the new end";
 }
 
 TEST_F(CacheControllerTest, AFullDiscLeavesNothingToDrawFromAndTheNoteSaysWhere) {
