@@ -135,8 +135,9 @@ void CacheController::initCacheThread() {
     // Only files that can be written count towards the progress.
     totalScanLines_ = int(kinds.size()) * kStripsPerFile;
     if (!kinds.empty()) assembleCacheFiles(kinds, records);
-    QMetaObject::invokeMethod(
-        this, [this] { initCacheComplete(); }, Qt::QueuedConnection);
+    // By name, so that the call is made and queued inside Qt: nothing built on this thread is
+    // handed to the main thread.
+    QMetaObject::invokeMethod(this, "initCacheComplete", Qt::QueuedConnection);
 }
 
 // Decides for one file: drawn from as it is (usable), built, or neither.

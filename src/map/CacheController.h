@@ -65,7 +65,7 @@ class CacheController : public QObject {
     bool needsBuild(int mapImageKind, const std::string& record);
     void replaceUnwritableFile(int mapImageKind);
     void assembleCacheFiles(const std::vector<int>& kinds, const std::vector<std::string>& records);
-    void initCacheComplete();
+    Q_INVOKABLE void initCacheComplete();
     void postProgress();
     void fileChanged(const QString& path);
 
