@@ -54,6 +54,7 @@ CacheController::CacheController(const QString& cacheFolder, const QString& mapD
 CacheController::~CacheController() {
     cancelled_ = true;
     if (builder_.joinable()) builder_.join();
+    watch_.reset(); // before the files it looks at
 }
 
 CacheController::Entry* CacheController::entryFor(int kind) const {
@@ -86,11 +87,16 @@ const std::uint8_t* CacheController::vmBaseAddressForMapType(int kind) const {
 }
 
 // A render thread checks the size only when a frame starts, and a frame is spread over a minute;
-// this gives up a mapping that no longer fits as soon as the change is told.
-void CacheController::fileChanged(const QString& path) {
+// the watch gives up a mapping that no longer fits as soon as a change is told.
+void CacheController::watchMappedFiles() {
+    std::vector<std::string> paths;
     for (const int kind : kKinds)
-        if (QFile::decodeName(entryFor(kind)->file.path().c_str()) == path)
+        if (entryFor(kind)->file.base()) paths.push_back(entryFor(kind)->file.path());
+    if (paths.empty()) return;
+    watch_ = std::make_unique<cache::CacheWatch>(paths, [this] {
+        for (const int kind : kKinds)
             vmBaseAddressForMapType(kind);
+    });
 }
 
 QString CacheController::unpreparedNote(int kind) const {
@@ -271,10 +277,9 @@ void CacheController::initCacheComplete() {
         const std::lock_guard lock(filesLock_);
         if (e.usable && !e.file.map(false))
             qCWarning(lcMap) << "map cache file:" << e.file.error().c_str();
-        if (e.file.base()) watcher_.addPath(QFile::decodeName(e.file.path().c_str()));
     }
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &CacheController::fileChanged);
     isCachePrepared_ = true;
+    watchMappedFiles();
     NotificationCenter::defaultCenter().post(kCompleteNotification);
 }
 

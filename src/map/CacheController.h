@@ -1,11 +1,13 @@
 #pragma once
 
 #include "map/CacheFile.h"
+#include "map/CacheWatch.h"
 #include "platform/Paths.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -67,7 +69,7 @@ class CacheController : public QObject {
     void assembleCacheFiles(const std::vector<int>& kinds, const std::vector<std::string>& records);
     Q_INVOKABLE void initCacheComplete();
     void postProgress();
-    void fileChanged(const QString& path);
+    void watchMappedFiles();
 
     QString cacheFolder_;
     QString mapDirectory_;
@@ -77,8 +79,9 @@ class CacheController : public QObject {
     mutable Entry satellite_;
     mutable Entry political_;
     std::unique_ptr<QTimer> progressTimer_;
-    // Tells of a mapped file changed by another program as it happens, not only at the next frame.
-    QFileSystemWatcher watcher_;
+    // Tells of a mapped file changed by another program as it happens, not only at the next
+    // frame.
+    std::unique_ptr<cache::CacheWatch> watch_;
     std::thread builder_;
     std::atomic<int> scanLine_{0};
     std::atomic<int> totalScanLines_{0};
