@@ -26,10 +26,16 @@ bool trustedOwner(uid_t owner) {
     return owner == ::geteuid() || owner == 0;
 }
 
-const char* kindOfEntry(mode_t mode) {
-    if (S_ISLNK(mode)) return "a link";
-    if (S_ISREG(mode)) return "a file of another user";
-    return "a special file";
+// A regular file with a second name is another file seen through a hard link.
+bool acceptable(const struct stat& st) {
+    return S_ISREG(st.st_mode) && trustedOwner(st.st_uid) && st.st_nlink == 1;
+}
+
+const char* kindOfEntry(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return "a link";
+    if (!S_ISREG(st.st_mode)) return "a special file";
+    if (st.st_nlink != 1) return "a hard link";
+    return "a file of another user";
 }
 
 } // namespace
@@ -84,9 +90,9 @@ CacheFile CacheFile::open(const std::string& path) {
             f.error_ = "a folder is in the way: " + path;
             return f;
         }
-        if (!S_ISREG(st.st_mode) || !trustedOwner(st.st_uid)) {
+        if (!acceptable(st)) {
             // Never written through: the entry goes and a file of ours takes its place.
-            f.removed_ = kindOfEntry(st.st_mode);
+            f.removed_ = kindOfEntry(st);
             if (std::string err = removeEntry(path); !err.empty()) {
                 f.error_ = err;
                 return f;

@@ -21,9 +21,10 @@ std::string removeEntry(const std::string& path);
 // the mapping.
 class CacheFile {
   public:
-    // Opens the entry at `path` without following a link. A link, or anything else that is not a
-    // regular file of this user (or of the administrator), is removed and a fresh empty file is
-    // made in its place (owner-only); a folder is never removed and gives no file. A file that
+    // Opens the entry at `path` without following a link. A link (symbolic or hard), or anything
+    // else that is not a regular file of this user (or of the administrator), is removed and a
+    // fresh empty file is made in its place (owner-only); what a link pointed at is left alone.
+    // A folder is never removed and gives no file. A file that
     // cannot be opened for writing is opened read-only.
     static CacheFile open(const std::string& path);
 

@@ -121,6 +121,8 @@ TEST_F(CacheFileTest, EveryKindOfEntryInTheFilesPlace) {
          },
          true, true, "a link"},
         {"dangling link", [&] { return linkTo(elsewhere, path); }, true, true, "a link"},
+        {"hard link to a document of the user",
+         [&] { return ::link(document.c_str(), path.c_str()) == 0; }, true, true, "a hard link"},
         {"folder", [&] { return ::mkdir(path.c_str(), 0700) == 0; }, false, false, ""},
         {"named pipe", [&] { return ::mkfifo(path.c_str(), 0600) == 0; }, true, true,
          "a special file"},
