@@ -255,6 +255,22 @@ void BM_CacheBuild(benchmark::State& state) {
     }
 }
 
+// A later launch: both files complete and built from these strips, so only their markers and
+// records are read and the strips hashed before both are mapped.
+void BM_CacheCheckComplete(benchmark::State& state) {
+    QTemporaryDir scratch;
+    const QString folder = scratch.path() + "/Quorvane";
+    const auto launch = [&] {
+        qv::CacheController controller(folder, World::instance().strips());
+        controller.awakeFromNib();
+        while (!controller.isCachePrepared())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    };
+    launch(); // builds them
+    for (auto _ : state)
+        launch();
+}
+
 void projections(benchmark::internal::Benchmark* b) {
     for (int kind = 1; kind <= 12; ++kind)
         b->Arg(kind);
@@ -263,6 +279,7 @@ void projections(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_FrameOneCore)->Apply(projections)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAllCores)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CacheBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CacheCheckComplete)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
