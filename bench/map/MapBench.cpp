@@ -223,16 +223,40 @@ void BM_NewView(benchmark::State& state) {
     frames(state, true);
 }
 
-// Both cache files built from their 36 strips: decoding, scaling, copying, syncing.
+// Both cache files built from their 36 strips: creating the files, decoding, scaling, copying,
+// syncing, mapping them read-only. Making and removing the scratch folder is not timed.
 void BM_CacheBuild(benchmark::State& state) {
     const QString strips = World::instance().strips();
     for (auto _ : state) {
-        QTemporaryDir scratch;
-        qv::CacheController controller(scratch.path() + "/Quorvane", strips);
+        state.PauseTiming();
+        auto scratch = std::make_unique<QTemporaryDir>();
+        state.ResumeTiming();
+        {
+            qv::CacheController controller(scratch->path() + "/Quorvane", strips);
+            controller.awakeFromNib();
+            while (!controller.isCachePrepared())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        state.PauseTiming();
+        scratch.reset();
+        state.ResumeTiming();
+    }
+}
+
+// A later launch: both files complete and built from these strips, so only their markers and
+// records are read and the strips hashed before both are mapped.
+void BM_CacheCheckComplete(benchmark::State& state) {
+    QTemporaryDir scratch;
+    const QString folder = scratch.path() + "/Quorvane";
+    const auto launch = [&] {
+        qv::CacheController controller(folder, World::instance().strips());
         controller.awakeFromNib();
         while (!controller.isCachePrepared())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    };
+    launch(); // builds them
+    for (auto _ : state)
+        launch();
 }
 
 void projections(benchmark::internal::Benchmark* b) {
@@ -244,7 +268,8 @@ void projections(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Frame)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewView)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CacheBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CacheBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CacheCheckComplete)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

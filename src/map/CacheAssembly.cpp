@@ -8,14 +8,23 @@
 
 namespace qv::cache {
 
+namespace {
+
+void putTriple(std::uint8_t* dst, std::uint32_t argb) {
+    dst[0] = std::uint8_t(argb >> 16);
+    dst[1] = std::uint8_t(argb >> 8);
+    dst[2] = std::uint8_t(argb);
+}
+
+} // namespace
+
 void copyStripIntoCache(std::uint8_t* base, int layer, int strip, const StripPixels& pixels) {
     for (int i = 0; i < kBandRows; ++i) {
-        const int row = kBandRows * (strip - 1) + i;
-        const std::uint8_t* src = pixels.data + std::size_t(i) * pixels.bytesPerRow;
-        std::uint8_t* dst = base + byteOffset(0, row, layer, 0);
-        for (int c = 0; c < kMapColumns; ++c, src += 3, dst += kPixelBytes)
-            std::memcpy(dst, src, 3);
-        std::memcpy(dst, pixels.data + std::size_t(i) * pixels.bytesPerRow, 3); // column 2700
+        const std::uint32_t* src = pixels.data + std::size_t(i) * pixels.wordsPerRow;
+        std::uint8_t* dst = base + byteOffset(0, kBandRows * (strip - 1) + i, layer, 0);
+        for (int c = 0; c < kMapColumns; ++c, dst += kPixelBytes)
+            putTriple(dst, src[c]);
+        putTriple(dst, src[0]); // column 2700
     }
 }
 
@@ -32,7 +41,7 @@ bool finishCacheFile(std::uint8_t* base, const SyncRange& sync) {
                 kRowBytes);
     if (!sync(base, kDataBytes)) return false;
     base[kMarkerOffset] = kMarkerComplete;
-    return sync(base + kMarkerOffset, 1);
+    return true;
 }
 
 } // namespace qv::cache

@@ -21,6 +21,9 @@ inline constexpr std::size_t kDataBytes = kRowBytes * kRows;                  //
 inline constexpr std::size_t kMarkerOffset = kDataBytes;
 inline constexpr std::size_t kFileSize = kDataBytes + 4; // 32,841,463
 
+// Raised whenever the arrangement of the bytes changes, so that files of the old one are rebuilt.
+inline constexpr int kLayoutVersion = 1;
+
 inline constexpr std::uint8_t kMarkerComplete = 0xFE;
 inline constexpr std::uint8_t kMarkerIncomplete = 0xCC;
 

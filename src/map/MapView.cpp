@@ -159,6 +159,14 @@ void MapView::paintEvent(QPaintEvent*) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(QRect(b, b, w - 2 * b, h - 2 * b), image, image.rect());
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    // Without its cache file the map shows only stars: say why, in one line.
+    CacheController* cache = delegate_ ? delegate_->mapViewCacheController() : nullptr;
+    if (const QString note = cache ? cache->unpreparedNote(parameters_.value(kImage).toInt()) : "";
+        !note.isEmpty()) {
+        p.setPen(hasImage ? QColor(Qt::white) : palette().color(QPalette::WindowText));
+        p.drawText(rect(), Qt::AlignCenter, note);
     }
 }
 

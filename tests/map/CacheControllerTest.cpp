@@ -1,8 +1,12 @@
 // The cache controller building real files from a small set of fixture strips.
 
 #include "map/CacheController.h"
+#include "map/CacheFile.h"
 #include "map/CacheLayout.h"
+#include "map/CacheRecord.h"
 #include "platform/NotificationCenter.h"
+
+#include "CacheTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +18,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstring>
-#include <fstream>
+#include <functional>
+#include <iostream>
 #include <sys/stat.h>
 #include <vector>
 
@@ -23,6 +29,7 @@ namespace {
 
 using namespace qv::cache;
 using qv::CacheController;
+using namespace cachetest;
 
 // Each fixture strip is small (it is scaled up to 2700 x 225) and flat in each half, so its
 // colours survive JPEG and scaling away from the middle: the left half one colour, the right
@@ -51,16 +58,8 @@ void writeStrips(const QString& folder) {
             }
 }
 
-std::vector<std::uint8_t> readFile(const QString& path) {
-    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void patchFile(const QString& path, std::size_t offset, std::vector<std::uint8_t> bytes) {
-    std::fstream f(QFile::encodeName(path).toStdString(),
-                   std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(std::streamoff(offset));
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+std::string local(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 // Records the notifications of one controller's run.
@@ -79,12 +78,16 @@ struct Listener {
     }
 };
 
-bool waitForPrepared(const CacheController& c) {
+bool waitUntil(const std::function<bool()>& done, int ms = 120000) {
     QElapsedTimer t;
     t.start();
-    while (!c.isCachePrepared() && t.elapsed() < 120000)
+    while (!done() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return c.isCachePrepared();
+    return done();
+}
+
+bool waitForPrepared(const CacheController& c) {
+    return waitUntil([&] { return c.isCachePrepared(); });
 }
 
 void expectColour(const std::uint8_t* base, int column, int row, int layer, const QColor& c) {
@@ -172,8 +175,8 @@ TEST_F(CacheControllerTest, FirstLaunchBuildsBothFilesInTheirLayout) {
 TEST_F(CacheControllerTest, OnlyIncompleteFilesAreRebuilt) {
     launch();
     // Satellite: right size, marker spoilt, data changed; political: too short.
-    patchFile(file(2), 0, {0x77});
-    patchFile(file(2), kMarkerOffset, {0x00, 0x11, 0x22, 0x33});
+    bytesAtPut(local(file(2)), 0, {0x77});
+    bytesAtPut(local(file(2)), kMarkerOffset, {0x00, 0x11, 0x22, 0x33});
     QFile::resize(file(3), 1000);
     {
         CacheController controller(cache(), maps());
@@ -182,17 +185,16 @@ TEST_F(CacheControllerTest, OnlyIncompleteFilesAreRebuilt) {
         controller.awakeFromNib();
         ASSERT_TRUE(waitForPrepared(controller));
     }
-    const auto sat = readFile(file(2));
-    ASSERT_EQ(sat.size(), kFileSize);
-    EXPECT_NEAR(sat[0], leftColour(2, 0, 1).red(), 4) << "rebuilt";
-    EXPECT_EQ(sat[kMarkerOffset], kMarkerComplete);
-    EXPECT_EQ(sat[kMarkerOffset + 1], 0x11) << "not resized: the trailer stays";
-    const auto pol = readFile(file(3));
-    ASSERT_EQ(pol.size(), kFileSize);
-    EXPECT_EQ(pol[kMarkerOffset], kMarkerComplete);
+    EXPECT_EQ(sizeOf(local(file(2))), kFileSize);
+    EXPECT_NEAR(bytesAt(local(file(2)), 0, 1).at(0), leftColour(2, 0, 1).red(), 4) << "rebuilt";
+    EXPECT_EQ(bytesAt(local(file(2)), kMarkerOffset, 2),
+              (std::vector<std::uint8_t>{kMarkerComplete, 0x11}))
+        << "not resized: the trailer stays";
+    EXPECT_EQ(sizeOf(local(file(3))), kFileSize);
+    EXPECT_EQ(bytesAt(local(file(3)), kMarkerOffset, 1).at(0), kMarkerComplete);
 
     // Both complete: nothing is rebuilt and the progress stays at 0.
-    patchFile(file(2), 0, {0x77});
+    bytesAtPut(local(file(2)), 0, {0x77});
     Listener third;
     {
         CacheController controller(cache(), maps());
@@ -200,10 +202,160 @@ TEST_F(CacheControllerTest, OnlyIncompleteFilesAreRebuilt) {
         ASSERT_TRUE(waitForPrepared(controller));
         EXPECT_EQ(controller.progressValue(), 0);
     }
-    EXPECT_EQ(readFile(file(2))[0], 0x77);
+    EXPECT_EQ(bytesAt(local(file(2)), 0, 1).at(0), 0x77);
     EXPECT_EQ(third.completions, 1);
     for (const int v : third.progress)
         EXPECT_EQ(v, 0);
+}
+
+// A complete file is built again when what it was built from changed: new strips of a later
+// release reach an existing cache.
+TEST_F(CacheControllerTest, AFileBuiltFromOtherStripsOrAnotherLayoutIsRebuilt) {
+    launch();
+    const QString strip = maps() + "/SOL-1.jpg", aside = strip + ".aside";
+    struct Case {
+        const char* change;
+        std::function<void()> make, undo;
+        bool satellite, political; // rebuilt
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, [] {}, false, false},
+        {"the layout", [&] { writeBuiltFrom(local(file(3)) + ".built-from", "layout 0\n"); }, [] {},
+         false, true},
+        {"a record gone", [&] { removeEntry(local(file(3)) + ".built-from"); }, [] {}, false, true},
+        {"a satellite strip",
+         [&] {
+             QFile::rename(strip, aside);
+             QImage image(180, 30, QImage::Format_RGB32);
+             image.fill(QColor(1, 2, 3));
+             image.save(strip, "JPEG", 100);
+         },
+         [&] {
+             QFile::remove(strip);
+             QFile::rename(aside, strip);
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        bytesAtPut(local(file(2)), 0, {0x77});
+        bytesAtPut(local(file(3)), 0, {0x77});
+        c.make();
+        launch();
+        c.undo();
+        EXPECT_EQ(bytesAt(local(file(2)), 0, 1).at(0) != 0x77, c.satellite);
+        EXPECT_EQ(bytesAt(local(file(3)), 0, 1).at(0) != 0x77, c.political);
+    }
+    launch(); // the strip is back: built again from it
+    EXPECT_NEAR(bytesAt(local(file(2)), 0, 1).at(0), leftColour(2, 0, 1).red(), 4);
+}
+
+// What the controller makes of every kind of entry in place of the satellite file.
+TEST_F(CacheControllerTest, EveryKindOfEntryInAFilesPlace) {
+    launch();
+    const std::string sat = local(file(2));
+    const std::string document = local(dir->path() + "/document.txt");
+    const std::string elsewhere = local(dir->path() + "/elsewhere");
+    struct Case {
+        const char* entry;
+        std::function<bool()> make;
+        bool drawn;  // offered for sampling
+        bool intact; // the complete file there before is drawn from as it was
+    };
+    const Case cases[] = {
+        {"link to a document of the user",
+         [&] {
+             return writeFile(document, {'k', 'e', 'e', 'p'}) && linkTo(document, sat);
+         },
+         true, false},
+        {"dangling link", [&] { return linkTo(elsewhere, sat); }, true, false},
+        {"full-size sparse file without its marker",
+         [&] { return writeFile(sat, {}) && ::truncate(sat.c_str(), off_t(kFileSize)) == 0; }, true,
+         false},
+        {"complete file the user cannot write",
+         [&] {
+             launch();
+             bytesAtPut(sat, 0, {0x77});
+             return makeUnwritable(sat);
+         },
+         true, true},
+        {"folder", [&] { return QDir().mkpath(file(2)); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QDir(file(2)).removeRecursively();
+        removeEntry(sat);
+        if (!c.make()) {
+            std::cout << "[ SKIPPED  ] " << c.entry << ": cannot be made here\n";
+            continue;
+        }
+        {
+            CacheController controller(cache(), maps());
+            controller.awakeFromNib();
+            ASSERT_TRUE(waitForPrepared(controller));
+            const std::uint8_t* base = controller.vmBaseAddressForMapType(2);
+            EXPECT_EQ(base != nullptr, c.drawn);
+            if (base) {
+                EXPECT_EQ(base[0] == 0x77, c.intact);
+                EXPECT_EQ(base[kMarkerOffset], kMarkerComplete);
+            }
+            EXPECT_EQ(controller.unpreparedNote(2).isEmpty(), c.drawn);
+            EXPECT_NE(controller.vmBaseAddressForMapType(3), nullptr);
+        }
+        makeWritable(sat);
+    }
+    EXPECT_EQ(bytesAt(document, 0, 5), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}))
+        << "the linked document is untouched";
+    EXPECT_FALSE(exists(elsewhere)) << "no file made where the dangling link pointed";
+    QDir(file(2)).removeRecursively();
+}
+
+TEST_F(CacheControllerTest, AFileShrunkWhileRunningIsNoLongerDrawnFrom) {
+    launch();
+    CacheController controller(cache(), maps());
+    controller.awakeFromNib();
+    ASSERT_TRUE(waitForPrepared(controller));
+    ASSERT_NE(controller.vmBaseAddressForMapType(2), nullptr);
+    ASSERT_EQ(::truncate(local(file(2)).c_str(), 4096), 0); // another program
+    EXPECT_EQ(controller.vmBaseAddressForMapType(2), nullptr) << "checked at the next frame";
+    EXPECT_NE(controller.vmBaseAddressForMapType(3), nullptr);
+    EXPECT_FALSE(controller.unpreparedNote(2).isEmpty());
+
+    // A frame under way holds the old address: the change is acted on as it is told, before
+    // the next frame asks.
+    const std::uint8_t* drawing = controller.vmBaseAddressForMapType(3);
+    static std::atomic<int> told{0};
+    told = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (text.contains("shrunk")) ++told;
+        });
+    ASSERT_EQ(::truncate(local(file(3)).c_str(), 4096), 0);
+    const bool noticed = waitUntil([] { return told > 0; }, 10000);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(noticed);
+    EXPECT_EQ(drawing[kFileSize - 10], 0) << "zeros, not a fault, past the new end";
+}
+
+TEST_F(CacheControllerTest, AFullDiscLeavesNothingToDrawFromAndTheNoteSaysWhere) {
+    QDir(dir->path() + "/cache").removeRecursively();
+    Listener listener;
+    {
+        const FileSizeLimit full(1 << 20);
+        CacheController controller(cache(), maps());
+        controller.awakeFromNib();
+        ASSERT_TRUE(waitForPrepared(controller));
+        EXPECT_EQ(listener.completions, 1);
+        for (const int kind : {2, 3}) {
+            EXPECT_EQ(controller.vmBaseAddressForMapType(kind), nullptr);
+            EXPECT_EQ(sizeOf(local(file(kind))), 0u) << "no sparse file left";
+            EXPECT_EQ(controller.unpreparedNote(kind),
+                      "The map images could not be prepared in " + cache() + ".");
+        }
+        EXPECT_EQ(controller.unpreparedNote(1), "") << "a kind without a file";
+    }
+    launch(); // room again: built
+    EXPECT_EQ(bytesAt(local(file(2)), kMarkerOffset, 1).at(0), kMarkerComplete);
 }
 
 TEST_F(CacheControllerTest, AStripThatCannotBeLoadedLeavesItsFileIncomplete) {
@@ -218,7 +370,8 @@ TEST_F(CacheControllerTest, AStripThatCannotBeLoadedLeavesItsFileIncomplete) {
         EXPECT_EQ(listener.completions, 1);
         EXPECT_TRUE(controller.cacheFileValidForMapType(2));
         EXPECT_FALSE(controller.cacheFileValidForMapType(3));
-        EXPECT_NE(controller.vmBaseAddressForMapType(3), nullptr) << "still mapped for drawing";
+        EXPECT_EQ(controller.vmBaseAddressForMapType(3), nullptr)
+            << "an incomplete file is not drawn from";
     }
     ASSERT_TRUE(QFile::rename(aside, strip));
     CacheController controller(cache(), maps());
@@ -250,6 +403,7 @@ TEST_F(CacheControllerTest, WithoutItsFolderNoFileIsMadeAnywhere) {
         EXPECT_EQ(controller.vmBaseAddressForMapType(2), nullptr);
         EXPECT_EQ(controller.vmBaseAddressForMapType(3), nullptr);
         EXPECT_EQ(controller.progressValue(), 0);
+        EXPECT_FALSE(controller.unpreparedNote(2).isEmpty());
         EXPECT_FALSE(QFile::exists("/Quorvane Satellite Map")) << "not at the root instead";
     }
 }
@@ -261,9 +415,8 @@ TEST_F(CacheControllerTest, ABuildCutShortLeavesItsFileIncomplete) {
         controller.awakeFromNib();
     } // destroyed at once: the builder stops at the next strip and is joined
     for (const int kind : {2, 3}) {
-        const auto bytes = readFile(file(kind));
-        ASSERT_EQ(bytes.size(), kFileSize);
-        EXPECT_NE(bytes[kMarkerOffset], kMarkerComplete);
+        EXPECT_EQ(sizeOf(local(file(kind))), kFileSize);
+        EXPECT_NE(bytesAt(local(file(kind)), kMarkerOffset, 1).at(0), kMarkerComplete);
     }
 }
 

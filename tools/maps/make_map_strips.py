@@ -12,6 +12,10 @@ nothing here is needed to build or test the program):
 Uses python3-pil and python3-numpy:
   apt-get install marble-qt-data qgis-common python3-pil python3-numpy
 
+The day picture's black rectangle over the Southern Ocean is filled with the
+ocean colour around it first (repair_dark_ocean), so the day and moonlit
+strips show no hard edge there.
+
 Writes 30 strips, 2700 x 225 each, band 1 at the north:
   SOL-k.jpg  satellite by day
   LUN-k.jpg  satellite by moonlit night (day map dimmed, blue-shifted, lights)
@@ -64,6 +68,72 @@ PALETTE = [
 # Neighbours are countries whose pixels come this close (in supersampled
 # pixels, about 5 km each): the simplified polygons leave slivers.
 NEIGHBOUR_REACH = 3
+
+
+# The day picture's source carries a hard, near-black rectangle over the
+# Southern Ocean (about 75 W to 95 E, from 60 S down to the Antarctic coast)
+# where its ocean shading is missing; its edges are softened over a few pixels
+# by the JPEG coding. The box that holds it, in pixels of the 2700 x 1350 map:
+DARK_BOX_COLUMNS = (776, 2067)
+DARK_BOX_TOP = 1123
+# The ocean just north of the box gives the colour carried into it, smoothed
+# more the further south it goes so that no streaks run down; beside the box
+# the real ocean (averaged over a window, ice left out) is blended in over
+# SIDE_FEATHER columns.
+OCEAN_SAMPLE_ROWS = (1106, 1122)
+OCEAN_SMOOTHING = 41
+OCEAN_SMOOTHING_PER_ROW = 6
+SIDE_COLUMNS, SIDE_ROWS = 24, 31
+SIDE_FEATHER = 60
+# Brighter than this (mean of the channels) is ice, whose colour is kept.
+ICE_FROM, ICE_FULL = 60.0, 180.0
+
+
+def running_mean(values, width):
+    """Running mean of (n, 3) values along the first axis, the ends held."""
+    pad = width // 2
+    padded = np.concatenate([np.repeat(values[:1], pad, 0), values, np.repeat(values[-1:], pad, 0)])
+    sums = np.cumsum(np.concatenate([np.zeros((1, 3)), padded.astype(np.float64)]), axis=0)
+    return ((sums[2 * pad + 1 :] - sums[: -2 * pad - 1]) / (2 * pad + 1)).astype(np.float32)
+
+
+def ocean_beside(day, x0, x1):
+    """The mean ocean colour of each row in columns x0..x1, over the rows
+    around it; ice and land count for nothing. None where there is too little."""
+    area = day[:, x0:x1]
+    weight = (area.mean(axis=2) < ICE_FROM).astype(np.float32)
+    half = SIDE_ROWS // 2
+    colours = []
+    for y in range(HEIGHT):
+        w = weight[max(y - half, 0) : y + half + 1]
+        total = w.sum()
+        if total < 0.25 * w.size:
+            colours.append(None)
+        else:
+            colours.append((area[max(y - half, 0) : y + half + 1] * w[..., None]).sum(axis=(0, 1)) / total)
+    return colours
+
+
+def repair_dark_ocean(day):
+    """Fills the black rectangle with ocean: the colour of the ocean north of
+    it, meeting the ocean beside it at both ends; ice and its soft edge are
+    kept in proportion to their brightness."""
+    x0, x1 = DARK_BOX_COLUMNS
+    top = day[OCEAN_SAMPLE_ROWS[0] : OCEAN_SAMPLE_ROWS[1], x0:x1].mean(axis=0)
+    ramp = np.clip(np.arange(x1 - x0, dtype=np.float32) / SIDE_FEATHER, 0, 1)[:, None]
+    west_side = ocean_beside(day, x0 - SIDE_COLUMNS, x0)
+    east_side = ocean_beside(day, x1, x1 + SIDE_COLUMNS)
+    out = day.copy()
+    for y in range(DARK_BOX_TOP, HEIGHT):
+        fill = running_mean(top, OCEAN_SMOOTHING + OCEAN_SMOOTHING_PER_ROW * (y - DARK_BOX_TOP))
+        west = fill[0] if west_side[y] is None else west_side[y]
+        east = fill[-1] if east_side[y] is None else east_side[y]
+        fill = fill * ramp + west * (1 - ramp)
+        fill = fill * ramp[::-1] + east * (1 - ramp[::-1])
+        row = day[y, x0:x1]
+        ice = np.clip((row.mean(axis=1, keepdims=True) - ICE_FROM) / (ICE_FULL - ICE_FROM), 0, 1)
+        out[y, x0:x1] = fill * (1 - ice) + row * ice
+    return out
 
 
 def load_rgb(path):
@@ -333,7 +403,7 @@ def main():
     outdir = sys.argv[1] if len(sys.argv) > 1 else os.path.normpath(os.path.join(here, "..", "..", "resources", "Maps"))
     os.makedirs(outdir, exist_ok=True)
 
-    day = load_rgb(DAY_MAP)
+    day = repair_dark_ocean(load_rgb(DAY_MAP))
     lights, terrain = split_lights(load_rgb(LIGHTS_MAP))
     political, sea, colour = political_map(read_countries(COUNTRIES))
 
