@@ -23,7 +23,7 @@ class DigitalClockTileView : public QWidget {
     ~DigitalClockTileView() override;
 
     QColor color() const { return color_; }
-    // An invalid colour is ignored; no redraw is asked for (the next heartbeat redraws).
+    // An invalid colour is ignored; no redraw is asked for (the next heartbeat notices it).
     void setColor(const QColor& color);
     // Takes the colour panel's colour and redraws.
     void changeColor(const QColor& color);
@@ -34,6 +34,9 @@ class DigitalClockTileView : public QWidget {
 
     // Draws the tile as it looks at `gmt` (the paint event uses the current instant).
     void draw(QPainter& painter, Instant gmt) const;
+    // Asks for a redraw when the tile would look different at `gmt` from what it last drew: its
+    // text (time, options, place) or its colour changed. Cheap enough for every heartbeat.
+    void redrawIfChangedAt(Instant gmt);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,9 +45,13 @@ class DigitalClockTileView : public QWidget {
 
   private:
     LocationPicker* picker() const;
+    void paintTile(QPainter& painter, const QString& text) const;
 
     Gazetteer& gazetteer_;
     QColor color_ = defaultColor();
+    // What the whole tile showed at its last full paint (nothing drawn yet: an invalid colour).
+    QString shownText_;
+    QColor shownColor_;
 };
 
 // One clock: its place picker above its tile, with a black line down each side.

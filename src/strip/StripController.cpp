@@ -291,8 +291,10 @@ void StripController::conformLocationLabels() {
 }
 
 void StripController::clockHeartbeat() {
+    // Most ticks change no text: a tile repaints only when what it shows would differ.
+    const Instant t = now();
     for (const auto& clock : clockControllers_)
-        clock->clockView()->tileView()->update();
+        clock->clockView()->tileView()->redrawIfChangedAt(t);
 }
 
 } // namespace qv

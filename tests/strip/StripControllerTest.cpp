@@ -17,7 +17,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QTime>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace qv;
 
@@ -330,6 +333,55 @@ TEST_F(StripControllerTest, TilesAreDrawnInTheirClocksColour) {
         for (int y = 4; y < image.height() - 4; ++y)
             dark += qGray(image.pixel(x, y)) < 60;
     EXPECT_GT(dark, 20);
+}
+
+// Counts the paint events each watched widget receives.
+struct PaintCounter : QObject {
+    QMap<QObject*, int> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+};
+
+TEST_F(StripControllerTest, AHeartbeatRepaintsOnlyTheTilesWhoseTextOrColourChanged) {
+    // Far enough from the turn of a minute that no clock's text changes on its own meanwhile.
+    if (QTime::currentTime().second() >= 55) QTest::qWait(6000);
+    start();
+    strip->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(strip->window()));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    for (int i = 0; i < 3; ++i)
+        clock(i)->tileView()->installEventFilter(&counter);
+    // The tiles repainted by one heartbeat after `change`.
+    const auto repaintedAfter = [&](const std::function<void()>& change) {
+        counter.paints.clear();
+        change();
+        strip->clockHeartbeat();
+        QCoreApplication::processEvents();
+        QList<int> paints;
+        for (int i = 0; i < 3; ++i)
+            paints << counter.paints.value(clock(i)->tileView());
+        return paints;
+    };
+    EXPECT_EQ(repaintedAfter([] {}), (QList<int>{0, 0, 0}));
+    EXPECT_EQ(repaintedAfter([&] { clock(1)->tileView()->setColor(Qt::green); }),
+              (QList<int>{0, 1, 0}));
+    // The place of the first clock, in another zone, on the third.
+    EXPECT_EQ(repaintedAfter([&] { clock(2)->locationPicker()->setLocation(places.at("6104")); }),
+              (QList<int>{0, 0, 1}));
+    EXPECT_EQ(repaintedAfter([&] { strip->toggleOption(1); }), (QList<int>{1, 1, 1}));
+    // The next minute's text differs from the one shown.
+    EXPECT_EQ(repaintedAfter([&] { clock(0)->tileView()->redrawIfChangedAt(now() + 60); }),
+              (QList<int>{1, 0, 0}));
+    // A paint of part of a tile whose colour changed is followed by one of the whole tile.
+    EXPECT_EQ(repaintedAfter([&] {
+                  clock(0)->tileView()->setColor(Qt::blue);
+                  clock(0)->tileView()->repaint(0, 0, 10, 10);
+              }),
+              (QList<int>{2, 0, 0}));
+    EXPECT_EQ(repaintedAfter([] {}), (QList<int>{0, 0, 0}));
 }
 
 TEST_F(StripControllerTest, TheContextMenuEndsWithTheSharedMenus) {
