@@ -132,4 +132,8 @@ DigitalClockViewController::~DigitalClockViewController() {
     delete view_.data();
 }
 
+void DigitalClockViewController::locationPickerSelectionDidChange(const Notification&) {
+    if (view_) view_->tileView()->redrawIfChangedAt(now());
+}
+
 } // namespace qv

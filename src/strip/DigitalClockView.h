@@ -23,7 +23,8 @@ class DigitalClockTileView : public QWidget {
     ~DigitalClockTileView() override;
 
     QColor color() const { return color_; }
-    // An invalid colour is ignored; no redraw is asked for (the next heartbeat notices it).
+    // An invalid colour is ignored; no redraw is asked for (the next heartbeat, within a second,
+    // notices it).
     void setColor(const QColor& color);
     // Takes the colour panel's colour and redraws.
     void changeColor(const QColor& color);
@@ -75,7 +76,7 @@ class DigitalClockView : public QWidget {
     DigitalClockTileView* tileView_;
 };
 
-// Owns one clock's view and is its picker's delegate: a new place shows at the tile's next redraw.
+// Owns one clock's view and is its picker's delegate: a place picked shows at once.
 class DigitalClockViewController : public QObject, public LocationPickerDelegate {
     Q_OBJECT
   public:
@@ -83,7 +84,7 @@ class DigitalClockViewController : public QObject, public LocationPickerDelegate
     ~DigitalClockViewController() override;
 
     DigitalClockView* clockView() const { return view_; }
-    void locationPickerSelectionDidChange(const Notification&) override {}
+    void locationPickerSelectionDidChange(const Notification&) override;
 
   private:
     // Held weakly: the strip window that shows the view may be torn down first.

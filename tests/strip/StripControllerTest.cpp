@@ -5,6 +5,7 @@
 #include "strip/ClockColor.h"
 #include "strip/ColorPanel.h"
 #include "strip/DigitalClockView.h"
+#include "strip/Heartbeat.h"
 #include "strip/StripNotifications.h"
 #include "strip/StripWindow.h"
 
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace qv;
 
@@ -81,7 +83,21 @@ TEST_F(StripControllerTest, AFirstLaunchShowsThreeClocksInThreeColours) {
     for (int tag = 1; tag <= 7; ++tag)
         EXPECT_FALSE(item(strip->stripMenu(), tag)->isChecked()) << tag;
     EXPECT_TRUE(strip->heartbeat().isActive());
-    EXPECT_EQ(strip->heartbeat().interval(), 250);
+    EXPECT_TRUE(strip->heartbeat().isSingleShot()); // aimed anew at every beat
+    EXPECT_EQ(strip->heartbeat().timerType(), Qt::PreciseTimer);
+    EXPECT_LE(strip->heartbeat().remainingTime(), 1002);
+}
+
+TEST_F(StripControllerTest, TheHeartbeatComesJustAfterEveryWholeSecond) {
+    const struct {
+        Instant t;
+        int delay;
+    } cases[] = {
+        {100.0, 1002}, {100.25, 752}, {100.9995, 3}, {-0.5, 502}, {-60.0, 1002}, {1e9 + 0.5, 502},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(heartbeatDelayMs(c.t), c.delay) << c.t;
+    EXPECT_EQ(heartbeatDelayMs(std::numeric_limits<double>::quiet_NaN()), 1000);
 }
 
 // What the tiles show now, checked against the system's time-zone database.
@@ -372,6 +388,22 @@ TEST_F(StripControllerTest, AHeartbeatRepaintsOnlyTheTilesWhoseTextOrColourChang
     EXPECT_EQ(repaintedAfter([&] { clock(2)->locationPicker()->setLocation(places.at("6104")); }),
               (QList<int>{0, 0, 1}));
     EXPECT_EQ(repaintedAfter([&] { strip->toggleOption(1); }), (QList<int>{1, 1, 1}));
+    // The strip's menu and a clock's picker show their change at once, not at the next beat.
+    const auto repaintedAtOnceBy = [&](const std::function<void()>& change) {
+        counter.paints.clear();
+        change();
+        QCoreApplication::processEvents();
+        QList<int> paints;
+        for (int i = 0; i < 3; ++i)
+            paints << counter.paints.value(clock(i)->tileView());
+        return paints;
+    };
+    EXPECT_EQ(repaintedAtOnceBy([&] { strip->toggleOption(1); }), (QList<int>{1, 1, 1}));
+    EXPECT_EQ(repaintedAtOnceBy([&] {
+                  clock(1)->locationPicker()->setLocation(places.at("2933"));
+                  strip->clockControllers()[1]->locationPickerSelectionDidChange({});
+              }),
+              (QList<int>{0, 1, 0}));
     // The next minute's text differs from the one shown.
     EXPECT_EQ(repaintedAfter([&] { clock(0)->tileView()->redrawIfChangedAt(now() + 60); }),
               (QList<int>{1, 0, 0}));
