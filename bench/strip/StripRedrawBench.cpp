@@ -70,6 +70,27 @@ void BM_TenTilesRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_TenTilesRedraw);
 
+// One heartbeat of a strip of three clocks with the first options, when no text changed: what
+// the idle strip does four times a second.
+void BM_ThreeClockIdleHeartbeat(benchmark::State& state) {
+    const char* const timeOptions[] = {"StripWindowUse24HourClock", "StripWindowShowSeconds",
+                                       "StripWindowShowWeekday", "StripWindowShowZone"};
+    for (const char* key : timeOptions)
+        qv::UserDefaults::standard().setBool(key, false);
+    qv::StripController strip(*clocks().places.gazetteer);
+    strip.awakeFromNib();
+    strip.heartbeat().disconnect(); // the benchmark ticks by hand
+    strip.window()->show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        strip.clockHeartbeat();
+        QCoreApplication::processEvents();
+    }
+    for (const char* key : timeOptions) // as the other benchmarks expect them
+        qv::UserDefaults::standard().setBool(key, true);
+}
+BENCHMARK(BM_ThreeClockIdleHeartbeat);
+
 // The whole window: title bar, pickers with their labels, tiles and grow box.
 void BM_TenClockWindowRender(benchmark::State& state) {
     TenClocks& c = clocks();

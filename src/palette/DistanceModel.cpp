@@ -72,9 +72,11 @@ QVariant DistanceModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 Qt::ItemFlags DistanceModel::flags(const QModelIndex& index) const {
-    // Rows take no drops onto themselves, only between them.
+    // Rows say they take drops so that the view keeps a drop onto a row as one (a row that takes
+    // none makes the view turn it into a drop above or below); canDropMimeData then refuses it.
     if (!index.isValid()) return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    Qt::ItemFlags f =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     if (index.column() == BreakColumn) f |= Qt::ItemIsUserCheckable;
     return f;
 }

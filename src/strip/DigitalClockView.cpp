@@ -6,6 +6,7 @@
 
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace qv {
@@ -52,6 +53,10 @@ QString DigitalClockTileView::timeStringAt(Instant gmt) const {
 }
 
 void DigitalClockTileView::draw(QPainter& p, Instant gmt) const {
+    paintTile(p, timeStringAt(gmt));
+}
+
+void DigitalClockTileView::paintTile(QPainter& p, const QString& text) const {
     const int w = width(), h = height();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -64,13 +69,28 @@ void DigitalClockTileView::draw(QPainter& p, Instant gmt) const {
     p.setPen(QPen(QColor(0, 0, 0, 64), 0));
     p.drawLine(0, h - 1, w - 1, h - 1);
 
-    drawCentredLine(p, timeStringAt(gmt), font(), 14, 0, w, h - 5);
+    drawCentredLine(p, text, font(), 14, 0, w, h - 5);
     p.restore();
 }
 
-void DigitalClockTileView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    draw(p, now());
+void DigitalClockTileView::redrawIfChangedAt(Instant gmt) {
+    if (color_ != shownColor_ || timeStringAt(gmt) != shownText_) update();
+}
+
+void DigitalClockTileView::paintEvent(QPaintEvent* event) {
+    const QString text = timeString();
+    {
+        QPainter p(this);
+        paintTile(p, text);
+    }
+    const bool changed = text != shownText_ || color_ != shownColor_;
+    // The tile's lowest row lies below the window's edge: what can be seen is what counts.
+    if (visibleRegion().subtracted(event->region()).isEmpty()) {
+        shownText_ = text;
+        shownColor_ = color_;
+    } else if (changed) {
+        update(); // the part outside this paint still shows the old text or colour
+    }
 }
 
 void DigitalClockTileView::mousePressEvent(QMouseEvent* event) {
@@ -110,6 +130,10 @@ DigitalClockViewController::DigitalClockViewController(Gazetteer& gazetteer, QOb
 
 DigitalClockViewController::~DigitalClockViewController() {
     delete view_.data();
+}
+
+void DigitalClockViewController::locationPickerSelectionDidChange(const Notification&) {
+    if (view_) view_->tileView()->redrawIfChangedAt(now());
 }
 
 } // namespace qv

@@ -23,7 +23,8 @@ class DigitalClockTileView : public QWidget {
     ~DigitalClockTileView() override;
 
     QColor color() const { return color_; }
-    // An invalid colour is ignored; no redraw is asked for (the next heartbeat redraws).
+    // An invalid colour is ignored; no redraw is asked for (the next heartbeat, within a second,
+    // notices it).
     void setColor(const QColor& color);
     // Takes the colour panel's colour and redraws.
     void changeColor(const QColor& color);
@@ -34,6 +35,9 @@ class DigitalClockTileView : public QWidget {
 
     // Draws the tile as it looks at `gmt` (the paint event uses the current instant).
     void draw(QPainter& painter, Instant gmt) const;
+    // Asks for a redraw when the tile would look different at `gmt` from what it last drew: its
+    // text (time, options, place) or its colour changed. Cheap enough for every heartbeat.
+    void redrawIfChangedAt(Instant gmt);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,9 +46,13 @@ class DigitalClockTileView : public QWidget {
 
   private:
     LocationPicker* picker() const;
+    void paintTile(QPainter& painter, const QString& text) const;
 
     Gazetteer& gazetteer_;
     QColor color_ = defaultColor();
+    // What the whole tile showed at its last full paint (nothing drawn yet: an invalid colour).
+    QString shownText_;
+    QColor shownColor_;
 };
 
 // One clock: its place picker above its tile, with a black line down each side.
@@ -68,7 +76,7 @@ class DigitalClockView : public QWidget {
     DigitalClockTileView* tileView_;
 };
 
-// Owns one clock's view and is its picker's delegate: a new place shows at the tile's next redraw.
+// Owns one clock's view and is its picker's delegate: a place picked shows at once.
 class DigitalClockViewController : public QObject, public LocationPickerDelegate {
     Q_OBJECT
   public:
@@ -76,7 +84,7 @@ class DigitalClockViewController : public QObject, public LocationPickerDelegate
     ~DigitalClockViewController() override;
 
     DigitalClockView* clockView() const { return view_; }
-    void locationPickerSelectionDidChange(const Notification&) override {}
+    void locationPickerSelectionDidChange(const Notification&) override;
 
   private:
     // Held weakly: the strip window that shows the view may be torn down first.

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "strip/ClockColor.h"
 #include "strip/DigitalClockView.h"
+#include "strip/Heartbeat.h"
 #include "strip/StripNotifications.h"
 #include "strip/StripSettings.h"
 #include "strip/StripSizing.h"
@@ -128,9 +129,12 @@ void StripController::awakeFromNib() {
     center.addObserver(this, kStripUpdateLabelsNotification, nullptr,
                        [this](const Notification&) { conformLocationLabels(); });
 
-    heartbeat_.setInterval(250);
+    // Aimed anew at every beat from the wall clock, so a minute shows within milliseconds of its
+    // start and a changed system time or a wake from sleep within a second.
+    heartbeat_.setSingleShot(true);
+    heartbeat_.setTimerType(Qt::PreciseTimer);
     connect(&heartbeat_, &QTimer::timeout, this, [this] { clockHeartbeat(); });
-    heartbeat_.start();
+    heartbeat_.start(heartbeatDelayMs(now()));
 }
 
 QWidget* StripController::window() const {
@@ -271,6 +275,7 @@ void StripController::toggleOption(int tag) {
     if (tag < 1 || tag > 7) return;
     const char* key = kStripOptionKeys[tag - 1];
     defaults().setBool(key, !defaults().boolForKey(key));
+    if (tag <= 4) clockHeartbeat(); // the clocks' texts change now, not at the next beat
     if (tag == 5 || tag == 6) conformLocationLabels();
     if (tag == 7) conformWindowLevel();
 }
@@ -291,8 +296,11 @@ void StripController::conformLocationLabels() {
 }
 
 void StripController::clockHeartbeat() {
+    // Most beats change no text: a tile repaints only when what it shows would differ.
+    const Instant t = now();
     for (const auto& clock : clockControllers_)
-        clock->clockView()->tileView()->update();
+        clock->clockView()->tileView()->redrawIfChangedAt(t);
+    heartbeat_.start(heartbeatDelayMs(t));
 }
 
 } // namespace qv

@@ -19,8 +19,9 @@ class StripWindow;
 class DigitalClockViewController;
 
 // Owns the clock strip: its window, the row of clocks (one per chosen place, each in its own
-// colour), their display options and count, the sizing of the window and the redraw four times
-// a second. The clocks, their colours and width live in the user defaults across launches.
+// colour), their display options and count, the sizing of the window and the heartbeat just
+// after every whole second that repaints a tile whose text changed. The clocks, their colours and
+// width live in the user defaults across launches.
 class StripController : public QObject {
     Q_OBJECT
   public:
@@ -68,7 +69,7 @@ class StripController : public QObject {
     void toggleOption(int tag);
     int maxVisibleClocks() const;
     void adjustWindowSize();
-    // Marks every tile for redraw.
+    // Marks for redraw every tile whose text or colour changed, and sets the next beat.
     void clockHeartbeat();
     const QTimer& heartbeat() const { return heartbeat_; }
 

@@ -3,7 +3,9 @@
 #include "PanePlaces.h"
 #include "palette/DistanceFormat.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +68,26 @@ struct DistancePaneTest : ::testing::Test {
                 indexes << m->index(r, c);
         std::unique_ptr<QMimeData> data(m->mimeData(indexes));
         return m->dropMimeData(data.get(), Qt::MoveAction, row, 0, onto);
+    }
+    // Drags `row` from the shown table and drops it at `fraction` of the height of the row
+    // `target` (a fraction of 1 or more: below the last row), through the view's own drag events.
+    // Answers whether the view accepted the drop where the pointer hovered.
+    bool dropInView(int row, int target, double fraction) {
+        QTableView* table = pane->tripTable();
+        DistanceModel* m = pane->tripArrayController();
+        table->selectRow(row);
+        std::unique_ptr<QMimeData> data(m->mimeData(table->selectionModel()->selectedIndexes()));
+        const QRect cell = table->visualRect(m->index(target, DistanceModel::LocationColumn));
+        const QPoint at(cell.center().x(), cell.top() + int(fraction * cell.height()));
+        QWidget* viewport = table->viewport();
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &drop);
+        EXPECT_EQ(drop.isAccepted(), move.isAccepted()); // the hover showed what the drop does
+        return move.isAccepted();
     }
 };
 
@@ -239,6 +261,32 @@ TEST_F(DistancePaneTest, DraggingMovesTheFirstDraggedRowAboveTheDropRow) {
     }
 }
 
+TEST_F(DistancePaneTest, InTheTableARowDropsBetweenRowsButNeverOntoOne) {
+    pane->preparePane();
+    pane->view()->resize(500, 400);
+    pane->view()->show();
+    const struct {
+        int dragged, target;
+        double fraction; // of the target row's height, from its top
+        bool accepted;
+        QStringList order;
+    } cases[] = {
+        {0, 3, 0.0, true, {"W", "T", "P", "S", "Q"}}, // at the top edge of row 3: above it
+        {3, 0, 0.0, true, {"S", "P", "W", "T", "Q"}},
+        {0, 2, 0.95, true, {"W", "T", "P", "S", "Q"}},  // at the bottom edge of row 2: below it
+        {1, 4, 2.0, true, {"P", "T", "S", "Q", "W"}},   // under the last row: to the end
+        {0, 3, 0.35, false, {"P", "W", "T", "S", "Q"}}, // onto the upper half of a row
+        {3, 1, 0.65, false, {"P", "W", "T", "S", "Q"}}, // onto the lower half
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order.join(",").toStdString());
+        pane->tripArrayController()->removeStops({0, 1, 2, 3, 4});
+        itinerary({{"P", false}, {"W", false}, {"T", false}, {"S", false}, {"Q", false}});
+        EXPECT_EQ(dropInView(c.dragged, c.target, c.fraction), c.accepted);
+        EXPECT_EQ(order(), c.order);
+    }
+}
+
 TEST_F(DistancePaneTest, DropsOntoARowOrWithForeignDataAreRefused) {
     pane->preparePane();
     itinerary({{"P", false}, {"W", false}, {"T", false}});
@@ -267,9 +315,6 @@ TEST_F(DistancePaneTest, DropsOntoARowOrWithForeignDataAreRefused) {
     EXPECT_FALSE(m->dropMimeData(&stale, Qt::MoveAction, 0, 0, {}));
     EXPECT_FALSE(drag({0}, 4)); // beyond the end
     EXPECT_EQ(order(), before);
-    // Rows never take a drop on themselves; the table takes drops between them.
-    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsDropEnabled);
-    EXPECT_TRUE(m->flags({}) & Qt::ItemIsDropEnabled);
     // A finished move drag asks the model to remove (or, overwriting, to clear) its source rows;
     // the drop has moved them already.
     EXPECT_FALSE(pane->tripTable()->dragDropOverwriteMode());

@@ -5,6 +5,7 @@
 #include "strip/ClockColor.h"
 #include "strip/ColorPanel.h"
 #include "strip/DigitalClockView.h"
+#include "strip/Heartbeat.h"
 #include "strip/StripNotifications.h"
 #include "strip/StripWindow.h"
 
@@ -17,7 +18,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QTime>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 using namespace qv;
 
@@ -78,7 +83,21 @@ TEST_F(StripControllerTest, AFirstLaunchShowsThreeClocksInThreeColours) {
     for (int tag = 1; tag <= 7; ++tag)
         EXPECT_FALSE(item(strip->stripMenu(), tag)->isChecked()) << tag;
     EXPECT_TRUE(strip->heartbeat().isActive());
-    EXPECT_EQ(strip->heartbeat().interval(), 250);
+    EXPECT_TRUE(strip->heartbeat().isSingleShot()); // aimed anew at every beat
+    EXPECT_EQ(strip->heartbeat().timerType(), Qt::PreciseTimer);
+    EXPECT_LE(strip->heartbeat().remainingTime(), 1002);
+}
+
+TEST_F(StripControllerTest, TheHeartbeatComesJustAfterEveryWholeSecond) {
+    const struct {
+        Instant t;
+        int delay;
+    } cases[] = {
+        {100.0, 1002}, {100.25, 752}, {100.9995, 3}, {-0.5, 502}, {-60.0, 1002}, {1e9 + 0.5, 502},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(heartbeatDelayMs(c.t), c.delay) << c.t;
+    EXPECT_EQ(heartbeatDelayMs(std::numeric_limits<double>::quiet_NaN()), 1000);
 }
 
 // What the tiles show now, checked against the system's time-zone database.
@@ -330,6 +349,71 @@ TEST_F(StripControllerTest, TilesAreDrawnInTheirClocksColour) {
         for (int y = 4; y < image.height() - 4; ++y)
             dark += qGray(image.pixel(x, y)) < 60;
     EXPECT_GT(dark, 20);
+}
+
+// Counts the paint events each watched widget receives.
+struct PaintCounter : QObject {
+    QMap<QObject*, int> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+};
+
+TEST_F(StripControllerTest, AHeartbeatRepaintsOnlyTheTilesWhoseTextOrColourChanged) {
+    // Far enough from the turn of a minute that no clock's text changes on its own meanwhile.
+    if (QTime::currentTime().second() >= 55) QTest::qWait(6000);
+    start();
+    strip->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(strip->window()));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    for (int i = 0; i < 3; ++i)
+        clock(i)->tileView()->installEventFilter(&counter);
+    // The tiles repainted by one heartbeat after `change`.
+    const auto repaintedAfter = [&](const std::function<void()>& change) {
+        counter.paints.clear();
+        change();
+        strip->clockHeartbeat();
+        QCoreApplication::processEvents();
+        QList<int> paints;
+        for (int i = 0; i < 3; ++i)
+            paints << counter.paints.value(clock(i)->tileView());
+        return paints;
+    };
+    EXPECT_EQ(repaintedAfter([] {}), (QList<int>{0, 0, 0}));
+    EXPECT_EQ(repaintedAfter([&] { clock(1)->tileView()->setColor(Qt::green); }),
+              (QList<int>{0, 1, 0}));
+    // The place of the first clock, in another zone, on the third.
+    EXPECT_EQ(repaintedAfter([&] { clock(2)->locationPicker()->setLocation(places.at("6104")); }),
+              (QList<int>{0, 0, 1}));
+    EXPECT_EQ(repaintedAfter([&] { strip->toggleOption(1); }), (QList<int>{1, 1, 1}));
+    // The strip's menu and a clock's picker show their change at once, not at the next beat.
+    const auto repaintedAtOnceBy = [&](const std::function<void()>& change) {
+        counter.paints.clear();
+        change();
+        QCoreApplication::processEvents();
+        QList<int> paints;
+        for (int i = 0; i < 3; ++i)
+            paints << counter.paints.value(clock(i)->tileView());
+        return paints;
+    };
+    EXPECT_EQ(repaintedAtOnceBy([&] { strip->toggleOption(1); }), (QList<int>{1, 1, 1}));
+    EXPECT_EQ(repaintedAtOnceBy([&] {
+                  clock(1)->locationPicker()->setLocation(places.at("2933"));
+                  strip->clockControllers()[1]->locationPickerSelectionDidChange({});
+              }),
+              (QList<int>{0, 1, 0}));
+    // The next minute's text differs from the one shown.
+    EXPECT_EQ(repaintedAfter([&] { clock(0)->tileView()->redrawIfChangedAt(now() + 60); }),
+              (QList<int>{1, 0, 0}));
+    // A paint of part of a tile whose colour changed is followed by one of the whole tile.
+    EXPECT_EQ(repaintedAfter([&] {
+                  clock(0)->tileView()->setColor(Qt::blue);
+                  clock(0)->tileView()->repaint(0, 0, 10, 10);
+              }),
+              (QList<int>{2, 0, 0}));
+    EXPECT_EQ(repaintedAfter([] {}), (QList<int>{0, 0, 0}));
 }
 
 TEST_F(StripControllerTest, TheContextMenuEndsWithTheSharedMenus) {

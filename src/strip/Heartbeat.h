@@ -1,0 +1,12 @@
+#pragma once
+
+#include "calendar/Instant.h"
+
+namespace qv {
+
+// Milliseconds from `t` until just after its next whole second, when a clock's text may next
+// change (a minute, or a zone's change of offset, ends on a whole second): the wait of the strip's
+// heartbeat, between 1 and 1002.
+int heartbeatDelayMs(Instant t);
+
+} // namespace qv
