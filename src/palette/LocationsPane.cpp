@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -128,10 +129,26 @@ void LocationsPane::preparePane() {
     heartbeat_ = new QTimer(this);
     heartbeat_->setInterval(1000);
     connect(heartbeat_, &QTimer::timeout, this, [this] { heartbeat(); });
-    heartbeat_->start();
+    // The time is only for the eye: while the pane is off screen nothing ticks, and it is
+    // brought up to date as soon as the pane shows again.
+    view_->installEventFilter(this);
+    if (view_->isVisible()) heartbeat_->start();
+}
+
+bool LocationsPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && heartbeat_) {
+        if (event->type() == QEvent::Show) {
+            heartbeat();
+            heartbeat_->start();
+        } else if (event->type() == QEvent::Hide) {
+            heartbeat_->stop();
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void LocationsPane::disposePane() {
+    if (view_) view_->removeEventFilter(this);
     delete heartbeat_;
     heartbeat_ = nullptr;
 }

@@ -80,6 +80,9 @@ class LocationsPane : public QObject, public PalettePane {
     // The remove warning while it is open.
     QMessageBox* warning() const { return warning_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void selectRow(int row);
     void showSelectedPlace();

@@ -132,7 +132,7 @@ TEST_F(LocationsPaneTest, SelectionShowsTimeCoordinatesAndDaylight) {
     EXPECT_EQ(pane.daylightView()->location()->key(), "5");
 }
 
-TEST_F(LocationsPaneTest, TheTimerBringsTheLocalTimeUpToDateEverySecond) {
+TEST_F(LocationsPaneTest, TheTimerBringsTheLocalTimeUpToDateEverySecondWhileShown) {
     EXPECT_EQ(pane.heartbeatTimer(), nullptr);
     pane.preparePane();
     ASSERT_NE(pane.heartbeatTimer(), nullptr);
@@ -142,6 +142,15 @@ TEST_F(LocationsPaneTest, TheTimerBringsTheLocalTimeUpToDateEverySecond) {
     QSignalSpy ticks(pane.heartbeatTimer(), &QTimer::timeout);
     ASSERT_TRUE(ticks.wait(2000));
     expectTimeAtOffset(pane.localTimeField()->text(), 3600);
+
+    // Off screen nothing ticks; shown again, the time is brought up to date at once.
+    pane.view()->hide();
+    EXPECT_FALSE(pane.heartbeatTimer()->isActive());
+    pane.localTimeField()->setText("stale");
+    pane.view()->show();
+    EXPECT_TRUE(pane.heartbeatTimer()->isActive());
+    expectTimeAtOffset(pane.localTimeField()->text(), 3600);
+
     pane.disposePane();
     EXPECT_EQ(pane.heartbeatTimer(), nullptr);
 }
