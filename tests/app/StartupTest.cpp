@@ -16,6 +16,19 @@
 
 using namespace qv;
 
+namespace {
+
+// The built program on the offscreen platform, with the fixture's resources.
+void startProgram(QProcess& program, const PlacesFixture& f) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUORVANE_RESOURCES", f.resources());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(QUORVANE_EXECUTABLE, {});
+}
+
+} // namespace
+
 TEST(Startup, WindowSettingsGetTheirFirstValues) {
     struct Case {
         QVariant strip, palette;
@@ -48,11 +61,7 @@ TEST(Startup, ProgramInstallsFilesAndQuitsCleanlyOnSigterm) {
     f.defaults->setObject("GazetteerSelectedItems", QVariantList{"4515"});
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QUORVANE_RESOURCES", f.resources());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.start(QUORVANE_EXECUTABLE, {});
+    startProgram(program, f);
     ASSERT_TRUE(program.waitForStarted());
     const QString core = f.installed() + "/com.lomarvik.locations.core.plist";
     const QString user = f.installed() + "/com.lomarvik.locations.user.plist";
@@ -88,12 +97,8 @@ TEST(Startup, ProgramOpensAndStoresTheWindowsTheSettingsName) {
         f.defaults->setInteger("PaletteSelectedTab", 5);
 
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUORVANE_RESOURCES", f.resources());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QUORVANE_EXECUTABLE, {});
+        startProgram(program, f);
         ASSERT_TRUE(program.waitForStarted());
         const QString user = f.installed() + "/com.lomarvik.locations.user.plist";
         for (int i = 0; i < 200 && !QFile::exists(user); ++i)
@@ -191,11 +196,7 @@ TEST(Startup, AQuitSignalDuringStartUpLosesNothing) {
         f.defaults->setObject("SchedulesLocations", rows);
 
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUORVANE_RESOURCES", f.resources());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(env);
-        program.start(QUORVANE_EXECUTABLE, {});
+        startProgram(program, f);
         ASSERT_TRUE(program.waitForStarted());
         QThread::msleep(delay);
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
