@@ -114,7 +114,7 @@ void MapEngine::projectionDispatch() {
     setCenter();
     MapBuffers b = acquireBaseAddress();
     if (!b.earth || !b.positions) return;
-    const RowProjection project = projectionForKind(displayProjection_);
+    const RowProjection project = projectionForKind(ProjectionKind(displayProjection_));
     const ViewKey key{b.positions,  project ? displayProjection_ : 0,
                       displayZoom_, displayInvert_,
                       viewLat_,     viewLon_};

@@ -3,6 +3,7 @@
 #include "astronomy/Polynomial.h"
 #include "map/CacheLayout.h"
 #include "map/MapCodes.h"
+#include "map/projections/ProjectionTable.h"
 
 #include <algorithm>
 #include <bit>
@@ -62,8 +63,8 @@ ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, int shadingKind, int 
             tables.brightness[c] = std::uint8_t(std::min(c * b, 255.0));
         s.brightness = tables.brightness.data();
     }
-    s.rim = projectionKind == int(ProjectionKind::Azimuthal) ||
-            projectionKind == int(ProjectionKind::Globe);
+    const ProjectionInfo* projection = findProjection(ProjectionKind(projectionKind));
+    s.rim = projection && projection->disc;
     s.rimRadius = geometry.z * geometry.h;
     s.rimCx = geometry.cx;
     s.rimCy = geometry.h;
