@@ -141,21 +141,21 @@ class BenchHost : public qv::MapEngineHost {
         : earth_(World::instance().background()), positions_(earth_.size() / 4) {
         params_.displayZoomLevel = 100;
         params_.displayGeoLocation = std::make_shared<Place>();
-        params_.displayCentering = int(qv::CenteringKind::Place);
+        params_.displayCentering = qv::CenteringKind::Place;
         params_.displayImage = qEnvironmentVariable("QUORVANE_BENCH_IMAGE") == "3"
-                                   ? int(qv::MapImageKind::Political)
-                                   : int(qv::MapImageKind::Satellite);
-        params_.displayProjection = projection;
+                                   ? qv::MapImageKind::Political
+                                   : qv::MapImageKind::Satellite;
+        params_.displayProjection = qv::ProjectionKind(projection);
         const int shading = qEnvironmentVariableIntValue("QUORVANE_BENCH_SHADING");
-        params_.displayShading = shading ? shading : int(qv::ShadingKind::MoonAltitude);
+        params_.displayShading = shading ? qv::ShadingKind(shading) : qv::ShadingKind::MoonAltitude;
         params_.displayUpdateFrequency = 1;
         params_.displayBrightness = 100;
     }
     const std::vector<std::uint8_t>& earth() const { return earth_; }
 
     const qv::MapParameters& parameters() const override { return params_; }
-    const std::uint8_t* cacheBaseAddress(int kind) const override {
-        return World::instance().cache(kind);
+    const std::uint8_t* cacheBaseAddress(qv::MapImageKind kind) const override {
+        return World::instance().cache(int(kind));
     }
     std::uint32_t pixelsWide() const override { return kWidth; }
     std::uint32_t pixelsHigh() const override { return kHeight; }

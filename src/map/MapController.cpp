@@ -77,8 +77,8 @@ void MapController::allocPixels() {
     positions_.assign(pixels, 0);
 }
 
-const std::uint8_t* MapController::cacheBaseAddress(int mapImageKind) const {
-    return cacheController_.vmBaseAddressForMapType(mapImageKind);
+const std::uint8_t* MapController::cacheBaseAddress(MapImageKind kind) const {
+    return cacheController_.vmBaseAddressForMapType(int(kind));
 }
 
 void MapController::resetMapParameters(const MapParameters& parameters) {

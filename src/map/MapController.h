@@ -68,7 +68,7 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
 
     // MapEngineHost.
     const MapParameters& parameters() const override { return parameters_; }
-    const std::uint8_t* cacheBaseAddress(int mapImageKind) const override;
+    const std::uint8_t* cacheBaseAddress(MapImageKind kind) const override;
     std::uint32_t pixelsWide() const override { return pixelsWide_; }
     std::uint32_t pixelsHigh() const override { return pixelsHigh_; }
     std::uint8_t* earthBaseAddr() override { return earth_.empty() ? nullptr : earth_.data(); }

@@ -49,7 +49,7 @@ void MapEngine::applyParameters() {
 void MapEngine::setCenter() {
     const GeoPoint sun = sky_.sun, moon = sky_.moon;
     GeoPoint c{viewLat_, viewLon_}; // an unknown code keeps the centre
-    switch (CenteringKind(displayCentering_)) {
+    switch (displayCentering_) {
     case CenteringKind::Origin:
         c = {0, 0};
         break;
@@ -114,8 +114,8 @@ void MapEngine::projectionDispatch() {
     setCenter();
     MapBuffers b = acquireBaseAddress();
     if (!b.earth || !b.positions) return;
-    const RowProjection project = projectionForKind(ProjectionKind(displayProjection_));
-    const ViewKey key{b.positions,  project ? displayProjection_ : 0,
+    const RowProjection project = projectionForKind(displayProjection_);
+    const ViewKey key{b.positions,  project ? displayProjection_ : ProjectionKind{},
                       displayZoom_, displayInvert_,
                       viewLat_,     viewLon_};
     if (kept_ == key) {

@@ -56,13 +56,13 @@ class MapEngine {
 
     MapBuffers acquireBaseAddress();
     ProjectionFrame projectionFrame() const;
-    int displayProjection() const { return displayProjection_; }
+    ProjectionKind displayProjection() const { return displayProjection_; }
 
   private:
     // What the positions of a frame depend on.
     struct ViewKey {
         const std::uint32_t* positions = nullptr;
-        int projection = 0;
+        ProjectionKind projection{};
         int zoom = 0;
         bool invert = false;
         double lat = 0;
@@ -91,10 +91,10 @@ class MapEngine {
     int displayFrequency_ = 0;
     int displayZoom_ = 1;
     int displayBrightness_ = 0;
-    int displayImage_ = 0;
-    int displayProjection_ = 0;
-    int displayShading_ = 0;
-    int displayCentering_ = 0;
+    MapImageKind displayImage_{};
+    ProjectionKind displayProjection_{};
+    ShadingKind displayShading_{};
+    CenteringKind displayCentering_{};
     std::shared_ptr<const PlaceClock> displayGeoLocation_;
     ShadingTables tables_;
     MapEngineWorkers workers_;

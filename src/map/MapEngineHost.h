@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/Instant.h"
+#include "map/MapCodes.h"
 #include "map/MapParameters.h"
 
 #include <cstdint>
@@ -14,9 +15,9 @@ class MapEngineHost {
     virtual ~MapEngineHost() = default;
 
     virtual const MapParameters& parameters() const = 0;
-    // The mapped cache file of a MapImageKind; null for a kind without a file or a file that
+    // The mapped cache file of an image kind; null for a kind without a file or a file that
     // could not be mapped.
-    virtual const std::uint8_t* cacheBaseAddress(int mapImageKind) const = 0;
+    virtual const std::uint8_t* cacheBaseAddress(MapImageKind kind) const = 0;
 
     virtual std::uint32_t pixelsWide() const = 0;
     virtual std::uint32_t pixelsHigh() const = 0;

@@ -11,10 +11,10 @@ MapParameters mapParametersFromDictionary(const QVariantMap& d) {
     p.displayZoomLevel = d.value(kZoomLevel).toInt();
     if (const LocationRef place = d.value(kGeoLocation).value<LocationRef>())
         p.displayGeoLocation = std::make_shared<LocationClock>(place);
-    p.displayCentering = d.value(kCentering).toInt();
-    p.displayImage = d.value(kImage).toInt();
-    p.displayProjection = d.value(kProjection).toInt();
-    p.displayShading = d.value(kShading).toInt();
+    p.displayCentering = CenteringKind(d.value(kCentering).toInt());
+    p.displayImage = MapImageKind(d.value(kImage).toInt());
+    p.displayProjection = ProjectionKind(d.value(kProjection).toInt());
+    p.displayShading = ShadingKind(d.value(kShading).toInt());
     p.displayUpdateFrequency = d.value(kUpdateFrequency).toInt();
     p.displayBackground = d.value(kBackground).toInt();
     p.displayBrightness = d.value(kBrightness).toInt();

@@ -114,8 +114,7 @@ void MapView::cacheNotification(const Notification& note) {
 
 int MapView::borderPixels() const {
     if (!mapController_) return 1;
-    const ProjectionInfo* info =
-        findProjection(ProjectionKind(mapController_->parameters().displayProjection));
+    const ProjectionInfo* info = findProjection(mapController_->parameters().displayProjection);
     return info && info->disc ? 3 : 1;
 }
 

@@ -15,10 +15,10 @@ class MapTestHost : public qv::MapEngineHost {
         : width_(width), height_(height), earth(std::size_t(width) * height * 4),
           positions(std::size_t(width) * height) {
         params.displayZoomLevel = 100;
-        params.displayCentering = 1;
-        params.displayImage = 2;
-        params.displayProjection = 1;
-        params.displayShading = 4;
+        params.displayCentering = qv::CenteringKind::Origin;
+        params.displayImage = qv::MapImageKind::Satellite;
+        params.displayProjection = qv::ProjectionKind::Equirectangular;
+        params.displayShading = qv::ShadingKind::DarkNight;
         params.displayUpdateFrequency = 1;
         params.displayBackground = 1;
         params.displayBrightness = 100;
@@ -39,8 +39,9 @@ class MapTestHost : public qv::MapEngineHost {
     }
 
     const qv::MapParameters& parameters() const override { return params; }
-    const std::uint8_t* cacheBaseAddress(int kind) const override {
-        return kind == 2 || kind == 3 ? cache : nullptr;
+    const std::uint8_t* cacheBaseAddress(qv::MapImageKind kind) const override {
+        return kind == qv::MapImageKind::Satellite || kind == qv::MapImageKind::Political ? cache
+                                                                                          : nullptr;
     }
     std::uint32_t pixelsWide() const override { return width_; }
     std::uint32_t pixelsHigh() const override { return height_; }
