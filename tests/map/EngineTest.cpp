@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -383,10 +384,20 @@ TEST(MapEngineWorkers, EveryRowOnceAndAStopEndsTheRun) {
         for (std::uint32_t y = 0; y < done.size(); ++y)
             ASSERT_EQ(done[y], 1) << "row " << y << " of run " << run;
     }
+    // The helpers each hold their first row until the caller has stopped, so that on a busy
+    // machine they cannot take every row before the caller has done its five.
     std::vector<std::atomic<int>> done(100000);
     int callerRows = 0;
+    std::atomic<bool> callerStopped{false};
+    const std::thread::id caller = std::this_thread::get_id();
     workers.forEachRow(
-        100000, 1, [&](std::uint32_t y) { ++done[y]; }, [&] { return ++callerRows == 5; });
+        100000, 1,
+        [&](std::uint32_t y) {
+            ++done[y];
+            while (std::this_thread::get_id() != caller && !callerStopped)
+                std::this_thread::yield();
+        },
+        [&] { return callerStopped = ++callerRows == 5; });
     int total = 0;
     for (const auto& d : done) {
         EXPECT_LE(d, 1);
