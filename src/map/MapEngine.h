@@ -36,9 +36,9 @@ class MapEngine {
     // not paced is shared with the helpers; it still looks for a stop after each row.
     void renderPixels();
     // The deadline after the rows done so far.
-    Instant blockUntil() const;
+    PaceTime blockUntil() const;
 
-    Instant startTime() const { return startTime_; }
+    PaceTime startTime() const { return startTime_; }
     int scanLine() const { return scanLine_; }
     double viewLat() const { return viewLat_; }
     double viewLon() const { return viewLon_; }
@@ -83,7 +83,7 @@ class MapEngine {
     const std::uint8_t* vmBaseAddr_ = nullptr;
     double jDate_ = 0;
     SkyPoints sky_ = skyPointsAt(0);
-    Instant startTime_ = 0;
+    PaceTime startTime_{};
     int scanLine_ = 0;
     double viewLat_ = 0;
     double viewLon_ = 0;
@@ -95,7 +95,7 @@ class MapEngine {
     ProjectionKind displayProjection_{};
     ShadingKind displayShading_{};
     CenteringKind displayCentering_{};
-    std::shared_ptr<const PlaceClock> displayGeoLocation_;
+    std::optional<GeoPoint> displayGeoLocation_;
     ShadingTables tables_;
     MapEngineWorkers workers_;
     std::optional<ViewKey> kept_;

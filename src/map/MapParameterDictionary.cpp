@@ -1,6 +1,6 @@
 #include "map/MapParameterDictionary.h"
 
-#include "places/LocationClock.h"
+#include "places/GeoLocation.h"
 #include "places/LocationPicker.h" // the LocationRef metatype
 
 namespace qv {
@@ -10,7 +10,7 @@ MapParameters mapParametersFromDictionary(const QVariantMap& d) {
     MapParameters p;
     p.displayZoomLevel = d.value(kZoomLevel).toInt();
     if (const LocationRef place = d.value(kGeoLocation).value<LocationRef>())
-        p.displayGeoLocation = std::make_shared<LocationClock>(place);
+        p.displayGeoLocation = GeoPoint{place->latitudeDegrees(), place->longitudeDegrees()};
     p.displayCentering = CenteringKind(d.value(kCentering).toInt());
     p.displayImage = MapImageKind(d.value(kImage).toInt());
     p.displayProjection = ProjectionKind(d.value(kProjection).toInt());

@@ -194,7 +194,7 @@ TEST(MapEngine, BrightnessIsHeldWithinAByte) {
 TEST(MapEngine, CentringFollowsTheSunTheMoonOrThePlace) {
     MapTestHost host(4, 4);
     host.clock = qv::instantForCivil(2025, 3, 1, 8, 0);
-    host.params.displayGeoLocation = std::make_shared<PlaceAt>(-33.9, 151.2);
+    host.params.displayGeoLocation = qv::GeoPoint{-33.9, 151.2};
     qv::MapEngine engine(host);
     using C = qv::CenteringKind;
     const auto centreFor = [&](C code) {
@@ -230,22 +230,24 @@ TEST(MapEngine, CentringFollowsTheSunTheMoonOrThePlace) {
         EXPECT_DOUBLE_EQ(got.longitude, c.lon) << int(c.code);
     }
     // A place without numbers, or beyond the pole, still gives a centre on the globe.
-    host.params.displayGeoLocation = std::make_shared<PlaceAt>(kNaN, INFINITY);
+    host.params.displayGeoLocation = qv::GeoPoint{kNaN, INFINITY};
     EXPECT_EQ(centreFor(C::Place).latitude, 0);
     EXPECT_EQ(centreFor(C::Place).longitude, 0);
-    host.params.displayGeoLocation = std::make_shared<PlaceAt>(120, 10);
+    host.params.displayGeoLocation = qv::GeoPoint{120, 10};
     EXPECT_EQ(centreFor(C::Place).latitude, 90);
-    host.params.displayGeoLocation = nullptr;
+    host.params.displayGeoLocation.reset();
     EXPECT_EQ(centreFor(C::Place).latitude, 0);
 }
 
-// After the first frame the rows are spread evenly over the update interval; a stop ends the frame
-// after its row and leaves the later rows as the projection marked them.
+// After the first frame the rows are spread evenly over the update interval of the pacing clock,
+// wherever the wall clock stands; a stop ends the frame after its row and leaves the later rows
+// as the projection marked them.
 TEST(MapEngine, RowsArePacedAndAStopEndsTheFrame) {
     const auto cache = uniformCache(0xFFFFFF, 0, 0);
     MapTestHost host(20, 10);
     host.cache = cache.data();
-    host.clock = 1000;
+    host.clock = 8e8;
+    host.pace = 1000;
     host.immediately = false;
     host.params.displayUpdateFrequency = 2;
     renderFrame(host);
@@ -255,9 +257,9 @@ TEST(MapEngine, RowsArePacedAndAStopEndsTheFrame) {
 
     MapTestHost first(20, 10);
     first.cache = cache.data();
-    first.clock = 1000;
+    first.pace = 1000;
     renderFrame(first);
-    for (const qv::Instant d : first.deadlines)
+    for (const double d : first.deadlines)
         EXPECT_EQ(d, 1000) << "the first frame is not paced";
 
     MapTestHost stopped(20, 10);
@@ -312,7 +314,7 @@ TEST(MapEngine, OddInputsGiveDefinedPixels) {
             host.params.displayImage = v.image;
             host.params.displayCentering = qv::CenteringKind::Place;
             host.params.displayShading = qv::ShadingKind::MoonAltitude;
-            host.params.displayGeoLocation = std::make_shared<PlaceAt>(v.lat, 0);
+            host.params.displayGeoLocation = qv::GeoPoint{v.lat, 0};
             host.paintBackground(1, 2, 3);
             renderFrame(host);
             for (std::size_t i = 0; i < host.earth.size(); i += 4)
@@ -329,7 +331,7 @@ TEST(MapEngine, AzimuthalRimShowsTheAntipode) {
     MapTestHost host(401, 401);
     host.params.displayProjection = qv::ProjectionKind::Azimuthal;
     host.params.displayCentering = qv::CenteringKind::Place;
-    host.params.displayGeoLocation = std::make_shared<PlaceAt>(30, 40);
+    host.params.displayGeoLocation = qv::GeoPoint{30, 40};
     qv::MapEngine engine(host);
     engine.applyParameters();
     engine.projectionDispatch();
@@ -358,7 +360,7 @@ TEST(MapEngine, CentreIsClampedToTheMapsEdges) {
         MapTestHost host(41, 21);
         host.params.displayZoomLevel = c.zoom;
         host.params.displayCentering = qv::CenteringKind::Place;
-        host.params.displayGeoLocation = std::make_shared<PlaceAt>(c.lat, 0);
+        host.params.displayGeoLocation = qv::GeoPoint{c.lat, 0};
         qv::MapEngine engine(host);
         engine.applyParameters();
         engine.projectionDispatch();

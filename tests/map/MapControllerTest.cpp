@@ -79,7 +79,7 @@ TEST(MapControllerTest, AStopDuringAPacedFrameTakesEffectAfterTheCurrentRow) {
     // The second frame follows at once, its 30 rows spread over a minute: two seconds a row.
     runFor(500);
     s.controller->killThread();
-    EXPECT_EQ(s.controller->lock().condition(), MapController::Idle);
+    EXPECT_EQ(s.controller->threadState(), MapController::Idle);
     EXPECT_EQ(s.controller->mapEngine().scanLine(), 0);
     // The pass was abandoned: the last row keeps the projection's off-map mark, and no image
     // of that frame is handed over.
@@ -89,7 +89,7 @@ TEST(MapControllerTest, AStopDuringAPacedFrameTakesEffectAfterTheCurrentRow) {
     EXPECT_EQ(s.delegate.images, 1);
     // A second stop finds no thread.
     s.controller->killThread();
-    EXPECT_EQ(s.controller->lock().condition(), MapController::Idle);
+    EXPECT_EQ(s.controller->threadState(), MapController::Idle);
 }
 
 TEST(MapControllerTest, NewParametersRestartTheThreadAndShowAtOnce) {
@@ -100,7 +100,7 @@ TEST(MapControllerTest, NewParametersRestartTheThreadAndShowAtOnce) {
 
     // Without waiting for the minute: the new thread's first frame is not paced.
     s.controller->resetMapParameters(smallMap(kGlobe, kDaylight));
-    EXPECT_EQ(s.controller->lock().condition(), MapController::Running);
+    EXPECT_EQ(s.controller->threadState(), MapController::Running);
     ASSERT_TRUE(waitUntil([&] { return s.delegate.images >= 2; }, 20000));
     EXPECT_EQ(s.controller->parameters().displayProjection, kGlobe);
     EXPECT_EQ(s.controller->image().pixel(30, 15), day);
@@ -113,9 +113,9 @@ TEST(MapControllerTest, WithoutAPreparedCacheNoThreadStarts) {
     RecordingDelegate delegate;
     auto controller =
         MapController::create(smallMap(kEquirectangular, kDaylight), unprepared, &delegate);
-    EXPECT_EQ(controller->lock().condition(), MapController::Idle);
+    EXPECT_EQ(controller->threadState(), MapController::Idle);
     controller->resetMapParameters(smallMap(kGlobe, kDaylight));
-    EXPECT_EQ(controller->lock().condition(), MapController::Idle);
+    EXPECT_EQ(controller->threadState(), MapController::Idle);
     EXPECT_EQ(controller->parameters().displayProjection, kGlobe);
     controller->killThread();
     runFor(100);

@@ -102,15 +102,15 @@ TEST_F(ViewFixture, OnlyAShownViewRenders) {
     const qint64 first = view.mapController()->image().cacheKey();
 
     view.hide();
-    EXPECT_EQ(view.mapController()->lock().condition(), MapController::Idle);
+    EXPECT_EQ(view.mapController()->threadState(), MapController::Idle);
     view.setParameters({{kProjection, 1}, {kShading, 5}, {kImage, 2}, {kZoomLevel, 100}});
-    EXPECT_EQ(view.mapController()->lock().condition(), MapController::Idle);
+    EXPECT_EQ(view.mapController()->threadState(), MapController::Idle);
     EXPECT_EQ(view.mapController()->parameters().displayProjection,
               qv::ProjectionKind::Equirectangular);
     EXPECT_EQ(view.mapController()->image().cacheKey(), first);
 
     view.show();
-    EXPECT_EQ(view.mapController()->lock().condition(), MapController::Running);
+    EXPECT_EQ(view.mapController()->threadState(), MapController::Running);
     ASSERT_TRUE(waitUntil([&] { return view.mapController()->image().cacheKey() != first; }));
 
     MapView never;
@@ -233,8 +233,8 @@ TEST_F(PaneFixture, EveryControlRestartsTheMapWithAllSixValues) {
     EXPECT_EQ(p.displayZoomLevel, 250);
     EXPECT_EQ(p.displayCentering, qv::CenteringKind::Place);
     ASSERT_TRUE(p.displayGeoLocation);
-    EXPECT_DOUBLE_EQ(p.displayGeoLocation->latitude(), -33.9);
-    EXPECT_DOUBLE_EQ(p.displayGeoLocation->longitude(), 18.4);
+    EXPECT_DOUBLE_EQ(p.displayGeoLocation->latitude, -33.9);
+    EXPECT_DOUBLE_EQ(p.displayGeoLocation->longitude, 18.4);
 }
 
 TEST_F(PaneFixture, TheControlsAreKeptAcrossLaunches) {

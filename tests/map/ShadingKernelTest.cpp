@@ -122,7 +122,7 @@ TEST(ShadingKernel, MatchesThePerPixelFormulasInEveryProjectionAndShading) {
                 host.params.displayBrightness = brightness;
                 host.params.displayZoomLevel = projection >= 10 ? 180 : 100;
                 host.params.displayCentering = qv::CenteringKind::Place;
-                host.params.displayGeoLocation = std::make_shared<PlaceAt>(35, 120);
+                host.params.displayGeoLocation = qv::GeoPoint{35, 120};
                 qv::MapEngine engine(host, 3);
                 std::vector<std::uint8_t> marked; // the projection's, for the kept view
                 for (const qv::Instant t : {first, first + 3 * 3600, first + 6 * 3600}) {
