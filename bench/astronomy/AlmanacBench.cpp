@@ -39,11 +39,10 @@ void BM_MonthOfAlmanac(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthOfAlmanac)->Unit(benchmark::kMillisecond);
 
-void BM_Position(benchmark::State& state, void (*position)(BodyPosition&, double)) {
+void BM_Position(benchmark::State& state, BodyPosition (*position)(double)) {
     double jd = 2461100.5;
     for (auto _ : state) {
-        BodyPosition p;
-        position(p, jd);
+        BodyPosition p = position(jd);
         benchmark::DoNotOptimize(p);
         jd += 0.01;
     }

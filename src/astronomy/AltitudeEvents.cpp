@@ -100,10 +100,9 @@ bool findAltitudeEvent(CelestialBody body, AltitudeEvent event, const PlaceClock
         if (event == AltitudeEvent::Transit) {
             *value = sky.altitude(*found);
         } else {
-            double latitude = 0.0;
-            double longitude = 0.0;
-            sky.track.subPoint(*found, latitude, longitude);
-            *value = initialCourse(sky.here.latitude, sky.here.longitude, latitude, longitude);
+            const SubPoint below = sky.track.subPoint(*found);
+            *value = initialCourse(sky.here.latitude, sky.here.longitude, below.latitudeDeg,
+                                   below.longitudeDeg);
         }
     }
     return true;
