@@ -23,10 +23,9 @@ void BM_MonthOfAlmanac(benchmark::State& state) {
         for (int d = 0; d < days; ++d) {
             const LocalDate day = first + d * 86400.0;
             for (const test::DailySearch& s : test::kDailySearches) {
-                LocalDate when = 0;
-                double value = 0;
-                found += findAltitudeEvent(s.body, s.event, place, day, when, &value, s.altitude);
-                benchmark::DoNotOptimize(when);
+                const auto event = findAltitudeEvent(s.body, s.event, place, day, s.altitude);
+                found += event.has_value();
+                benchmark::DoNotOptimize(event);
             }
         }
         const double jd = julianDayForDate(place.gmtForLocalTime(first));

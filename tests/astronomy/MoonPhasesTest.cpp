@@ -117,9 +117,10 @@ TEST(MoonIllumination, FractionAgreesWithAModernEphemeris) {
 TEST(MoonIllumination, ParallacticAngleAroundTheMeridian) {
     const test::FixedOffsetPlace place(52, 5);
     const LocalDate day = instantForCivil(2026, 5, 10);
-    LocalDate transit = 0;
-    ASSERT_TRUE(findAltitudeEvent(CelestialBody::Moon, AltitudeEvent::Transit, place, day, transit,
-                                  nullptr, 0));
+    const auto found =
+        findAltitudeEvent(CelestialBody::Moon, AltitudeEvent::Transit, place, day, 0);
+    ASSERT_TRUE(found);
+    const LocalDate transit = found->date;
     auto q = [&](double offset) {
         double angle = NAN;
         moonIllumination(place, transit + offset, nullptr, nullptr, &angle);
