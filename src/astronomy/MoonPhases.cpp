@@ -136,8 +136,7 @@ double moonAge(Instant t) {
     return (jd - newMoon) * kSecondsPerDay;
 }
 
-void moonIllumination(const PlaceClock& place, Instant t, double* fraction, double* brightLimb,
-                      double* parallacticAngle) {
+MoonIllumination moonIllumination(const PlaceClock& place, Instant t) {
     const double jd = julianDayForDate(t);
     const BodyPosition moon = moonPosition(jd);
     const BodyPosition sun = sunPosition(jd);
@@ -147,27 +146,25 @@ void moonIllumination(const PlaceClock& place, Instant t, double* fraction, doub
     double i = std::atan(sun.distanceKm * std::sin(psi) /
                          (moon.distanceKm - sun.distanceKm * std::cos(psi)));
     if (i < 0.0) i += kTwoPi / 2.0;
-    if (fraction) *fraction = (1.0 + std::cos(i)) / 2.0;
+    MoonIllumination lit;
+    lit.fraction = (1.0 + std::cos(i)) / 2.0;
 
     const double alpha = moon.rightAscensionRad;
     const double delta = moon.declinationRad;
-    if (brightLimb) {
-        const double alpha0 = sun.rightAscensionRad;
-        const double delta0 = sun.declinationRad;
-        const double chi =
-            std::atan2(std::cos(delta0) * std::sin(alpha0 - alpha),
-                       std::sin(delta0) * std::cos(delta) -
-                           std::cos(delta0) * std::sin(delta) * std::cos(alpha0 - alpha));
-        *brightLimb = reduceRadians(chi) * kDegreesPerRadian;
-    }
-    if (parallacticAngle) {
-        // Hour angle from the apparent local sidereal time.
-        const double H = localSiderealTime(place, t) * kRadiansPerDegree - alpha;
-        const double phi = place.latitude() * kRadiansPerDegree;
-        const double q = std::atan2(std::sin(H), std::tan(phi) * std::cos(delta) -
-                                                     std::sin(delta) * std::cos(H));
-        *parallacticAngle = reduceRadians(q) * kDegreesPerRadian;
-    }
+    const double alpha0 = sun.rightAscensionRad;
+    const double delta0 = sun.declinationRad;
+    const double chi =
+        std::atan2(std::cos(delta0) * std::sin(alpha0 - alpha),
+                   std::sin(delta0) * std::cos(delta) -
+                       std::cos(delta0) * std::sin(delta) * std::cos(alpha0 - alpha));
+    lit.brightLimbDeg = reduceRadians(chi) * kDegreesPerRadian;
+    // Hour angle from the apparent local sidereal time.
+    const double H = localSiderealTime(place, t) * kRadiansPerDegree - alpha;
+    const double phi = place.latitude() * kRadiansPerDegree;
+    const double q =
+        std::atan2(std::sin(H), std::tan(phi) * std::cos(delta) - std::sin(delta) * std::cos(H));
+    lit.parallacticAngleDeg = reduceRadians(q) * kDegreesPerRadian;
+    return lit;
 }
 
 } // namespace qv

@@ -339,9 +339,7 @@ void AlmanacPane::calculateInstantValues() {
     setField("lunarAge", std::isfinite(age)
                              ? QString::fromStdString(daysHoursMinutesStringForSeconds(age))
                              : QStringLiteral("-"));
-    double k = NAN;
-    moonIllumination(clock, t, &k, nullptr, nullptr);
-    setField("lunarBrightness", almanac::brightnessText(k));
+    setField("lunarBrightness", almanac::brightnessText(moonIllumination(clock, t).fraction));
 
     // At 24:00 the graph is given the chosen day's last second, so it still shows that day. The
     // moment's own local time less a second would not do on the day the clocks go forward:
