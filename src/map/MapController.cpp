@@ -21,6 +21,13 @@ unsigned renderThreads() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
+// A deadline the clock's ticks can hold: far enough for any frame, and none (no number) is now.
+PaceTime boundedDeadline(PaceTime deadline) {
+    const double seconds = deadline.time_since_epoch().count();
+    return PaceTime(
+        std::chrono::duration<double>(seconds == seconds ? std::clamp(seconds, 0.0, 1e11) : 0.0));
+}
+
 // A size from the parameters: a view too small for any pixel gives none.
 std::uint32_t pixelCount(int value) {
     return std::uint32_t(std::max(value, 0));
@@ -119,7 +126,8 @@ void MapController::openThread() {
 
 bool MapController::waitForStopUntil(PaceTime deadline) {
     std::unique_lock guard(waitMutex_);
-    return stopped_.wait_until(guard, stop_, deadline, [this] { return stop_.stop_requested(); });
+    return stopped_.wait_until(guard, stop_, boundedDeadline(deadline),
+                               [this] { return stop_.stop_requested(); });
 }
 
 void MapController::threadMethod(std::stop_token stop) {

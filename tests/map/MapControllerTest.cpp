@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -88,6 +89,21 @@ TEST(MapControllerTest, AStopDuringAPacedFrameTakesEffectAfterTheCurrentRow) {
     runFor(200);
     EXPECT_EQ(s.delegate.images, 1);
     // A second stop finds no thread.
+    s.controller->killThread();
+    EXPECT_EQ(s.controller->threadState(), MapController::Idle);
+}
+
+// An interval too long for the clock's ticks still waits (one row: its deadline is the whole
+// interval away), and still ends at a stop.
+TEST(MapControllerTest, AnEndlessIntervalStillEndsAtAStop) {
+    qv::MapParameters endless =
+        smallMap(kEquirectangular, kDaylight, qv::MapImageKind::Satellite, 60, 1);
+    endless.displayUpdateFrequency = std::numeric_limits<int>::max();
+    Started s(endless);
+    ASSERT_TRUE(s.firstImage());
+    runFor(300);
+    EXPECT_EQ(s.delegate.images, 1);
+    EXPECT_EQ(s.controller->threadState(), MapController::Running);
     s.controller->killThread();
     EXPECT_EQ(s.controller->threadState(), MapController::Idle);
 }
