@@ -23,10 +23,9 @@ void BM_MonthOfAlmanac(benchmark::State& state) {
         for (int d = 0; d < days; ++d) {
             const LocalDate day = first + d * 86400.0;
             for (const test::DailySearch& s : test::kDailySearches) {
-                LocalDate when = 0;
-                double value = 0;
-                found += findAltitudeEvent(s.body, s.event, place, day, when, &value, s.altitude);
-                benchmark::DoNotOptimize(when);
+                const auto event = findAltitudeEvent(s.body, s.event, place, day, s.altitude);
+                found += event.has_value();
+                benchmark::DoNotOptimize(event);
             }
         }
         const double jd = julianDayForDate(place.gmtForLocalTime(first));
@@ -39,11 +38,10 @@ void BM_MonthOfAlmanac(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthOfAlmanac)->Unit(benchmark::kMillisecond);
 
-void BM_Position(benchmark::State& state, void (*position)(BodyPosition&, double)) {
+void BM_Position(benchmark::State& state, BodyPosition (*position)(double)) {
     double jd = 2461100.5;
     for (auto _ : state) {
-        BodyPosition p;
-        position(p, jd);
+        BodyPosition p = position(jd);
         benchmark::DoNotOptimize(p);
         jd += 0.01;
     }

@@ -38,14 +38,6 @@ constexpr std::uint32_t kWidth = 1440, kHeight = 720;
 
 // A place and an instant so that every run paints the same picture: the sun over the Atlantic in
 // the northern summer, the moon up over part of the night side.
-struct Place : qv::PlaceClock {
-    double latitude() const override { return 48.85; }
-    double longitude() const override { return 2.35; }
-    qv::LocalDate localTimeForGMT(qv::Instant t) const override { return t; }
-    qv::Instant gmtForLocalTime(qv::LocalDate t) const override { return t; }
-    qv::Instant gmtForLocalMidnight(qv::LocalDate t) const override { return t; }
-};
-
 // A synthetic strip: a colour wheel by longitude under a 15 degree graticule; night layers dark
 // with a grid of lights.
 QImage syntheticStrip(int kind, int layer, int strip) {
@@ -140,22 +132,22 @@ class BenchHost : public qv::MapEngineHost {
     explicit BenchHost(int projection)
         : earth_(World::instance().background()), positions_(earth_.size() / 4) {
         params_.displayZoomLevel = 100;
-        params_.displayGeoLocation = std::make_shared<Place>();
-        params_.displayCentering = int(qv::CenteringKind::Place);
+        params_.displayGeoLocation = qv::GeoPoint{48.85, 2.35};
+        params_.displayCentering = qv::CenteringKind::Place;
         params_.displayImage = qEnvironmentVariable("QUORVANE_BENCH_IMAGE") == "3"
-                                   ? int(qv::MapImageKind::Political)
-                                   : int(qv::MapImageKind::Satellite);
-        params_.displayProjection = projection;
+                                   ? qv::MapImageKind::Political
+                                   : qv::MapImageKind::Satellite;
+        params_.displayProjection = qv::ProjectionKind(projection);
         const int shading = qEnvironmentVariableIntValue("QUORVANE_BENCH_SHADING");
-        params_.displayShading = shading ? shading : int(qv::ShadingKind::MoonAltitude);
+        params_.displayShading = shading ? qv::ShadingKind(shading) : qv::ShadingKind::MoonAltitude;
         params_.displayUpdateFrequency = 1;
         params_.displayBrightness = 100;
     }
     const std::vector<std::uint8_t>& earth() const { return earth_; }
 
     const qv::MapParameters& parameters() const override { return params_; }
-    const std::uint8_t* cacheBaseAddress(int kind) const override {
-        return World::instance().cache(kind);
+    const std::uint8_t* cacheBaseAddress(qv::MapImageKind kind) const override {
+        return World::instance().cache(int(kind));
     }
     std::uint32_t pixelsWide() const override { return kWidth; }
     std::uint32_t pixelsHigh() const override { return kHeight; }
@@ -163,7 +155,7 @@ class BenchHost : public qv::MapEngineHost {
     std::uint32_t* posBaseAddr() override { return positions_.data(); }
     bool renderImmediately() const override { return true; }
     bool renderDistributed() const override { return true; }
-    bool waitForStopUntil(qv::Instant) override { return false; }
+    bool waitForStopUntil(qv::PaceTime) override { return false; }
     qv::Instant currentInstant() const override {
         return qv::instantForCivil(2025, 6, 10, 21, 30) + minutes_ * 60.0;
     }

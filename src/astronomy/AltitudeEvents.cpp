@@ -73,11 +73,12 @@ std::optional<Instant> findTransit(const Sky& sky, Instant start, Instant end) {
 
 } // namespace
 
-bool findAltitudeEvent(CelestialBody body, AltitudeEvent event, const PlaceClock& place,
-                       LocalDate day, LocalDate& eventDate, double* value, double h0) {
+std::optional<AltitudeEventFound> findAltitudeEvent(CelestialBody body, AltitudeEvent event,
+                                                    const PlaceClock& place, LocalDate day,
+                                                    double h0) {
     const Instant start = place.gmtForLocalMidnight(day);
     Instant end = place.gmtForLocalMidnight(startOfDay(day) + 86400.0);
-    if (!std::isfinite(start) || !std::isfinite(end)) return false;
+    if (!std::isfinite(start) || !std::isfinite(end)) return std::nullopt;
     // A local day lasts 22 to 26 hours; a zone that says otherwise is searched for 24.
     if (!(end - start >= 22 * 3600.0 && end - start <= 26 * 3600.0)) end = start + 86400.0;
     // Every instant either search looks at.
@@ -94,31 +95,30 @@ bool findAltitudeEvent(CelestialBody body, AltitudeEvent event, const PlaceClock
         found = findTransit(sky, start, end);
         break;
     }
-    if (!found) return false;
-    eventDate = place.localTimeForGMT(*found);
-    if (value) {
-        if (event == AltitudeEvent::Transit) {
-            *value = sky.altitude(*found);
-        } else {
-            double latitude = 0.0;
-            double longitude = 0.0;
-            sky.track.subPoint(*found, latitude, longitude);
-            *value = initialCourse(sky.here.latitude, sky.here.longitude, latitude, longitude);
-        }
+    if (!found) return std::nullopt;
+    AltitudeEventFound result;
+    result.date = place.localTimeForGMT(*found);
+    if (event == AltitudeEvent::Transit) {
+        result.angleDeg = sky.altitude(*found);
+    } else {
+        const SubPoint below = sky.track.subPoint(*found);
+        result.angleDeg = initialCourse(sky.here.latitude, sky.here.longitude, below.latitudeDeg,
+                                        below.longitudeDeg);
     }
-    return true;
+    return result;
 }
 
 double daylightDuration(const PlaceClock& place, LocalDate day) {
-    LocalDate rise = 0;
-    LocalDate set = 0;
-    const bool rose = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, place, day, rise,
-                                        nullptr, sunHorizonAltitude);
-    const bool didSet = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, place, day, set,
-                                          nullptr, sunHorizonAltitude);
-    if (rose && didSet) return rise <= set ? set - rise : 86400.0 - (rise - set);
-    if (rose) return 86400.0 - (rise - day);
-    if (didSet) return set - day;
+    const auto rose =
+        findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, place, day, sunHorizonAltitude);
+    const auto didSet =
+        findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, place, day, sunHorizonAltitude);
+    if (rose && didSet) {
+        const LocalDate rise = rose->date, set = didSet->date;
+        return rise <= set ? set - rise : 86400.0 - (rise - set);
+    }
+    if (rose) return 86400.0 - (rose->date - day);
+    if (didSet) return didSet->date - day;
     const double altitude = bodyAltitude(CelestialBody::Sun, place, place.gmtForLocalTime(day));
     return altitude > sunHorizonAltitude ? 86400.0 : 0.0;
 }

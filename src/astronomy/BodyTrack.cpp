@@ -39,9 +39,9 @@ BodyTrack::BodyTrack(CelestialBody body, Instant from, Instant to)
     double epsilon = 0.0;
     if (body == CelestialBody::Moon) {
         const double T = julianCenturiesSinceJ2000(middle_);
-        double deltaEpsilon = 0.0;
-        nutation(deltaPsi, deltaEpsilon, T);
-        epsilon = meanObliquity(T) + deltaEpsilon;
+        const NutationAngles n = nutation(T);
+        deltaPsi = n.longitudeRad;
+        epsilon = meanObliquity(T) + n.obliquityRad;
     }
     // The positions at the nodes x_k, then the coefficients 2/n sum_k f(x_k) T_j(x_k), with
     // T_j(x_k) by the recurrence T_j+1 = 2 x T_j - T_j-1.
@@ -50,14 +50,12 @@ BodyTrack::BodyTrack(CelestialBody body, Instant from, Instant to)
     for (int k = 0; k < nodes_; ++k) {
         x[k] = std::cos(kPi * (k + 0.5) / nodes_);
         const double jd = middle_ + halfSpan_ * x[k];
-        BodyPosition p;
-        if (body == CelestialBody::Moon)
-            moonPositionWithNutation(p, jd, deltaPsi, epsilon);
-        else
-            sunPosition(p, jd);
-        const double delta = p.declination * kRadiansPerDegree;
-        at[k] = {std::cos(delta) * std::cos(p.rightAscension),
-                 std::cos(delta) * std::sin(p.rightAscension), std::sin(delta)};
+        const BodyPosition p = body == CelestialBody::Moon
+                                   ? moonPositionWithNutation(jd, deltaPsi, epsilon)
+                                   : sunPosition(jd);
+        const double delta = p.declinationRad, alpha = p.rightAscensionRad;
+        at[k] = {std::cos(delta) * std::cos(alpha), std::cos(delta) * std::sin(alpha),
+                 std::sin(delta)};
     }
     for (int k = 0; k < nodes_; ++k) {
         double previous = 1.0;
@@ -113,11 +111,11 @@ double BodyTrack::sinAltitude(const SkyPlace& place, Instant t) const {
     return place.sinLatitude * d.z + place.cosLatitude * equatorial;
 }
 
-void BodyTrack::subPoint(Instant t, double& latitude, double& longitude) const {
+SubPoint BodyTrack::subPoint(Instant t) const {
     const double jd = julianDayForDate(t);
     const Direction d = direction(jd);
-    latitude = std::atan2(d.z, std::hypot(d.x, d.y)) * kDegreesPerRadian;
-    longitude = (std::atan2(d.y, d.x) - siderealAngle(jd)) * kDegreesPerRadian;
+    return {std::atan2(d.z, std::hypot(d.x, d.y)) * kDegreesPerRadian,
+            (std::atan2(d.y, d.x) - siderealAngle(jd)) * kDegreesPerRadian};
 }
 
 double altitudeFromSine(double s) {

@@ -26,8 +26,8 @@ class BodyTrack {
     // reads it).
     double sinAltitude(const SkyPlace& place, Instant t) const;
 
-    // The point below the body, degrees; the longitude not reduced.
-    void subPoint(Instant t, double& latitude, double& longitude) const;
+    // The point below the body; the longitude not reduced.
+    SubPoint subPoint(Instant t) const;
 
   private:
     static constexpr int kMaxNodes = 5;

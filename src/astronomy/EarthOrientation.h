@@ -11,8 +11,12 @@ class PlaceClock;
 // Laskar's expression for the mean obliquity of the ecliptic, radians.
 double meanObliquity(double T);
 
-// IAU 1980 nutation in longitude and in obliquity, radians.
-void nutation(double& deltaPsi, double& deltaEpsilon, double T);
+// IAU 1980 nutation.
+struct NutationAngles {
+    double longitudeRad = 0; // delta psi
+    double obliquityRad = 0; // delta epsilon
+};
+NutationAngles nutation(double T);
 
 // Greenwich mean sidereal time, radians, 0 <= theta < 2 pi.
 double greenwichMeanSiderealTime(double T);

@@ -34,20 +34,15 @@ double saemundsson(double h) {
 
 BodyPosition bodyPositionAt(CelestialBody body, Instant t) {
     const double jd = julianDayForDate(t);
-    BodyPosition p;
-    if (body == CelestialBody::Moon)
-        moonPosition(p, jd);
-    else
-        sunPosition(p, jd);
-    return p;
+    return body == CelestialBody::Moon ? moonPosition(jd) : sunPosition(jd);
 }
 
 double bodyAltitude(CelestialBody body, const PlaceClock& place, Instant t) {
     const BodyPosition p = bodyPositionAt(body, t);
     const double phi = place.latitude() * kRadiansPerDegree;
     const double lambda = place.longitude() * kRadiansPerDegree;
-    const double delta = p.subLatitude * kRadiansPerDegree;
-    const double lambdaS = p.subLongitude * kRadiansPerDegree;
+    const double delta = p.below.latitudeDeg * kRadiansPerDegree;
+    const double lambdaS = p.below.longitudeDeg * kRadiansPerDegree;
     // Ninety degrees less the angular distance to the point below the body.
     const double cosDistance = std::sin(phi) * std::sin(delta) +
                                std::cos(phi) * std::cos(delta) * std::cos(lambda - lambdaS);
@@ -56,7 +51,8 @@ double bodyAltitude(CelestialBody body, const PlaceClock& place, Instant t) {
 
 double bodyAzimuth(CelestialBody body, const PlaceClock& place, Instant t) {
     const BodyPosition p = bodyPositionAt(body, t);
-    return initialCourse(place.latitude(), place.longitude(), p.subLatitude, p.subLongitude);
+    return initialCourse(place.latitude(), place.longitude(), p.below.latitudeDeg,
+                         p.below.longitudeDeg);
 }
 
 double initialCourse(double latitude1, double longitude1, double latitude2, double longitude2) {

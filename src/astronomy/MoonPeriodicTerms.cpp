@@ -114,8 +114,7 @@ double eccentricityFactor(int m, const double (&powers)[3]) {
 
 } // namespace
 
-void moonPeriodicTerms(double& sumL, double& sumB, double& sumR, double D, double M, double Mp,
-                       double F, double e, double e2) {
+MoonTermSums moonPeriodicTerms(double D, double M, double Mp, double F, double e, double e2) {
     const AngleMultiples<4> d(D);
     const AngleMultiples<2> m(M);
     const AngleMultiples<4> mp(Mp);
@@ -134,9 +133,7 @@ void moonPeriodicTerms(double& sumL, double& sumB, double& sumR, double D, doubl
         const Phasor argument = d[t.d] * m[t.m] * mp[t.mp] * f[t.f];
         b += eccentricityFactor(t.m, powers) * t.b * argument.s;
     }
-    sumL = l * kDegreeUnit;
-    sumB = b * kDegreeUnit;
-    sumR = r * kKilometreUnit;
+    return {l * kDegreeUnit, b * kDegreeUnit, r * kKilometreUnit};
 }
 
 } // namespace qv

@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kSynodicMonth = 29.530588853;
 constexpr double kFirstMeanNewMoon = 2451550.09765; // 6 January 2000
-constexpr double kKilometresPerAu = 149597870.0;
 
 // c0 + c1 k + (c2 + c3 T + c4 T^2) T^2 for the mean phase and the four mean arguments.
 constexpr double kMeanPolynomials[5][5] = {
@@ -137,40 +136,35 @@ double moonAge(Instant t) {
     return (jd - newMoon) * kSecondsPerDay;
 }
 
-void moonIllumination(const PlaceClock& place, Instant t, double* fraction, double* brightLimb,
-                      double* parallacticAngle) {
+MoonIllumination moonIllumination(const PlaceClock& place, Instant t) {
     const double jd = julianDayForDate(t);
-    BodyPosition moon;
-    BodyPosition sun;
-    moonPosition(moon, jd);
-    sunPosition(sun, jd);
+    const BodyPosition moon = moonPosition(jd);
+    const BodyPosition sun = sunPosition(jd);
     // Geocentric elongation, then the phase angle seen from the moon.
-    const double psi = std::acos(std::cos(moon.eclipticLatitude) *
-                                 std::cos(moon.eclipticLongitude - sun.eclipticLongitude));
-    double i = std::atan(sun.distance * std::sin(psi) /
-                         (moon.distance / kKilometresPerAu - sun.distance * std::cos(psi)));
+    const double psi = std::acos(std::cos(moon.eclipticLatitudeRad) *
+                                 std::cos(moon.eclipticLongitudeRad - sun.eclipticLongitudeRad));
+    double i = std::atan(sun.distanceKm * std::sin(psi) /
+                         (moon.distanceKm - sun.distanceKm * std::cos(psi)));
     if (i < 0.0) i += kTwoPi / 2.0;
-    if (fraction) *fraction = (1.0 + std::cos(i)) / 2.0;
+    MoonIllumination lit;
+    lit.fraction = (1.0 + std::cos(i)) / 2.0;
 
-    const double alpha = moon.rightAscension;
-    const double delta = moon.declination * kRadiansPerDegree;
-    if (brightLimb) {
-        const double alpha0 = sun.rightAscension;
-        const double delta0 = sun.declination * kRadiansPerDegree;
-        const double chi =
-            std::atan2(std::cos(delta0) * std::sin(alpha0 - alpha),
-                       std::sin(delta0) * std::cos(delta) -
-                           std::cos(delta0) * std::sin(delta) * std::cos(alpha0 - alpha));
-        *brightLimb = reduceRadians(chi) * kDegreesPerRadian;
-    }
-    if (parallacticAngle) {
-        // Hour angle from the apparent local sidereal time.
-        const double H = localSiderealTime(place, t) * kRadiansPerDegree - alpha;
-        const double phi = place.latitude() * kRadiansPerDegree;
-        const double q = std::atan2(std::sin(H), std::tan(phi) * std::cos(delta) -
-                                                     std::sin(delta) * std::cos(H));
-        *parallacticAngle = reduceRadians(q) * kDegreesPerRadian;
-    }
+    const double alpha = moon.rightAscensionRad;
+    const double delta = moon.declinationRad;
+    const double alpha0 = sun.rightAscensionRad;
+    const double delta0 = sun.declinationRad;
+    const double chi =
+        std::atan2(std::cos(delta0) * std::sin(alpha0 - alpha),
+                   std::sin(delta0) * std::cos(delta) -
+                       std::cos(delta0) * std::sin(delta) * std::cos(alpha0 - alpha));
+    lit.brightLimbDeg = reduceRadians(chi) * kDegreesPerRadian;
+    // Hour angle from the apparent local sidereal time.
+    const double H = localSiderealTime(place, t) * kRadiansPerDegree - alpha;
+    const double phi = place.latitude() * kRadiansPerDegree;
+    const double q =
+        std::atan2(std::sin(H), std::tan(phi) * std::cos(delta) - std::sin(delta) * std::cos(H));
+    lit.parallacticAngleDeg = reduceRadians(q) * kDegreesPerRadian;
+    return lit;
 }
 
 } // namespace qv

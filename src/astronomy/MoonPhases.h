@@ -9,10 +9,14 @@ class PlaceClock;
 // The principal phases.
 enum class MoonPhaseKind { NewMoon = 0, FirstQuarter = 1, FullMoon = 2, LastQuarter = 3 };
 
-// The illuminated fraction of the moon's disc (0 to 1), the position angle of its bright limb and
-// the parallactic angle at the place (degrees, 0 to 360), each written only where a slot is given.
-void moonIllumination(const PlaceClock& place, Instant t, double* fraction, double* brightLimb,
-                      double* parallacticAngle);
+// How the moon's disc is lit, seen from a place.
+struct MoonIllumination {
+    double fraction = 0;            // of the disc, 0 to 1
+    double brightLimbDeg = 0;       // position angle of the bright limb, 0 to 360
+    double parallacticAngleDeg = 0; // at the place, 0 to 360
+};
+
+MoonIllumination moonIllumination(const PlaceClock& place, Instant t);
 
 // The Julian Day (used as Universal Time) of a phase: the quarters and full moon of the lunation
 // in progress at jd and the new moon that ends it. Meeus, Astronomical Algorithms (1991).

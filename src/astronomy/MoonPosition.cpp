@@ -6,25 +6,23 @@
 
 namespace qv {
 
-void eclipticToEquatorial(double& alpha, double& delta, double lambda, double beta,
-                          double epsilon) {
-    alpha = std::atan2(std::sin(lambda) * std::cos(beta) * std::cos(epsilon) -
-                           std::sin(beta) * std::sin(epsilon),
-                       std::cos(lambda) * std::cos(beta));
+EquatorialPoint eclipticToEquatorial(double lambda, double beta, double epsilon) {
+    double alpha = std::atan2(std::sin(lambda) * std::cos(beta) * std::cos(epsilon) -
+                                  std::sin(beta) * std::sin(epsilon),
+                              std::cos(lambda) * std::cos(beta));
     if (alpha < 0.0) alpha += kTwoPi;
-    delta = std::asin(std::sin(beta) * std::cos(epsilon) +
-                      std::cos(beta) * std::sin(epsilon) * std::sin(lambda));
+    const double delta = std::asin(std::sin(beta) * std::cos(epsilon) +
+                                   std::cos(beta) * std::sin(epsilon) * std::sin(lambda));
+    return {alpha, delta};
 }
 
-void moonPosition(BodyPosition& p, double jd) {
+BodyPosition moonPosition(double jd) {
     const double T = julianCenturiesSinceJ2000(jd);
-    double deltaPsi = 0.0;
-    double deltaEpsilon = 0.0;
-    nutation(deltaPsi, deltaEpsilon, T);
-    moonPositionWithNutation(p, jd, deltaPsi, meanObliquity(T) + deltaEpsilon);
+    const NutationAngles n = nutation(T);
+    return moonPositionWithNutation(jd, n.longitudeRad, meanObliquity(T) + n.obliquityRad);
 }
 
-void moonPositionWithNutation(BodyPosition& p, double jd, double deltaPsi, double epsilon) {
+BodyPosition moonPositionWithNutation(double jd, double deltaPsi, double epsilon) {
     const double T = julianCenturiesSinceJ2000(jd);
     const double T2 = T * T;
     const double T3 = T2 * T;
@@ -41,10 +39,10 @@ void moonPositionWithNutation(BodyPosition& p, double jd, double deltaPsi, doubl
                                                2.836075e-07 * T3 + 1.15833e-09 * T4);
     const double E = 1.0 - 0.002516 * T - 0.0000074 * T2;
 
-    double sumL = 0.0;
-    double sumB = 0.0;
-    double sumR = 0.0;
-    moonPeriodicTerms(sumL, sumB, sumR, D, M, Mp, F, E, E * E);
+    const MoonTermSums sums = moonPeriodicTerms(D, M, Mp, F, E, E * E);
+    double sumL = sums.longitudeDeg;
+    double sumB = sums.latitudeDeg;
+    const double sumR = sums.distanceKm;
 
     // Additive terms for Venus, Jupiter and the flattening of the Earth, in degrees.
     const double a1 = (119.75 + 131.849 * T) * kRadiansPerDegree;
@@ -61,18 +59,18 @@ void moonPositionWithNutation(BodyPosition& p, double jd, double deltaPsi, doubl
     const double beta = sumB * kRadiansPerDegree;
     const double distance = 385000.56 + sumR;
 
-    double alpha = 0.0;
-    double delta = 0.0;
-    eclipticToEquatorial(alpha, delta, lambda + deltaPsi, beta, epsilon);
+    const EquatorialPoint q = eclipticToEquatorial(lambda + deltaPsi, beta, epsilon);
     const double theta0 = greenwichMeanSiderealTime(T);
 
-    p.rightAscension = alpha;
-    p.declination = delta * kDegreesPerRadian;
-    p.eclipticLatitude = beta;
-    p.eclipticLongitude = lambda;
-    p.distance = distance;
-    p.subLatitude = p.declination;
-    p.subLongitude = (alpha - theta0) * kDegreesPerRadian;
+    BodyPosition p;
+    p.rightAscensionRad = q.rightAscensionRad;
+    p.declinationRad = q.declinationRad;
+    p.eclipticLatitudeRad = beta;
+    p.eclipticLongitudeRad = lambda;
+    p.distanceKm = distance;
+    p.below = {q.declinationRad * kDegreesPerRadian,
+               (q.rightAscensionRad - theta0) * kDegreesPerRadian};
+    return p;
 }
 
 } // namespace qv

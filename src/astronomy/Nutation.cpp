@@ -86,7 +86,7 @@ constexpr double kTableUnit = 0.0001; // arcseconds
 
 } // namespace
 
-void nutation(double& deltaPsi, double& deltaEpsilon, double T) {
+NutationAngles nutation(double T) {
     const double T2 = T * T;
     const double T3 = T2 * T;
     const double d = reducedRadiansFromDegrees(297.8503631 + 445267.11148 * T - 0.0019142 * T2 +
@@ -109,8 +109,7 @@ void nutation(double& deltaPsi, double& deltaEpsilon, double T) {
         if (term.eps != 0.0 || term.epsT != 0.0)
             eps += (term.eps + term.epsT * T) * kTableUnit * argument.c;
     }
-    deltaPsi = psi * kRadiansPerArcsecond;
-    deltaEpsilon = eps * kRadiansPerArcsecond;
+    return {psi * kRadiansPerArcsecond, eps * kRadiansPerArcsecond};
 }
 
 } // namespace qv

@@ -17,9 +17,7 @@ double localSiderealTime(const PlaceClock& place, Instant t) {
     const double T = julianCenturiesSinceJ2000(julianDayForDate(t));
     const double longitude = place.longitude();
     const double obliquity = meanObliquity(T);
-    double deltaPsi = 0.0;
-    double deltaEpsilon = 0.0;
-    nutation(deltaPsi, deltaEpsilon, T);
+    const double deltaPsi = nutation(T).longitudeRad;
     // Mean sidereal time plus the equation of the equinoxes plus the east longitude.
     const double theta = (greenwichMeanSiderealTime(T) + deltaPsi * std::cos(obliquity) +
                           longitude * kRadiansPerDegree) *

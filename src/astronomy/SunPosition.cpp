@@ -32,7 +32,7 @@ double sunTheorySiderealHours(double jd) {
     return reduceToTurn(theta, 24.0);
 }
 
-void sunPosition(BodyPosition& p, double jd) {
+BodyPosition sunPosition(double jd) {
     const double T = (jd - 2415020.0) / kDaysPerJulianCentury;
     const double T2 = T * T;
     const double L = reduceDegrees(279.69668 + 36000.76892 * T + 0.0003025 * T2);
@@ -63,13 +63,14 @@ void sunPosition(BodyPosition& p, double jd) {
                      1.0833333333 * e2 * e * std::sin(3.0 * Mr);
     const double R = 1.0000002 * (1.0 - e2) / (1.0 + e * std::cos(Mr + C));
 
-    p.rightAscension = alpha * kRadiansPerDegree;
-    p.declination = delta;
-    p.eclipticLatitude = 0.0;
-    p.eclipticLongitude = lambdaRad;
-    p.distance = R;
-    p.subLatitude = delta;
-    p.subLongitude = 180.0 - s;
+    BodyPosition p;
+    p.rightAscensionRad = alpha * kRadiansPerDegree;
+    p.declinationRad = delta * kRadiansPerDegree;
+    p.eclipticLatitudeRad = 0.0;
+    p.eclipticLongitudeRad = lambdaRad;
+    p.distanceKm = R * kKilometresPerAu;
+    p.below = {delta, 180.0 - s};
+    return p;
 }
 
 } // namespace qv

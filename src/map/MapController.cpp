@@ -21,6 +21,13 @@ unsigned renderThreads() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
+// A deadline the clock's ticks can hold: far enough for any frame, and none (no number) is now.
+PaceTime boundedDeadline(PaceTime deadline) {
+    const double seconds = deadline.time_since_epoch().count();
+    return PaceTime(
+        std::chrono::duration<double>(seconds == seconds ? std::clamp(seconds, 0.0, 1e11) : 0.0));
+}
+
 // A size from the parameters: a view too small for any pixel gives none.
 std::uint32_t pixelCount(int value) {
     return std::uint32_t(std::max(value, 0));
@@ -77,8 +84,8 @@ void MapController::allocPixels() {
     positions_.assign(pixels, 0);
 }
 
-const std::uint8_t* MapController::cacheBaseAddress(int mapImageKind) const {
-    return cacheController_.vmBaseAddressForMapType(mapImageKind);
+const std::uint8_t* MapController::cacheBaseAddress(MapImageKind kind) const {
+    return cacheController_.vmBaseAddressForMapType(int(kind));
 }
 
 void MapController::resetMapParameters(const MapParameters& parameters) {
@@ -98,69 +105,52 @@ void MapController::pause() {
 
 void MapController::resume() {
     if (!cacheController_.isCachePrepared()) return;
-    lock_.lock();
-    const bool idle = lock_.condition() == Idle;
-    lock_.unlock();
-    if (idle) openThread();
+    if (threadState_ == Idle) openThread();
 }
 
 bool MapController::stopThread() {
-    lock_.lock();
-    const bool running = lock_.condition() == Running;
-    if (running) {
-        lock_.unlockWithCondition(StopRequested);
-        lock_.lockWhenCondition(Idle);
+    const bool running = threadState_ == Running;
+    // Ends at the next stage or row; a thread that has ended is only joined.
+    if (thread_.joinable()) {
+        thread_.request_stop();
+        thread_.join();
     }
-    lock_.unlock();
-    // The thread has given its last sign; what is left of it ends at once.
-    if (thread_.joinable()) thread_.join();
     return running;
 }
 
 void MapController::openThread() {
     if (thread_.joinable()) thread_.join(); // a thread that has ended
-    lock_.lock();
-    lock_.unlockWithCondition(Running);
-    thread_ = std::thread([this] { threadMethod(); });
+    threadState_ = Running;
+    thread_ = std::jthread([this](std::stop_token stop) { threadMethod(std::move(stop)); });
 }
 
-bool MapController::threadMustExit() {
-    lock_.lock();
-    const bool exit = lock_.condition() == StopRequested;
-    lock_.unlock();
-    return exit;
+bool MapController::waitForStopUntil(PaceTime deadline) {
+    std::unique_lock guard(waitMutex_);
+    return stopped_.wait_until(guard, stop_, boundedDeadline(deadline),
+                               [this] { return stop_.stop_requested(); });
 }
 
-bool MapController::waitForStopUntil(Instant deadline) {
-    if (!lock_.lockWhenConditionBefore(StopRequested, deadline)) return false;
-    lock_.unlock(); // the condition stays 2 until the thread ends
-    return true;
-}
-
-void MapController::threadMethod() {
+void MapController::threadMethod(std::stop_token stop) {
+    stop_ = std::move(stop);
     displayFrequency_ = parameters_.displayUpdateFrequency;
     renderImmediately_ = true;
+    const auto stopped = [this] { return stop_.stop_requested(); };
     for (;;) {
-        if (!threadMustExit()) drawBackground();
-        if (!threadMustExit()) mapEngine_->applyParameters();
-        if (!threadMustExit()) mapEngine_->projectionDispatch();
-        if (!threadMustExit()) mapEngine_->renderPixels();
-        if (!threadMustExit()) postImage();
-        if (threadMustExit()) break;
-        if (lock_.lockWhenConditionBefore(StopRequested, blockUntil())) {
-            lock_.unlock();
-            break;
-        }
+        if (!stopped()) drawBackground();
+        if (!stopped()) mapEngine_->applyParameters();
+        if (!stopped()) mapEngine_->projectionDispatch();
+        if (!stopped()) mapEngine_->renderPixels();
+        if (!stopped()) postImage();
+        if (stopped() || waitForStopUntil(blockUntil())) break;
         renderImmediately_ = false;
     }
     renderImmediately_ = false;
-    lock_.lock();
-    lock_.unlockWithCondition(Idle);
+    threadState_ = Idle;
 }
 
-Instant MapController::blockUntil() const {
-    if (renderImmediately_) return currentInstant();
-    return mapEngine_->startTime() + displayFrequency_ * 60;
+PaceTime MapController::blockUntil() const {
+    if (renderImmediately_) return paceNow();
+    return mapEngine_->startTime() + std::chrono::duration<double>(displayFrequency_ * 60.0);
 }
 
 void MapController::drawBackground() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "map/ConditionLock.h"
 #include "map/MapEngine.h"
 #include "map/MapEngineHost.h"
 #include "map/MapParameters.h"
@@ -10,7 +9,10 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -27,12 +29,12 @@ class MapControllerDelegate {
 
 // Renders the world map for one view at one size on a render thread of its own: per frame the
 // starfield, then the engine's parameters, projection and shading, then a copy of the finished
-// bitmap handed to the main thread. The thread's state is the condition of `lock`: 0 none runs,
-// 1 one runs, 2 it is asked to stop. Make it with create (it must be held by a shared pointer);
+// bitmap handed to the main thread. A stop is asked through the thread's stop token and is seen
+// between stages and between rows. Make it with create (it must be held by a shared pointer);
 // the main thread alone starts, stops and destroys it.
 class MapController : public MapEngineHost, public std::enable_shared_from_this<MapController> {
   public:
-    enum ThreadState { Idle = 0, Running = 1, StopRequested = 2 };
+    enum ThreadState { Idle = 0, Running = 1 };
 
     // Starts rendering at once when the cache is prepared.
     static std::shared_ptr<MapController>
@@ -62,13 +64,14 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     // The last finished image; null until the first frame is done. Main thread only.
     const QImage& image() const { return image_; }
     const QString& identifier() const { return identifier_; }
-    ConditionLock& lock() { return lock_; }
+    // Whether a render thread runs (until it has ended, after a stop too).
+    ThreadState threadState() const { return threadState_; }
     const MapEngine& mapEngine() const { return *mapEngine_; }
     CacheController& cacheController() const { return cacheController_; }
 
     // MapEngineHost.
     const MapParameters& parameters() const override { return parameters_; }
-    const std::uint8_t* cacheBaseAddress(int mapImageKind) const override;
+    const std::uint8_t* cacheBaseAddress(MapImageKind kind) const override;
     std::uint32_t pixelsWide() const override { return pixelsWide_; }
     std::uint32_t pixelsHigh() const override { return pixelsHigh_; }
     std::uint8_t* earthBaseAddr() override { return earth_.empty() ? nullptr : earth_.data(); }
@@ -77,7 +80,7 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     }
     bool renderImmediately() const override { return renderImmediately_; }
     bool renderDistributed() const override { return renderDistributed_; }
-    bool waitForStopUntil(Instant deadline) override;
+    bool waitForStopUntil(PaceTime deadline) override;
 
   private:
     MapController(const MapParameters& parameters, CacheController& cacheController,
@@ -87,9 +90,8 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     // Asks a running thread to stop and joins it; true when one ran.
     bool stopThread();
     void openThread();
-    bool threadMustExit();
-    void threadMethod();
-    Instant blockUntil() const;
+    void threadMethod(std::stop_token stop);
+    PaceTime blockUntil() const;
     void drawBackground();
     void postImage();
 
@@ -99,7 +101,6 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     QString resourcesDirectory_;
     std::uint32_t pixelsWide_ = 0;
     std::uint32_t pixelsHigh_ = 0;
-    ConditionLock lock_{Idle};
     MapParameters parameters_;
     std::vector<std::uint8_t> earth_;      // alpha, red, green, blue per pixel
     std::vector<std::uint32_t> positions_; // one word per pixel
@@ -111,7 +112,11 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     const bool renderDistributed_ = true;
     int displayFrequency_ = 0;
     std::unique_ptr<MapEngine> mapEngine_;
-    std::thread thread_;
+    std::atomic<ThreadState> threadState_{Idle};
+    std::stop_token stop_; // the running thread's; read on that thread only
+    std::mutex waitMutex_;
+    std::condition_variable_any stopped_;
+    std::jthread thread_;
 };
 
 // The earth bitmap's bytes (alpha, red, green, blue per pixel) as an independent image.

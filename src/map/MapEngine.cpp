@@ -49,7 +49,7 @@ void MapEngine::applyParameters() {
 void MapEngine::setCenter() {
     const GeoPoint sun = sky_.sun, moon = sky_.moon;
     GeoPoint c{viewLat_, viewLon_}; // an unknown code keeps the centre
-    switch (CenteringKind(displayCentering_)) {
+    switch (displayCentering_) {
     case CenteringKind::Origin:
         c = {0, 0};
         break;
@@ -81,9 +81,7 @@ void MapEngine::setCenter() {
         c = {0, reduce360(moon.longitude + 90)};
         break;
     case CenteringKind::Place:
-        c = displayGeoLocation_
-                ? GeoPoint{displayGeoLocation_->latitude(), displayGeoLocation_->longitude()}
-                : GeoPoint{0, 0};
+        c = displayGeoLocation_.value_or(GeoPoint{0, 0});
         break;
     }
     // The projections need a finite centre on the globe.
@@ -115,7 +113,7 @@ void MapEngine::projectionDispatch() {
     MapBuffers b = acquireBaseAddress();
     if (!b.earth || !b.positions) return;
     const RowProjection project = projectionForKind(displayProjection_);
-    const ViewKey key{b.positions,  project ? displayProjection_ : 0,
+    const ViewKey key{b.positions,  project ? displayProjection_ : ProjectionKind{},
                       displayZoom_, displayInvert_,
                       viewLat_,     viewLon_};
     if (kept_ == key) {
@@ -160,7 +158,7 @@ void MapEngine::leaveUnshaded(std::uint32_t row, MapBuffers& b) {
 
 void MapEngine::renderPixels() {
     scanLine_ = 0;
-    startTime_ = host_.currentInstant();
+    startTime_ = host_.paceNow();
     const ShadingFrame s = shadingFrame();
     MapBuffers b = acquireBaseAddress();
     if (b.earth && b.positions) {
@@ -197,10 +195,11 @@ void MapEngine::renderPixels() {
     scanLine_ = 0;
 }
 
-Instant MapEngine::blockUntil() const {
+PaceTime MapEngine::blockUntil() const {
     if (host_.renderImmediately() || !host_.renderDistributed()) return startTime_;
     const double interval = displayFrequency_ * 60.0;
-    return startTime_ + scanLine_ * (interval / std::max<std::uint32_t>(height_, 1));
+    return startTime_ + std::chrono::duration<double>(
+                            scanLine_ * (interval / std::max<std::uint32_t>(height_, 1)));
 }
 
 } // namespace qv

@@ -36,9 +36,9 @@ class MapEngine {
     // not paced is shared with the helpers; it still looks for a stop after each row.
     void renderPixels();
     // The deadline after the rows done so far.
-    Instant blockUntil() const;
+    PaceTime blockUntil() const;
 
-    Instant startTime() const { return startTime_; }
+    PaceTime startTime() const { return startTime_; }
     int scanLine() const { return scanLine_; }
     double viewLat() const { return viewLat_; }
     double viewLon() const { return viewLon_; }
@@ -56,13 +56,13 @@ class MapEngine {
 
     MapBuffers acquireBaseAddress();
     ProjectionFrame projectionFrame() const;
-    int displayProjection() const { return displayProjection_; }
+    ProjectionKind displayProjection() const { return displayProjection_; }
 
   private:
     // What the positions of a frame depend on.
     struct ViewKey {
         const std::uint32_t* positions = nullptr;
-        int projection = 0;
+        ProjectionKind projection{};
         int zoom = 0;
         bool invert = false;
         double lat = 0;
@@ -83,7 +83,7 @@ class MapEngine {
     const std::uint8_t* vmBaseAddr_ = nullptr;
     double jDate_ = 0;
     SkyPoints sky_ = skyPointsAt(0);
-    Instant startTime_ = 0;
+    PaceTime startTime_{};
     int scanLine_ = 0;
     double viewLat_ = 0;
     double viewLon_ = 0;
@@ -91,11 +91,11 @@ class MapEngine {
     int displayFrequency_ = 0;
     int displayZoom_ = 1;
     int displayBrightness_ = 0;
-    int displayImage_ = 0;
-    int displayProjection_ = 0;
-    int displayShading_ = 0;
-    int displayCentering_ = 0;
-    std::shared_ptr<const PlaceClock> displayGeoLocation_;
+    MapImageKind displayImage_{};
+    ProjectionKind displayProjection_{};
+    ShadingKind displayShading_{};
+    CenteringKind displayCentering_{};
+    std::optional<GeoPoint> displayGeoLocation_;
     ShadingTables tables_;
     MapEngineWorkers workers_;
     std::optional<ViewKey> kept_;

@@ -1,11 +1,18 @@
 #pragma once
 
 #include "calendar/Instant.h"
+#include "map/MapCodes.h"
 #include "map/MapParameters.h"
 
+#include <chrono>
 #include <cstdint>
 
 namespace qv {
+
+// Frames and rows are paced on the steady clock, which a change of the wall clock does not move;
+// the sky of a frame is still that of the wall clock's instant.
+using PaceClock = std::chrono::steady_clock;
+using PaceTime = std::chrono::time_point<PaceClock, std::chrono::duration<double>>;
 
 // What the map engine needs of the map controller that owns it: the parameters, the two buffers,
 // the cache file to sample, and the pacing of the rows.
@@ -14,9 +21,9 @@ class MapEngineHost {
     virtual ~MapEngineHost() = default;
 
     virtual const MapParameters& parameters() const = 0;
-    // The mapped cache file of a MapImageKind; null for a kind without a file or a file that
+    // The mapped cache file of an image kind; null for a kind without a file or a file that
     // could not be mapped.
-    virtual const std::uint8_t* cacheBaseAddress(int mapImageKind) const = 0;
+    virtual const std::uint8_t* cacheBaseAddress(MapImageKind kind) const = 0;
 
     virtual std::uint32_t pixelsWide() const = 0;
     virtual std::uint32_t pixelsHigh() const = 0;
@@ -30,9 +37,10 @@ class MapEngineHost {
     // True when later frames are spread over the update interval.
     virtual bool renderDistributed() const = 0;
     // Waits until `deadline` for a request to stop; true when one came (the frame then ends).
-    virtual bool waitForStopUntil(Instant deadline) = 0;
+    virtual bool waitForStopUntil(PaceTime deadline) = 0;
 
     virtual Instant currentInstant() const { return now(); }
+    virtual PaceTime paceNow() const { return PaceClock::now(); }
 };
 
 } // namespace qv

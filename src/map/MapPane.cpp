@@ -2,6 +2,7 @@
 
 #include "map/MapCodes.h"
 #include "map/MapParameterDictionary.h"
+#include "map/projections/ProjectionTable.h"
 #include "places/Gazetteer.h"
 #include "platform/UserDefaults.h"
 
@@ -44,19 +45,12 @@ const MenuItems& imageItems() {
 }
 
 const MenuItems& projectionItems() {
-    using P = ProjectionKind;
-    static const MenuItems items = {{int(P::Equirectangular), "Equirectangular"},
-                                    {int(P::FitToScreen), "Fit to Screen"},
-                                    {int(P::Miller), "Miller Cylindrical"},
-                                    {int(P::Mercator), "Mercator"},
-                                    {int(P::TransverseMercator), "Transverse Mercator"},
-                                    {int(P::Robinson), "Robinson"},
-                                    {int(P::VanDerGrinten), "Van der Grinten"},
-                                    {int(P::Mollweide), "Mollweide"},
-                                    {int(P::Hammer), "Hammer"},
-                                    {int(P::Sinusoidal), "Sinusoidal"},
-                                    {int(P::Azimuthal), "Azimuthal Equidistant"},
-                                    {int(P::Globe), "Globe"}};
+    static const MenuItems items = [] {
+        MenuItems list;
+        for (const ProjectionInfo& info : kProjections)
+            list.emplace_back(int(info.kind), info.title);
+        return list;
+    }();
     return items;
 }
 

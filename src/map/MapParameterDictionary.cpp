@@ -1,6 +1,6 @@
 #include "map/MapParameterDictionary.h"
 
-#include "places/LocationClock.h"
+#include "places/GeoLocation.h"
 #include "places/LocationPicker.h" // the LocationRef metatype
 
 namespace qv {
@@ -10,11 +10,11 @@ MapParameters mapParametersFromDictionary(const QVariantMap& d) {
     MapParameters p;
     p.displayZoomLevel = d.value(kZoomLevel).toInt();
     if (const LocationRef place = d.value(kGeoLocation).value<LocationRef>())
-        p.displayGeoLocation = std::make_shared<LocationClock>(place);
-    p.displayCentering = d.value(kCentering).toInt();
-    p.displayImage = d.value(kImage).toInt();
-    p.displayProjection = d.value(kProjection).toInt();
-    p.displayShading = d.value(kShading).toInt();
+        p.displayGeoLocation = GeoPoint{place->latitudeDegrees(), place->longitudeDegrees()};
+    p.displayCentering = CenteringKind(d.value(kCentering).toInt());
+    p.displayImage = MapImageKind(d.value(kImage).toInt());
+    p.displayProjection = ProjectionKind(d.value(kProjection).toInt());
+    p.displayShading = ShadingKind(d.value(kShading).toInt());
     p.displayUpdateFrequency = d.value(kUpdateFrequency).toInt();
     p.displayBackground = d.value(kBackground).toInt();
     p.displayBrightness = d.value(kBrightness).toInt();

@@ -3,6 +3,7 @@
 #include "map/CacheController.h"
 #include "map/MapCodes.h"
 #include "map/MapParameterDictionary.h"
+#include "map/projections/ProjectionTable.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -113,10 +114,8 @@ void MapView::cacheNotification(const Notification& note) {
 
 int MapView::borderPixels() const {
     if (!mapController_) return 1;
-    const int projection = mapController_->parameters().displayProjection;
-    return projection == int(ProjectionKind::Azimuthal) || projection == int(ProjectionKind::Globe)
-               ? 3
-               : 1;
+    const ProjectionInfo* info = findProjection(mapController_->parameters().displayProjection);
+    return info && info->disc ? 3 : 1;
 }
 
 void MapView::imageUpdated() {

@@ -3,6 +3,7 @@
 #include "astronomy/Polynomial.h"
 #include "map/CacheLayout.h"
 #include "map/MapCodes.h"
+#include "map/projections/ProjectionTable.h"
 
 #include <algorithm>
 #include <bit>
@@ -40,19 +41,17 @@ BodyVector bodyVector(GeoPoint p) {
 
 } // namespace
 
-ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, int shadingKind, int brightnessPercent,
-                              int projectionKind, const ProjectionFrame& geometry,
-                              const std::uint8_t* cache, const shading::PixelSample* samples,
-                              ShadingTables& tables) {
+ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKind,
+                              int brightnessPercent, ProjectionKind projectionKind,
+                              const ProjectionFrame& geometry, const std::uint8_t* cache,
+                              const shading::PixelSample* samples, ShadingTables& tables) {
     ShadingFrame s;
     s.cache = samples ? cache : nullptr;
     s.samples = samples;
-    s.allDay = shadingKind == int(ShadingKind::NoNight);
-    s.moonFromAltitude = shadingKind == int(ShadingKind::MoonAltitude);
+    s.allDay = shadingKind == ShadingKind::NoNight;
+    s.moonFromAltitude = shadingKind == ShadingKind::MoonAltitude;
     s.fixedMoonWeight =
-        shadingKind == int(ShadingKind::Moonlit) || shadingKind == int(ShadingKind::MoonlitAlso)
-            ? 65536
-            : 0;
+        shadingKind == ShadingKind::Moonlit || shadingKind == ShadingKind::MoonlitAlso ? 65536 : 0;
     s.sun = bodyVector(sun);
     s.moon = bodyVector(moon);
     s.weights = shading::weightsBySine();
@@ -62,8 +61,8 @@ ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, int shadingKind, int 
             tables.brightness[c] = std::uint8_t(std::min(c * b, 255.0));
         s.brightness = tables.brightness.data();
     }
-    s.rim = projectionKind == int(ProjectionKind::Azimuthal) ||
-            projectionKind == int(ProjectionKind::Globe);
+    const ProjectionInfo* projection = findProjection(projectionKind);
+    s.rim = projection && projection->disc;
     s.rimRadius = geometry.z * geometry.h;
     s.rimCx = geometry.cx;
     s.rimCy = geometry.h;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/MapBuffers.h"
+#include "map/MapCodes.h"
 #include "map/ProjectionFrame.h"
 #include "map/ShadingTables.h"
 
@@ -46,10 +47,10 @@ struct ShadingFrame {
 
 // The shading of a frame with the sub-solar and sub-lunar points in degrees, over `samples`;
 // it points into `tables`.
-ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, int shadingKind, int brightnessPercent,
-                              int projectionKind, const ProjectionFrame& geometry,
-                              const std::uint8_t* cache, const shading::PixelSample* samples,
-                              ShadingTables& tables);
+ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKind,
+                              int brightnessPercent, ProjectionKind projectionKind,
+                              const ProjectionFrame& geometry, const std::uint8_t* cache,
+                              const shading::PixelSample* samples, ShadingTables& tables);
 
 // Paints row `row`, whose on-map pixels are `runs`: each of those gets its shaded colour, every
 // other pixel the background's (the row of an image-sized background, or, when there is none,

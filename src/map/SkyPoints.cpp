@@ -6,10 +6,8 @@
 namespace qv {
 
 SkyPoints skyPointsAt(double julianDay) {
-    BodyPosition sun, moon;
-    sunPosition(sun, julianDay);
-    moonPosition(moon, julianDay);
-    return {{sun.subLatitude, sun.subLongitude}, {moon.subLatitude, moon.subLongitude}};
+    const SubPoint sun = sunPosition(julianDay).below, moon = moonPosition(julianDay).below;
+    return {{sun.latitudeDeg, sun.longitudeDeg}, {moon.latitudeDeg, moon.longitudeDeg}};
 }
 
 double julianDayForInstant(Instant t) {

@@ -45,17 +45,10 @@ constexpr double kStepSeconds = 300.0;
 const char* const kMonthColumns[] = {"Date",     "SolarRise", "SolarSet",  "LunarRise",
                                      "LunarSet", "Daylight",  "LunarPhase"};
 
-// The local date of an event at the place, or none.
-bool findEvent(CelestialBody body, AltitudeEvent kind, const PlaceClock& place, LocalDate day,
-               double h0, LocalDate& when, double* value = nullptr) {
-    return findAltitudeEvent(body, kind, place, day, when, value, h0);
-}
-
 QString eventTime(CelestialBody body, AltitudeEvent kind, const PlaceClock& place, LocalDate day,
                   double h0) {
-    LocalDate when = 0;
-    return findEvent(body, kind, place, day, h0, when) ? almanac::shortTimeText(when)
-                                                       : QStringLiteral("-");
+    const auto found = findAltitudeEvent(body, kind, place, day, h0);
+    return found ? almanac::shortTimeText(found->date) : QStringLiteral("-");
 }
 
 QImage phaseImage(MoonPhaseKind kind) {
@@ -346,9 +339,7 @@ void AlmanacPane::calculateInstantValues() {
     setField("lunarAge", std::isfinite(age)
                              ? QString::fromStdString(daysHoursMinutesStringForSeconds(age))
                              : QStringLiteral("-"));
-    double k = NAN;
-    moonIllumination(clock, t, &k, nullptr, nullptr);
-    setField("lunarBrightness", almanac::brightnessText(k));
+    setField("lunarBrightness", almanac::brightnessText(moonIllumination(clock, t).fraction));
 
     // At 24:00 the graph is given the chosen day's last second, so it still shows that day. The
     // moment's own local time less a second would not do on the day the clocks go forward:
@@ -392,12 +383,11 @@ void AlmanacPane::calculateDailyValues() {
         {"lunarNoon", CelestialBody::Moon, AltitudeEvent::Transit, 0.0, "lunarNoonAltitude"},
     };
     for (const auto& r : rows) {
-        LocalDate when = 0;
-        double value = NAN;
-        const bool found = findEvent(r.body, r.kind, clock, day, r.h0, when, &value);
-        setField(r.field, found ? almanac::shortTimeText(when) : QStringLiteral("-"));
+        const auto found = findAltitudeEvent(r.body, r.kind, clock, day, r.h0);
+        setField(r.field, found ? almanac::shortTimeText(found->date) : QStringLiteral("-"));
         if (r.companion)
-            setField(r.companion, found ? almanac::angleText(value, 0) : QStringLiteral("-"));
+            setField(r.companion,
+                     found ? almanac::angleText(found->angleDeg, 0) : QStringLiteral("-"));
     }
     setField("dayLength", almanac::dayLengthText(daylightDuration(clock, day)));
 }

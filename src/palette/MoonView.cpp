@@ -87,7 +87,10 @@ void MoonView::paintEvent(QPaintEvent*) {
     const LocationClock place(location_);
     const double a = bodyAltitude(CelestialBody::Moon, place, date_);
     const double apparent = a + atmosphericRefraction(a);
-    moonIllumination(place, date_, &percent_, &trueAngle_, &parAngle_);
+    const MoonIllumination lit = moonIllumination(place, date_);
+    percent_ = lit.fraction;
+    trueAngle_ = lit.brightLimbDeg;
+    parAngle_ = lit.parallacticAngleDeg;
     const QRect inset(3, 3, w - 6, h - 6);
     if (apparent >= moonHorizonAltitude) {
         painter.setRenderHint(QPainter::Antialiasing, true);

@@ -48,16 +48,16 @@ class GeoZone {
 
     // The parsed form of the offset, delta and rules, made by the gazetteer once; a setter drops it
     // so that it is made again from the new texts.
-    std::shared_ptr<const ZoneRules> compiledRules() const { return std::atomic_load(&rules_); }
+    std::shared_ptr<const ZoneRules> compiledRules() const { return rules_.load(); }
     void setCompiledRules(std::shared_ptr<const ZoneRules> rules) const {
-        std::atomic_store(&rules_, std::move(rules));
+        rules_.store(std::move(rules));
     }
 
   private:
     void set(int index, const QString& v);
 
     LockedText texts_[9];
-    mutable std::shared_ptr<const ZoneRules> rules_;
+    mutable std::atomic<std::shared_ptr<const ZoneRules>> rules_;
 };
 
 } // namespace qv

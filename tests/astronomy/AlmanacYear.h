@@ -81,11 +81,10 @@ inline std::vector<AlmanacEvent> almanacYear() {
         for (LocalDate day = first; day < end; day += 86400.0) {
             for (const DailySearch& s : kDailySearches) {
                 AlmanacEvent e{p.name, dayText(day), s.limit, s.eventName};
-                LocalDate when = 0;
-                double value = 0;
-                if (findAltitudeEvent(s.body, s.event, *p.clock, day, when, &value, s.altitude)) {
-                    e.when = when;
-                    e.value = value;
+                if (const auto found =
+                        findAltitudeEvent(s.body, s.event, *p.clock, day, s.altitude)) {
+                    e.when = found->date;
+                    e.value = found->angleDeg;
                 }
                 events.push_back(e);
             }

@@ -31,12 +31,11 @@ struct KnownEvent {
 void expectEvents(const PlaceClock& place, LocalDate day, const KnownEvent (&events)[3]) {
     for (const KnownEvent& e : events) {
         SCOPED_TRACE(static_cast<int>(e.event));
-        LocalDate found = 0;
-        double value = NAN;
-        ASSERT_TRUE(findAltitudeEvent(CelestialBody::Sun, e.event, place, day, found, &value,
-                                      sunHorizonAltitude));
-        EXPECT_NEAR(secondOfDay(found), e.localSecond, 1.5);
-        EXPECT_NEAR(value, e.value, e.valueTolerance);
+        const auto found =
+            findAltitudeEvent(CelestialBody::Sun, e.event, place, day, sunHorizonAltitude);
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(secondOfDay(found->date), e.localSecond, 1.5);
+        EXPECT_NEAR(found->angleDeg, e.value, e.valueTolerance);
     }
 }
 
@@ -54,22 +53,17 @@ TEST(AltitudeEvents, SunInLondonAtMidsummer2000) {
                  {{AltitudeEvent::Rise, hms(3, 42, 35), 48.9, 0.05},
                   {AltitudeEvent::Transit, hms(12, 1, 48), 61.94, 0.01},
                   {AltitudeEvent::Set, hms(20, 21, 0), 311.1, 0.05}});
-    LocalDate untouched = 12345;
-    double value = 67890;
     for (AltitudeEvent e : {AltitudeEvent::Rise, AltitudeEvent::Set})
-        EXPECT_FALSE(findAltitudeEvent(CelestialBody::Sun, e, london, day, untouched, &value,
-                                       astronomicalTwilightAltitude));
-    EXPECT_EQ(untouched, 12345);
-    EXPECT_EQ(value, 67890);
+        EXPECT_FALSE(
+            findAltitudeEvent(CelestialBody::Sun, e, london, day, astronomicalTwilightAltitude));
     EXPECT_NEAR(daylightDuration(london, day), 59905, 2);
 }
 
 TEST(AltitudeEvents, DaylightOfPolarDayAndNightAndOfADayThatSetsFirst) {
     const FixedOffsetPlace svalbard(78.2, 15.6, 1);
-    LocalDate found = 0;
     const LocalDate june = instantForCivil(2026, 6, 21);
-    EXPECT_FALSE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, svalbard, june, found,
-                                   nullptr, sunHorizonAltitude));
+    EXPECT_FALSE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, svalbard, june,
+                                   sunHorizonAltitude));
     EXPECT_EQ(daylightDuration(svalbard, june), 86400);
     EXPECT_EQ(daylightDuration(svalbard, instantForCivil(2026, 12, 21)), 0);
 
@@ -77,11 +71,12 @@ TEST(AltitudeEvents, DaylightOfPolarDayAndNightAndOfADayThatSetsFirst) {
     // in the morning and rises in the evening.
     const FixedOffsetPlace farEast(0, 0, 12);
     const LocalDate day = instantForCivil(2026, 3, 20);
-    LocalDate rise = 0, set = 0;
-    ASSERT_TRUE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, farEast, day, rise,
-                                  nullptr, sunHorizonAltitude));
-    ASSERT_TRUE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, farEast, day, set,
-                                  nullptr, sunHorizonAltitude));
+    const auto rose = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, farEast, day,
+                                        sunHorizonAltitude);
+    const auto didSet =
+        findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, farEast, day, sunHorizonAltitude);
+    ASSERT_TRUE(rose && didSet);
+    const LocalDate rise = rose->date, set = didSet->date;
     EXPECT_LT(set, rise);
     EXPECT_DOUBLE_EQ(daylightDuration(farEast, day), 86400 - (rise - set));
     EXPECT_NEAR(daylightDuration(farEast, day), 12 * 3600 + 7 * 60, 120);
@@ -108,11 +103,12 @@ TEST(AltitudeEvents, DaylightNearTheMidnightSunMatchesSampling) {
                 for (double t = 30; t < 86400; t += 60)
                     up += bodyAltitude(CelestialBody::Sun, place, day + t) > sunHorizonAltitude ? 60
                                                                                                 : 0;
-                LocalDate when = 0;
                 const bool rose = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, place,
-                                                    day, when, nullptr, sunHorizonAltitude);
+                                                    day, sunHorizonAltitude)
+                                      .has_value();
                 const bool didSet = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, place,
-                                                      day, when, nullptr, sunHorizonAltitude);
+                                                      day, sunHorizonAltitude)
+                                        .has_value();
                 ++branches[rose && didSet ? 0 : rose ? 1 : didSet ? 2 : 3];
                 EXPECT_NEAR(daylightDuration(place, day), up, 90) << latitude << " " << d;
             }
@@ -125,15 +121,12 @@ TEST(AltitudeEvents, DaylightNearTheMidnightSunMatchesSampling) {
 
 // Not-a-number places and days end the search with nothing found and a defined daylight.
 TEST(AltitudeEvents, EndOnNotANumber) {
-    LocalDate found = 42;
     const FixedOffsetPlace nowhere(NAN, NAN);
     const LocalDate day = instantForCivil(2026, 6, 1);
     for (AltitudeEvent e : {AltitudeEvent::Rise, AltitudeEvent::Transit, AltitudeEvent::Set}) {
-        EXPECT_FALSE(findAltitudeEvent(CelestialBody::Moon, e, nowhere, day, found, nullptr, 0));
-        EXPECT_FALSE(findAltitudeEvent(CelestialBody::Sun, e, FixedOffsetPlace(10, 10), NAN, found,
-                                       nullptr, 0));
+        EXPECT_FALSE(findAltitudeEvent(CelestialBody::Moon, e, nowhere, day, 0));
+        EXPECT_FALSE(findAltitudeEvent(CelestialBody::Sun, e, FixedOffsetPlace(10, 10), NAN, 0));
     }
-    EXPECT_EQ(found, 42);
     EXPECT_EQ(daylightDuration(nowhere, day), 0.0);
     EXPECT_EQ(daylightDuration(FixedOffsetPlace(10, 10), NAN), 0.0);
 }
@@ -151,15 +144,15 @@ TEST(AltitudeEvents, EndWhenTheZoneGivesAnAbsurdDay) {
         }
     };
     const RunawayMidnight runaway(0, 0);
-    LocalDate found = 0, expected = 0;
-    ASSERT_TRUE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, runaway, kFirstDay, found,
-                                  nullptr, sunHorizonAltitude));
-    ASSERT_TRUE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, FixedOffsetPlace(0, 0),
-                                  kFirstDay, expected, nullptr, sunHorizonAltitude));
-    EXPECT_EQ(found, expected);
+    const auto found = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, runaway, kFirstDay,
+                                         sunHorizonAltitude);
+    const auto expected = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set,
+                                            FixedOffsetPlace(0, 0), kFirstDay, sunHorizonAltitude);
+    ASSERT_TRUE(found && expected);
+    EXPECT_EQ(found->date, expected->date);
     // An altitude never reached: without a bound this would search for thirty thousand years.
-    EXPECT_FALSE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, runaway, kFirstDay,
-                                   found, nullptr, 100.0));
+    EXPECT_FALSE(
+        findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, runaway, kFirstDay, 100.0));
 }
 
 CelestialBody bodyOf(const std::string& limit) {
@@ -199,16 +192,14 @@ TEST(AltitudeEvents, AgreeWithAModernEphemerisThroughAYear) {
         const LocalDate day = instantForCivil(year, month, dayOfMonth);
         const CelestialBody body = bodyOf(r[5]);
         const AltitudeEvent event = eventOf(r[6]);
-        LocalDate found = 0;
-        const bool ok =
-            findAltitudeEvent(body, event, place, day, found, nullptr, altitudeLimit(r[5]));
+        const auto found = findAltitudeEvent(body, event, place, day, altitudeLimit(r[5]));
         if (r[7] == "none") {
-            EXPECT_FALSE(ok);
+            EXPECT_FALSE(found);
             continue;
         }
-        ASSERT_TRUE(ok);
+        ASSERT_TRUE(found);
         const Instant expected = instantFromUnix(std::stod(r[7]));
-        const Instant gmt = place.gmtForLocalTime(found);
+        const Instant gmt = place.gmtForLocalTime(found->date);
         double tolerance = 120;
         if (event != AltitudeEvent::Transit) {
             const double rate = std::fabs(bodyAltitude(body, place, gmt + 60) -
@@ -234,11 +225,11 @@ TEST(AltitudeEvents, AgreeWithAModernEphemerisWhereTheyGraze) {
         const LocalDate day =
             instantForCivil(std::stoi(r[4].substr(0, 4)), std::stoi(r[4].substr(5, 2)),
                             std::stoi(r[4].substr(8, 2)));
-        LocalDate found = 0;
-        ASSERT_TRUE(findAltitudeEvent(bodyOf(r[5]), eventOf(r[6]), place, day, found, nullptr,
-                                      altitudeLimit(r[5])));
+        const auto found =
+            findAltitudeEvent(bodyOf(r[5]), eventOf(r[6]), place, day, altitudeLimit(r[5]));
+        ASSERT_TRUE(found);
         const double degreesPerSecond = std::stod(r[8]) / 60.0;
-        EXPECT_NEAR(place.gmtForLocalTime(found), instantFromUnix(std::stod(r[7])),
+        EXPECT_NEAR(place.gmtForLocalTime(found->date), instantFromUnix(std::stod(r[7])),
                     20 + 0.02 / degreesPerSecond);
     }
 }
@@ -305,13 +296,11 @@ TEST(AltitudeEvents, CoverExactlyTheShortAndTheLongDay) {
                     {AltitudeEvent::Set, expected.set},
                     {AltitudeEvent::Transit, expected.transit}};
                 for (const auto& [event, when] : kinds) {
-                    LocalDate found = 0;
-                    const bool ok =
-                        findAltitudeEvent(body, event, place, d.day, found, nullptr, h0);
-                    ASSERT_EQ(ok, when.has_value()) << static_cast<int>(event);
-                    if (!ok) continue;
-                    EXPECT_NEAR(found, place.localTimeForGMT(*when), 90);
-                    EXPECT_EQ(startOfDay(found), d.day);
+                    const auto found = findAltitudeEvent(body, event, place, d.day, h0);
+                    ASSERT_EQ(found.has_value(), when.has_value()) << static_cast<int>(event);
+                    if (!found) continue;
+                    EXPECT_NEAR(found->date, place.localTimeForGMT(*when), 90);
+                    EXPECT_EQ(startOfDay(found->date), d.day);
                     if (*when >= d.start + 86400) ++inTheLongHour;
                 }
             }

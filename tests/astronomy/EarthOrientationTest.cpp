@@ -20,14 +20,12 @@ double arcseconds(double radians) {
 // Meeus, example 21.a: 1987 April 10, 0h.
 TEST(EarthOrientation, NutationAndObliquityOfExample21a) {
     const double T = -0.127296372348;
-    double deltaPsi = 0;
-    double deltaEpsilon = 0;
-    nutation(deltaPsi, deltaEpsilon, T);
-    EXPECT_NEAR(arcseconds(deltaPsi), -3.788, 0.0005);
-    EXPECT_NEAR(arcseconds(deltaEpsilon), 9.443, 0.0005);
+    const NutationAngles n = nutation(T);
+    EXPECT_NEAR(arcseconds(n.longitudeRad), -3.788, 0.0005);
+    EXPECT_NEAR(arcseconds(n.obliquityRad), 9.443, 0.0005);
     // 23 26' 27.407" mean, 23 26' 36.850" true.
     EXPECT_NEAR(arcseconds(meanObliquity(T)), 84387.407, 0.001);
-    EXPECT_NEAR(arcseconds(meanObliquity(T) + deltaEpsilon), 84396.850, 0.001);
+    EXPECT_NEAR(arcseconds(meanObliquity(T) + n.obliquityRad), 84396.850, 0.001);
     EXPECT_NEAR(arcseconds(meanObliquity(0)), 84381.448, 1e-9);
 }
 

@@ -1,6 +1,7 @@
 #include "astronomy/Horizon.h"
 #include "ReferenceTable.h"
 #include "TestPlaces.h"
+#include "astronomy/AngleMath.h"
 #include "astronomy/Interpolation.h"
 #include "calendar/CivilCalendar.h"
 
@@ -158,15 +159,16 @@ TEST(BodyAltitude, SunOverheadAndBelow) {
     // At the point below the sun its altitude is 90; at the antipode -90.
     const Instant t = instantForCivil(2026, 3, 20, 12);
     const BodyPosition p = bodyPositionAt(CelestialBody::Sun, t);
-    EXPECT_NEAR(
-        bodyAltitude(CelestialBody::Sun, test::FixedOffsetPlace(p.subLatitude, p.subLongitude), t),
-        90.0, 1e-6);
     EXPECT_NEAR(bodyAltitude(CelestialBody::Sun,
-                             test::FixedOffsetPlace(-p.subLatitude, p.subLongitude + 180), t),
-                -90.0, 1e-6);
+                             test::FixedOffsetPlace(p.below.latitudeDeg, p.below.longitudeDeg), t),
+                90.0, 1e-6);
+    EXPECT_NEAR(
+        bodyAltitude(CelestialBody::Sun,
+                     test::FixedOffsetPlace(-p.below.latitudeDeg, p.below.longitudeDeg + 180), t),
+        -90.0, 1e-6);
     // Seen from the north pole the sun's altitude is its declination.
-    EXPECT_NEAR(bodyAltitude(CelestialBody::Sun, test::FixedOffsetPlace(90, 0), t), p.declination,
-                1e-9);
+    EXPECT_NEAR(bodyAltitude(CelestialBody::Sun, test::FixedOffsetPlace(90, 0), t),
+                p.declinationRad * kDegreesPerRadian, 1e-9);
     const double azimuth = bodyAzimuth(CelestialBody::Moon, test::FixedOffsetPlace(40, -74), t);
     EXPECT_GE(azimuth, 0.0);
     EXPECT_LT(azimuth, 360.0);

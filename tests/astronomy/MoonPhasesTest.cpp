@@ -77,23 +77,16 @@ TEST(MoonAge, SinceTheLastNewMoon) {
 TEST(MoonPhases, NotANumberStaysOne) {
     EXPECT_TRUE(std::isnan(moonPhaseJulianDay(MoonPhaseKind::FullMoon, NAN)));
     EXPECT_TRUE(std::isnan(moonAge(NAN)));
-    double fraction = 0;
-    moonIllumination(test::FixedOffsetPlace(0, 0), NAN, &fraction, nullptr, nullptr);
-    EXPECT_TRUE(std::isnan(fraction));
+    EXPECT_TRUE(std::isnan(moonIllumination(test::FixedOffsetPlace(0, 0), NAN).fraction));
 }
 
 // Meeus, example 46.a: 1992 April 12, 0h.
 TEST(MoonIllumination, Example46a) {
     const test::FixedOffsetPlace place(0, 0);
     const Instant t = instantForCivil(1992, 4, 12);
-    double fraction = -1, limb = -1;
-    moonIllumination(place, t, &fraction, &limb, nullptr);
-    EXPECT_NEAR(fraction, 0.6785, 1e-4);
-    EXPECT_NEAR(limb, 285.04, 0.01);
-    double onlyFraction = -1;
-    moonIllumination(place, t, &onlyFraction, nullptr, nullptr);
-    EXPECT_EQ(onlyFraction, fraction);
-    moonIllumination(place, t, nullptr, nullptr, nullptr); // writes nothing, must not crash
+    const MoonIllumination lit = moonIllumination(place, t);
+    EXPECT_NEAR(lit.fraction, 0.6785, 1e-4);
+    EXPECT_NEAR(lit.brightLimbDeg, 285.04, 0.01);
 }
 
 // Against the same expressions over a modern ephemeris's positions, 1950 to 2050. The positions
@@ -104,8 +97,8 @@ TEST(MoonIllumination, FractionAgreesWithAModernEphemeris) {
     int checked = 0;
     for (const test::Row& r : test::readReferenceTable("positions.tsv")) {
         if (r[0] != "moon") continue;
-        double fraction = NAN;
-        moonIllumination(greenwich, instantFromUnix(std::stod(r[1])), &fraction, nullptr, nullptr);
+        const double fraction =
+            moonIllumination(greenwich, instantFromUnix(std::stod(r[1]))).fraction;
         EXPECT_NEAR(fraction, std::stod(r[6]), 5e-4) << r[1];
         ++checked;
     }
@@ -117,12 +110,12 @@ TEST(MoonIllumination, FractionAgreesWithAModernEphemeris) {
 TEST(MoonIllumination, ParallacticAngleAroundTheMeridian) {
     const test::FixedOffsetPlace place(52, 5);
     const LocalDate day = instantForCivil(2026, 5, 10);
-    LocalDate transit = 0;
-    ASSERT_TRUE(findAltitudeEvent(CelestialBody::Moon, AltitudeEvent::Transit, place, day, transit,
-                                  nullptr, 0));
+    const auto found =
+        findAltitudeEvent(CelestialBody::Moon, AltitudeEvent::Transit, place, day, 0);
+    ASSERT_TRUE(found);
+    const LocalDate transit = found->date;
     auto q = [&](double offset) {
-        double angle = NAN;
-        moonIllumination(place, transit + offset, nullptr, nullptr, &angle);
+        const double angle = moonIllumination(place, transit + offset).parallacticAngleDeg;
         EXPECT_GE(angle, 0.0);
         EXPECT_LT(angle, 360.0);
         return angle;

@@ -17,14 +17,13 @@ double degrees(double radians) {
 
 // Meeus, Astronomical Algorithms, example 45.a: 1992 April 12, 0h.
 TEST(MoonPosition, Example45a) {
-    BodyPosition p;
-    moonPosition(p, 2448724.5);
-    EXPECT_NEAR(degrees(p.eclipticLongitude), 133.162659, 2e-6);
-    EXPECT_NEAR(degrees(p.eclipticLatitude), -3.229127, 2e-6);
-    EXPECT_NEAR(p.distance, 368409.7, 0.05);
-    EXPECT_NEAR(degrees(p.rightAscension), 134.688470, 1e-5);
-    EXPECT_NEAR(p.declination, 13.768368, 1e-5);
-    EXPECT_EQ(p.subLatitude, p.declination);
+    const BodyPosition p = moonPosition(2448724.5);
+    EXPECT_NEAR(degrees(p.eclipticLongitudeRad), 133.162659, 2e-6);
+    EXPECT_NEAR(degrees(p.eclipticLatitudeRad), -3.229127, 2e-6);
+    EXPECT_NEAR(p.distanceKm, 368409.7, 0.05);
+    EXPECT_NEAR(degrees(p.rightAscensionRad), 134.688470, 1e-5);
+    EXPECT_NEAR(degrees(p.declinationRad), 13.768368, 1e-5);
+    EXPECT_DOUBLE_EQ(p.below.latitudeDeg, degrees(p.declinationRad));
 }
 
 // The same example's arguments and its sum of the distance terms, which have no additive part.
@@ -34,9 +33,8 @@ TEST(MoonPosition, PeriodicTermsOfExample45a) {
     const double Mp = 5.150839 * kRadiansPerDegree;
     const double F = 219.889726 * kRadiansPerDegree;
     const double E = 1.000194;
-    double sumL = 0, sumB = 0, sumR = 0;
-    moonPeriodicTerms(sumL, sumB, sumR, D, M, Mp, F, E, E * E);
-    EXPECT_NEAR(sumR, -16590.875, 0.002);
+    const MoonTermSums sums = moonPeriodicTerms(D, M, Mp, F, E, E * E);
+    EXPECT_NEAR(sums.distanceKm, -16590.875, 0.002);
     // Less the additive terms of the example (A1 = 109.57, A2 = 123.78, A3 = 229.53 degrees,
     // L' = 134.290186).
     const double a1 = 109.57 * kRadiansPerDegree, a2 = 123.78 * kRadiansPerDegree,
@@ -45,8 +43,8 @@ TEST(MoonPosition, PeriodicTermsOfExample45a) {
     const double additiveB = -2235 * std::sin(Lp) + 382 * std::sin(a3) + 175 * std::sin(a1 - F) +
                              175 * std::sin(a1 + F) + 127 * std::sin(Lp - Mp) -
                              115 * std::sin(Lp + Mp);
-    EXPECT_NEAR(sumL * 1e6 + additiveL, -1127527, 2);
-    EXPECT_NEAR(sumB * 1e6 + additiveB, -3229126, 2);
+    EXPECT_NEAR(sums.longitudeDeg * 1e6 + additiveL, -1127527, 2);
+    EXPECT_NEAR(sums.latitudeDeg * 1e6 + additiveB, -3229126, 2);
 }
 
 struct SunCase {
@@ -60,40 +58,37 @@ TEST(SunPosition, KnownDays) {
     };
     for (const SunCase& c : cases) {
         SCOPED_TRACE(c.jd);
-        BodyPosition p;
-        sunPosition(p, c.jd);
-        EXPECT_NEAR(degrees(p.rightAscension), c.rightAscension, 1e-4);
-        EXPECT_NEAR(p.declination, c.declination, 1e-4);
-        EXPECT_NEAR(p.distance, c.distance, 1e-6);
+        const BodyPosition p = sunPosition(c.jd);
+        EXPECT_NEAR(degrees(p.rightAscensionRad), c.rightAscension, 1e-4);
+        EXPECT_NEAR(degrees(p.declinationRad), c.declination, 1e-4);
+        EXPECT_NEAR(p.distanceKm / kKilometresPerAu, c.distance, 1e-6);
         if (!std::isnan(c.longitude)) {
-            EXPECT_NEAR(reduceDegrees(degrees(p.eclipticLongitude)), c.longitude, 1e-4);
+            EXPECT_NEAR(reduceDegrees(degrees(p.eclipticLongitudeRad)), c.longitude, 1e-4);
         }
         if (!std::isnan(c.subLongitude)) {
-            EXPECT_NEAR(p.subLongitude, c.subLongitude, 1e-4);
+            EXPECT_NEAR(p.below.longitudeDeg, c.subLongitude, 1e-4);
         }
-        EXPECT_EQ(p.eclipticLatitude, 0.0);
-        EXPECT_EQ(p.subLatitude, p.declination);
+        EXPECT_EQ(p.eclipticLatitudeRad, 0.0);
+        EXPECT_DOUBLE_EQ(p.below.latitudeDeg, degrees(p.declinationRad));
     }
 }
 
 // The point below each body stays in its stated range through the years.
 TEST(Positions, RangesHoldThroughTheYears) {
     for (double jd = 2415020.5; jd < 2488069.5; jd += 37.3) {
-        BodyPosition sun, moon;
-        sunPosition(sun, jd);
-        moonPosition(moon, jd);
-        ASSERT_GT(sun.subLongitude, -180.0);
-        ASSERT_LE(sun.subLongitude, 180.0);
-        ASSERT_GT(moon.subLongitude, -360.0);
-        ASSERT_LT(moon.subLongitude, 360.0);
+        const BodyPosition sun = sunPosition(jd), moon = moonPosition(jd);
+        ASSERT_GT(sun.below.longitudeDeg, -180.0);
+        ASSERT_LE(sun.below.longitudeDeg, 180.0);
+        ASSERT_GT(moon.below.longitudeDeg, -360.0);
+        ASSERT_LT(moon.below.longitudeDeg, 360.0);
         for (const BodyPosition* p : {&sun, &moon}) {
-            ASSERT_GE(p->rightAscension, 0.0);
-            ASSERT_LT(p->rightAscension, kTwoPi);
+            ASSERT_GE(p->rightAscensionRad, 0.0);
+            ASSERT_LT(p->rightAscensionRad, kTwoPi);
         }
-        ASSERT_GE(moon.eclipticLongitude, 0.0);
-        ASSERT_LT(moon.eclipticLongitude, kTwoPi + 0.17);
-        ASSERT_GT(moon.distance, 356000.0);
-        ASSERT_LT(moon.distance, 407000.0);
+        ASSERT_GE(moon.eclipticLongitudeRad, 0.0);
+        ASSERT_LT(moon.eclipticLongitudeRad, kTwoPi + 0.17);
+        ASSERT_GT(moon.distanceKm, 356000.0);
+        ASSERT_LT(moon.distanceKm, 407000.0);
     }
 }
 
@@ -111,20 +106,20 @@ TEST(Positions, AgreeWithAModernEphemerisOverACentury) {
         SCOPED_TRACE(r[0] + " " + r[1]);
         const bool moon = r[0] == "moon";
         const double jd = julianDayForDate(instantFromUnix(std::stod(r[1])));
-        BodyPosition p;
-        if (moon)
-            moonPosition(p, jd);
-        else
-            sunPosition(p, jd);
+        const BodyPosition p = moon ? moonPosition(jd) : sunPosition(jd);
         const double tolerance = moon ? 0.03 : 0.01;
         const double declination = std::stod(r[3]);
-        EXPECT_LT(angleBetween(degrees(p.rightAscension), std::stod(r[2])) *
+        EXPECT_LT(angleBetween(degrees(p.rightAscensionRad), std::stod(r[2])) *
                       std::cos(declination * kRadiansPerDegree),
                   tolerance);
-        EXPECT_NEAR(p.declination, declination, tolerance);
-        EXPECT_LT(angleBetween(p.subLongitude, std::stod(r[4])), tolerance + 0.005);
-        // The sun's distance ignores the moon's pull on the Earth (about 3e-5 AU).
-        EXPECT_NEAR(p.distance, std::stod(r[5]), moon ? 25.0 : 1e-4);
+        EXPECT_NEAR(degrees(p.declinationRad), declination, tolerance);
+        EXPECT_LT(angleBetween(p.below.longitudeDeg, std::stod(r[4])), tolerance + 0.005);
+        // The sun's distance (in the table in AU) ignores the moon's pull on the Earth (about
+        // 3e-5 AU).
+        if (moon)
+            EXPECT_NEAR(p.distanceKm, std::stod(r[5]), 25.0);
+        else
+            EXPECT_NEAR(p.distanceKm / kKilometresPerAu, std::stod(r[5]), 1e-4);
     }
 }
 
@@ -152,13 +147,12 @@ TEST(Kepler, EdgesAndBadInput) {
 
 TEST(EclipticToEquatorial, QuarterTurnOnTheEcliptic) {
     const double epsilon = 23.44 * kRadiansPerDegree;
-    double alpha = 0, delta = 0;
-    eclipticToEquatorial(alpha, delta, kTwoPi / 4, 0.0, epsilon);
-    EXPECT_NEAR(degrees(alpha), 90.0, 1e-9);
-    EXPECT_NEAR(delta, epsilon, 1e-12);
-    eclipticToEquatorial(alpha, delta, -0.1, 0.0, epsilon);
-    EXPECT_GE(alpha, 0.0);
-    EXPECT_LT(alpha, kTwoPi);
+    const EquatorialPoint q = eclipticToEquatorial(kTwoPi / 4, 0.0, epsilon);
+    EXPECT_NEAR(degrees(q.rightAscensionRad), 90.0, 1e-9);
+    EXPECT_NEAR(q.declinationRad, epsilon, 1e-12);
+    const EquatorialPoint behind = eclipticToEquatorial(-0.1, 0.0, epsilon);
+    EXPECT_GE(behind.rightAscensionRad, 0.0);
+    EXPECT_LT(behind.rightAscensionRad, kTwoPi);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -161,8 +162,8 @@ TEST(MapEngine, GlobeRimFadesIntoTheBackground) {
     const auto cache = uniformCache(0xFAFAFA, 0, 0);
     MapTestHost host(401, 401);
     host.cache = cache.data();
-    host.params.displayProjection = int(qv::ProjectionKind::Globe);
-    host.params.displayShading = int(qv::ShadingKind::NoNight);
+    host.params.displayProjection = qv::ProjectionKind::Globe;
+    host.params.displayShading = qv::ShadingKind::NoNight;
     renderFrame(host);
     EXPECT_EQ(rgb(host.pixel(200, 200)), 0xFAFAFAu);
     EXPECT_EQ(rgb(host.pixel(397, 200)), 0xFAFAFAu) << "197 pixels out: still the map";
@@ -183,7 +184,7 @@ TEST(MapEngine, BrightnessIsHeldWithinAByte) {
     for (const auto& c : cases) {
         MapTestHost host(8, 4);
         host.cache = cache.data();
-        host.params.displayShading = int(qv::ShadingKind::NoNight);
+        host.params.displayShading = qv::ShadingKind::NoNight;
         host.params.displayBrightness = c.brightness;
         renderFrame(host);
         EXPECT_EQ(rgb(host.pixel(3, 2)), c.colour) << c.brightness;
@@ -193,57 +194,60 @@ TEST(MapEngine, BrightnessIsHeldWithinAByte) {
 TEST(MapEngine, CentringFollowsTheSunTheMoonOrThePlace) {
     MapTestHost host(4, 4);
     host.clock = qv::instantForCivil(2025, 3, 1, 8, 0);
-    host.params.displayGeoLocation = std::make_shared<PlaceAt>(-33.9, 151.2);
+    host.params.displayGeoLocation = qv::GeoPoint{-33.9, 151.2};
     qv::MapEngine engine(host);
-    const auto centreFor = [&](int code) {
+    using C = qv::CenteringKind;
+    const auto centreFor = [&](C code) {
         host.params.displayCentering = code;
         engine.applyParameters();
         engine.setCenter();
         return qv::GeoPoint{engine.viewLat(), engine.viewLon()};
     };
-    const qv::GeoPoint sun = centreFor(2), moon = centreFor(4);
+    const qv::GeoPoint sun = centreFor(C::Sun), moon = centreFor(C::Moon);
     EXPECT_NEAR(sun.latitude, subSolarPoint(host.clock + 60).latitude, 0.02);
     EXPECT_NEAR(std::remainder(sun.longitude - subSolarPoint(host.clock + 60).longitude, 360), 0,
                 0.02);
     const auto away = [](double lon) { return lon >= 0 ? lon - 180 : lon + 180; };
     const auto wrap = [](double lon) { return lon - 360 * std::floor(lon / 360); };
     const struct {
-        int code;
+        C code;
         double lat, lon;
     } cases[] = {
-        {1, 0, 0},
-        {3, -sun.latitude, away(sun.longitude)},
-        {5, -moon.latitude, away(moon.longitude)},
-        {6, 0, wrap(sun.longitude - 90)},
-        {7, 0, sun.longitude},
-        {8, 0, wrap(sun.longitude + 90)},
-        {9, 0, wrap(moon.longitude - 90)},
-        {10, 0, wrap(moon.longitude + 90)},
-        {11, -33.9, 151.2},
-        {99, -33.9, 151.2}, // an unknown code keeps the last centre
+        {C::Origin, 0, 0},
+        {C::SunAntipode, -sun.latitude, away(sun.longitude)},
+        {C::MoonAntipode, -moon.latitude, away(moon.longitude)},
+        {C::SunMorning, 0, wrap(sun.longitude - 90)},
+        {C::SunNoon, 0, sun.longitude},
+        {C::SunEvening, 0, wrap(sun.longitude + 90)},
+        {C::MoonRising, 0, wrap(moon.longitude - 90)},
+        {C::MoonSetting, 0, wrap(moon.longitude + 90)},
+        {C::Place, -33.9, 151.2},
+        {C(99), -33.9, 151.2}, // an unknown code keeps the last centre
     };
     for (const auto& c : cases) {
         const qv::GeoPoint got = centreFor(c.code);
-        EXPECT_DOUBLE_EQ(got.latitude, c.lat) << c.code;
-        EXPECT_DOUBLE_EQ(got.longitude, c.lon) << c.code;
+        EXPECT_DOUBLE_EQ(got.latitude, c.lat) << int(c.code);
+        EXPECT_DOUBLE_EQ(got.longitude, c.lon) << int(c.code);
     }
     // A place without numbers, or beyond the pole, still gives a centre on the globe.
-    host.params.displayGeoLocation = std::make_shared<PlaceAt>(kNaN, INFINITY);
-    EXPECT_EQ(centreFor(11).latitude, 0);
-    EXPECT_EQ(centreFor(11).longitude, 0);
-    host.params.displayGeoLocation = std::make_shared<PlaceAt>(120, 10);
-    EXPECT_EQ(centreFor(11).latitude, 90);
-    host.params.displayGeoLocation = nullptr;
-    EXPECT_EQ(centreFor(11).latitude, 0);
+    host.params.displayGeoLocation = qv::GeoPoint{kNaN, INFINITY};
+    EXPECT_EQ(centreFor(C::Place).latitude, 0);
+    EXPECT_EQ(centreFor(C::Place).longitude, 0);
+    host.params.displayGeoLocation = qv::GeoPoint{120, 10};
+    EXPECT_EQ(centreFor(C::Place).latitude, 90);
+    host.params.displayGeoLocation.reset();
+    EXPECT_EQ(centreFor(C::Place).latitude, 0);
 }
 
-// After the first frame the rows are spread evenly over the update interval; a stop ends the frame
-// after its row and leaves the later rows as the projection marked them.
+// After the first frame the rows are spread evenly over the update interval of the pacing clock,
+// wherever the wall clock stands; a stop ends the frame after its row and leaves the later rows
+// as the projection marked them.
 TEST(MapEngine, RowsArePacedAndAStopEndsTheFrame) {
     const auto cache = uniformCache(0xFFFFFF, 0, 0);
     MapTestHost host(20, 10);
     host.cache = cache.data();
-    host.clock = 1000;
+    host.clock = 8e8;
+    host.pace = 1000;
     host.immediately = false;
     host.params.displayUpdateFrequency = 2;
     renderFrame(host);
@@ -253,14 +257,14 @@ TEST(MapEngine, RowsArePacedAndAStopEndsTheFrame) {
 
     MapTestHost first(20, 10);
     first.cache = cache.data();
-    first.clock = 1000;
+    first.pace = 1000;
     renderFrame(first);
-    for (const qv::Instant d : first.deadlines)
+    for (const double d : first.deadlines)
         EXPECT_EQ(d, 1000) << "the first frame is not paced";
 
     MapTestHost stopped(20, 10);
     stopped.cache = cache.data();
-    stopped.params.displayProjection = int(qv::ProjectionKind::Mollweide);
+    stopped.params.displayProjection = qv::ProjectionKind::Mollweide;
     stopped.stopAfterRows = 4;
     qv::MapEngine engine(stopped);
     engine.applyParameters();
@@ -278,41 +282,44 @@ TEST(MapEngine, RowsArePacedAndAStopEndsTheFrame) {
 // a defined colour and never a position outside the file.
 TEST(MapEngine, OddInputsGiveDefinedPixels) {
     const auto cache = uniformCache(0xFFFFFF, 0x808080, 0x202020);
+    constexpr auto kSatellite = qv::MapImageKind::Satellite;
+    constexpr auto kPolitical = qv::MapImageKind::Political;
+    constexpr auto kNoFile = qv::MapImageKind(1);
     const struct {
         std::uint32_t w, h;
         int zoom;
         double lat;
-        int image;
+        qv::MapImageKind image;
     } views[] = {
-        {0, 5, 100, 0, 2},
-        {5, 0, 100, 0, 2},
-        {1, 1, 100, 0, 2},
-        {1, 7, 100, 40, 2},
-        {9, 1, 100, -40, 3},
-        {2, 2, 100, 90, 2},
-        {33, 17, 100, 90, 2},
-        {33, 17, 100, -90, 3},
-        {33, 17, 0, 10, 2},
-        {33, 17, -500, 10, 2},
-        {33, 17, 2000000000, 89.99, 2},
-        {33, 17, 1, -89.99, 2},
-        {33, 17, 100, 45, 1},
+        {0, 5, 100, 0, kSatellite},
+        {5, 0, 100, 0, kSatellite},
+        {1, 1, 100, 0, kSatellite},
+        {1, 7, 100, 40, kSatellite},
+        {9, 1, 100, -40, kPolitical},
+        {2, 2, 100, 90, kSatellite},
+        {33, 17, 100, 90, kSatellite},
+        {33, 17, 100, -90, kPolitical},
+        {33, 17, 0, 10, kSatellite},
+        {33, 17, -500, 10, kSatellite},
+        {33, 17, 2000000000, 89.99, kSatellite},
+        {33, 17, 1, -89.99, kSatellite},
+        {33, 17, 100, 45, kNoFile},
     };
     for (int kind = 0; kind <= 13; ++kind) {
         for (const auto& v : views) {
             MapTestHost host(v.w, v.h);
             host.cache = cache.data();
-            host.params.displayProjection = kind;
+            host.params.displayProjection = qv::ProjectionKind(kind);
             host.params.displayZoomLevel = v.zoom;
             host.params.displayImage = v.image;
-            host.params.displayCentering = 11;
-            host.params.displayShading = 1;
-            host.params.displayGeoLocation = std::make_shared<PlaceAt>(v.lat, 0);
+            host.params.displayCentering = qv::CenteringKind::Place;
+            host.params.displayShading = qv::ShadingKind::MoonAltitude;
+            host.params.displayGeoLocation = qv::GeoPoint{v.lat, 0};
             host.paintBackground(1, 2, 3);
             renderFrame(host);
             for (std::size_t i = 0; i < host.earth.size(); i += 4)
                 ASSERT_EQ(host.earth[i], 0xFF) << kind << " " << v.w << "x" << v.h;
-            if (v.image == 1) {
+            if (v.image == kNoFile) {
                 for (std::size_t i = 0; i < host.earth.size(); i += 4)
                     ASSERT_EQ(rgb(&host.earth[i]), 0x010203u) << "no file: the background stays";
             }
@@ -322,9 +329,9 @@ TEST(MapEngine, OddInputsGiveDefinedPixels) {
 
 TEST(MapEngine, AzimuthalRimShowsTheAntipode) {
     MapTestHost host(401, 401);
-    host.params.displayProjection = int(qv::ProjectionKind::Azimuthal);
-    host.params.displayCentering = 11;
-    host.params.displayGeoLocation = std::make_shared<PlaceAt>(30, 40);
+    host.params.displayProjection = qv::ProjectionKind::Azimuthal;
+    host.params.displayCentering = qv::CenteringKind::Place;
+    host.params.displayGeoLocation = qv::GeoPoint{30, 40};
     qv::MapEngine engine(host);
     engine.applyParameters();
     engine.projectionDispatch();
@@ -352,8 +359,8 @@ TEST(MapEngine, CentreIsClampedToTheMapsEdges) {
     for (const auto& c : cases) {
         MapTestHost host(41, 21);
         host.params.displayZoomLevel = c.zoom;
-        host.params.displayCentering = 11;
-        host.params.displayGeoLocation = std::make_shared<PlaceAt>(c.lat, 0);
+        host.params.displayCentering = qv::CenteringKind::Place;
+        host.params.displayGeoLocation = qv::GeoPoint{c.lat, 0};
         qv::MapEngine engine(host);
         engine.applyParameters();
         engine.projectionDispatch();
@@ -379,10 +386,20 @@ TEST(MapEngineWorkers, EveryRowOnceAndAStopEndsTheRun) {
         for (std::uint32_t y = 0; y < done.size(); ++y)
             ASSERT_EQ(done[y], 1) << "row " << y << " of run " << run;
     }
+    // The helpers each hold their first row until the caller has stopped, so that on a busy
+    // machine they cannot take every row before the caller has done its five.
     std::vector<std::atomic<int>> done(100000);
     int callerRows = 0;
+    std::atomic<bool> callerStopped{false};
+    const std::thread::id caller = std::this_thread::get_id();
     workers.forEachRow(
-        100000, 1, [&](std::uint32_t y) { ++done[y]; }, [&] { return ++callerRows == 5; });
+        100000, 1,
+        [&](std::uint32_t y) {
+            ++done[y];
+            while (std::this_thread::get_id() != caller && !callerStopped)
+                std::this_thread::yield();
+        },
+        [&] { return callerStopped = ++callerRows == 5; });
     int total = 0;
     for (const auto& d : done) {
         EXPECT_LE(d, 1);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -19,14 +20,14 @@ namespace {
 using namespace mapfixture;
 using qv::MapController;
 
-constexpr int kEquirectangular = int(qv::ProjectionKind::Equirectangular);
-constexpr int kGlobe = int(qv::ProjectionKind::Globe);
-constexpr int kDaylight = int(qv::ShadingKind::NoNight);
+constexpr auto kEquirectangular = qv::ProjectionKind::Equirectangular;
+constexpr auto kGlobe = qv::ProjectionKind::Globe;
+constexpr auto kDaylight = qv::ShadingKind::NoNight;
 
 // The colour the cache file itself holds for the day layer of a map: every pixel of a flat
 // fixture strip decodes alike, so any pixel of the file will do.
-QRgb cacheDayColour(int kind) {
-    const std::uint8_t* file = preparedCache().vmBaseAddressForMapType(kind);
+QRgb cacheDayColour(qv::MapImageKind kind) {
+    const std::uint8_t* file = preparedCache().vmBaseAddressForMapType(int(kind));
     const std::size_t at = qv::cache::byteOffset(1000, 700, 0, 0);
     return qRgb(file[at], file[at + 1], file[at + 2]);
 }
@@ -47,8 +48,8 @@ struct Started {
 };
 
 TEST(MapControllerTest, FinishedImagesCarryTheMapColoursInTheirOwnByteOrder) {
-    for (const int kind : {2, 3}) {
-        SCOPED_TRACE(kind);
+    for (const auto kind : {qv::MapImageKind::Satellite, qv::MapImageKind::Political}) {
+        SCOPED_TRACE(int(kind));
         Started s(smallMap(kEquirectangular, kDaylight, kind));
         ASSERT_TRUE(s.firstImage());
         EXPECT_TRUE(s.delegate.allOnMainThread);
@@ -58,7 +59,7 @@ TEST(MapControllerTest, FinishedImagesCarryTheMapColoursInTheirOwnByteOrder) {
         for (const QPoint at : {QPoint(30, 15), QPoint(0, 0), QPoint(59, 29)}) {
             EXPECT_EQ(image.pixel(at), cacheDayColour(kind) | 0xFF000000u) << at.x() << at.y();
         }
-        const QColor strip = stripColour(kind, 0), got = image.pixelColor(30, 15);
+        const QColor strip = stripColour(int(kind), 0), got = image.pixelColor(30, 15);
         EXPECT_NEAR(got.red(), strip.red(), 4);
         EXPECT_NEAR(got.green(), strip.green(), 4);
         EXPECT_NEAR(got.blue(), strip.blue(), 4);
@@ -79,7 +80,7 @@ TEST(MapControllerTest, AStopDuringAPacedFrameTakesEffectAfterTheCurrentRow) {
     // The second frame follows at once, its 30 rows spread over a minute: two seconds a row.
     runFor(500);
     s.controller->killThread();
-    EXPECT_EQ(s.controller->lock().condition(), MapController::Idle);
+    EXPECT_EQ(s.controller->threadState(), MapController::Idle);
     EXPECT_EQ(s.controller->mapEngine().scanLine(), 0);
     // The pass was abandoned: the last row keeps the projection's off-map mark, and no image
     // of that frame is handed over.
@@ -89,18 +90,33 @@ TEST(MapControllerTest, AStopDuringAPacedFrameTakesEffectAfterTheCurrentRow) {
     EXPECT_EQ(s.delegate.images, 1);
     // A second stop finds no thread.
     s.controller->killThread();
-    EXPECT_EQ(s.controller->lock().condition(), MapController::Idle);
+    EXPECT_EQ(s.controller->threadState(), MapController::Idle);
+}
+
+// An interval too long for the clock's ticks still waits (one row: its deadline is the whole
+// interval away), and still ends at a stop.
+TEST(MapControllerTest, AnEndlessIntervalStillEndsAtAStop) {
+    qv::MapParameters endless =
+        smallMap(kEquirectangular, kDaylight, qv::MapImageKind::Satellite, 60, 1);
+    endless.displayUpdateFrequency = std::numeric_limits<int>::max();
+    Started s(endless);
+    ASSERT_TRUE(s.firstImage());
+    runFor(300);
+    EXPECT_EQ(s.delegate.images, 1);
+    EXPECT_EQ(s.controller->threadState(), MapController::Running);
+    s.controller->killThread();
+    EXPECT_EQ(s.controller->threadState(), MapController::Idle);
 }
 
 TEST(MapControllerTest, NewParametersRestartTheThreadAndShowAtOnce) {
     Started s(smallMap(kEquirectangular, kDaylight));
     ASSERT_TRUE(s.firstImage());
-    const QRgb day = cacheDayColour(2) | 0xFF000000u;
+    const QRgb day = cacheDayColour(qv::MapImageKind::Satellite) | 0xFF000000u;
     EXPECT_EQ(s.controller->image().pixel(0, 0), day);
 
     // Without waiting for the minute: the new thread's first frame is not paced.
     s.controller->resetMapParameters(smallMap(kGlobe, kDaylight));
-    EXPECT_EQ(s.controller->lock().condition(), MapController::Running);
+    EXPECT_EQ(s.controller->threadState(), MapController::Running);
     ASSERT_TRUE(waitUntil([&] { return s.delegate.images >= 2; }, 20000));
     EXPECT_EQ(s.controller->parameters().displayProjection, kGlobe);
     EXPECT_EQ(s.controller->image().pixel(30, 15), day);
@@ -113,9 +129,9 @@ TEST(MapControllerTest, WithoutAPreparedCacheNoThreadStarts) {
     RecordingDelegate delegate;
     auto controller =
         MapController::create(smallMap(kEquirectangular, kDaylight), unprepared, &delegate);
-    EXPECT_EQ(controller->lock().condition(), MapController::Idle);
+    EXPECT_EQ(controller->threadState(), MapController::Idle);
     controller->resetMapParameters(smallMap(kGlobe, kDaylight));
-    EXPECT_EQ(controller->lock().condition(), MapController::Idle);
+    EXPECT_EQ(controller->threadState(), MapController::Idle);
     EXPECT_EQ(controller->parameters().displayProjection, kGlobe);
     controller->killThread();
     runFor(100);
@@ -125,8 +141,10 @@ TEST(MapControllerTest, WithoutAPreparedCacheNoThreadStarts) {
 TEST(MapControllerTest, EachControllerHasItsOwnIdentifier) {
     RecordingDelegate delegate;
     qv::CacheController unprepared(cacheFolder(), mapsFolder());
-    auto a = MapController::create(smallMap(1, 4), unprepared, &delegate);
-    auto b = MapController::create(smallMap(1, 4), unprepared, &delegate);
+    auto a = MapController::create(smallMap(kEquirectangular, qv::ShadingKind::DarkNight),
+                                   unprepared, &delegate);
+    auto b = MapController::create(smallMap(kEquirectangular, qv::ShadingKind::DarkNight),
+                                   unprepared, &delegate);
     const QRegularExpression uuid("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$");
     EXPECT_TRUE(uuid.match(a->identifier()).hasMatch()) << a->identifier().toStdString();
     EXPECT_NE(a->identifier(), b->identifier());
@@ -135,7 +153,8 @@ TEST(MapControllerTest, EachControllerHasItsOwnIdentifier) {
 TEST(MapControllerTest, AViewTooSmallForAnyPixelRendersNothing) {
     // A view under two points wide or high asks for no pixels, or fewer than none.
     for (const QSize size : {QSize(-1, 40), QSize(40, -2), QSize(0, 0)}) {
-        Started s(smallMap(kGlobe, kDaylight, 2, size.width(), size.height()));
+        Started s(
+            smallMap(kGlobe, kDaylight, qv::MapImageKind::Satellite, size.width(), size.height()));
         EXPECT_EQ(s.controller->pixelsWide() * s.controller->pixelsHigh(), 0u);
         ASSERT_TRUE(s.firstImage());
         EXPECT_TRUE(s.controller->image().isNull());
@@ -165,8 +184,9 @@ TEST(MapControllerTest, AControllerLetGoIsDestroyedAtOnceAndItsNoticesAreDropped
     auto delegate = std::make_unique<Counting>(notices);
     std::weak_ptr<MapController> weak;
     {
-        auto controller = MapController::create(smallMap(kGlobe, kDaylight, 2, 0, 0),
-                                                preparedCache(), delegate.get());
+        auto controller =
+            MapController::create(smallMap(kGlobe, kDaylight, qv::MapImageKind::Satellite, 0, 0),
+                                  preparedCache(), delegate.get());
         weak = controller;
         // Both frames are done and their notices queued; the main loop has not run.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -76,10 +76,11 @@ void runFor(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-qv::MapParameters smallMap(int projection, int shading, int image, int width, int height) {
+qv::MapParameters smallMap(qv::ProjectionKind projection, qv::ShadingKind shading,
+                           qv::MapImageKind image, int width, int height) {
     qv::MapParameters p;
     p.displayZoomLevel = 100;
-    p.displayCentering = int(qv::CenteringKind::Origin);
+    p.displayCentering = qv::CenteringKind::Origin;
     p.displayImage = image;
     p.displayProjection = projection;
     p.displayShading = shading;

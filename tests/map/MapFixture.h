@@ -31,7 +31,8 @@ bool waitUntil(const std::function<bool()>& done, int ms = 20000);
 void runFor(int ms);
 
 // The engine parameters of a small map.
-qv::MapParameters smallMap(int projection, int shading, int image = 2, int width = 60,
+qv::MapParameters smallMap(qv::ProjectionKind projection, qv::ShadingKind shading,
+                           qv::MapImageKind image = qv::MapImageKind::Satellite, int width = 60,
                            int height = 30);
 
 // Counts image notices and the threads they arrive on.

@@ -57,7 +57,7 @@ TEST_F(ViewFixture, FixedEntriesAndTheFrameSizeAlwaysWin) {
     EXPECT_FALSE(p.contains(kCentering));
     ASSERT_TRUE(view.mapController());
     EXPECT_EQ(view.mapController()->pixelsWide(), 100u);
-    EXPECT_EQ(view.mapController()->parameters().displayProjection, 7);
+    EXPECT_EQ(view.mapController()->parameters().displayProjection, qv::ProjectionKind::Mollweide);
 }
 
 TEST_F(ViewFixture, TheRoundMapsAreDrawnThreePointsInside) {
@@ -102,14 +102,15 @@ TEST_F(ViewFixture, OnlyAShownViewRenders) {
     const qint64 first = view.mapController()->image().cacheKey();
 
     view.hide();
-    EXPECT_EQ(view.mapController()->lock().condition(), MapController::Idle);
+    EXPECT_EQ(view.mapController()->threadState(), MapController::Idle);
     view.setParameters({{kProjection, 1}, {kShading, 5}, {kImage, 2}, {kZoomLevel, 100}});
-    EXPECT_EQ(view.mapController()->lock().condition(), MapController::Idle);
-    EXPECT_EQ(view.mapController()->parameters().displayProjection, 1);
+    EXPECT_EQ(view.mapController()->threadState(), MapController::Idle);
+    EXPECT_EQ(view.mapController()->parameters().displayProjection,
+              qv::ProjectionKind::Equirectangular);
     EXPECT_EQ(view.mapController()->image().cacheKey(), first);
 
     view.show();
-    EXPECT_EQ(view.mapController()->lock().condition(), MapController::Running);
+    EXPECT_EQ(view.mapController()->threadState(), MapController::Running);
     ASSERT_TRUE(waitUntil([&] { return view.mapController()->image().cacheKey() != first; }));
 
     MapView never;
@@ -165,7 +166,8 @@ TEST(MapViewCacheTest, ProgressShowsTheBarAndCompletionMakesTheFirstController) 
     EXPECT_FALSE(bar.isVisible());
     EXPECT_FALSE(caption.isVisible());
     ASSERT_TRUE(view.mapController());
-    EXPECT_EQ(view.mapController()->parameters().displayProjection, 1);
+    EXPECT_EQ(view.mapController()->parameters().displayProjection,
+              qv::ProjectionKind::Equirectangular);
     // Other notifications are nothing to the view.
     view.cacheNotification({"SomethingElse", nullptr, {}});
     EXPECT_FALSE(bar.isVisible());
@@ -225,14 +227,14 @@ TEST_F(PaneFixture, EveryControlRestartsTheMapWithAllSixValues) {
     qv::MapController* controller = pane->mapView()->mapController();
     ASSERT_TRUE(controller);
     const qv::MapParameters& p = controller->parameters();
-    EXPECT_EQ(p.displayImage, 2);
-    EXPECT_EQ(p.displayProjection, 8);
-    EXPECT_EQ(p.displayShading, 1);
+    EXPECT_EQ(p.displayImage, qv::MapImageKind::Satellite);
+    EXPECT_EQ(p.displayProjection, qv::ProjectionKind::Hammer);
+    EXPECT_EQ(p.displayShading, qv::ShadingKind::MoonAltitude);
     EXPECT_EQ(p.displayZoomLevel, 250);
-    EXPECT_EQ(p.displayCentering, 11);
+    EXPECT_EQ(p.displayCentering, qv::CenteringKind::Place);
     ASSERT_TRUE(p.displayGeoLocation);
-    EXPECT_DOUBLE_EQ(p.displayGeoLocation->latitude(), -33.9);
-    EXPECT_DOUBLE_EQ(p.displayGeoLocation->longitude(), 18.4);
+    EXPECT_DOUBLE_EQ(p.displayGeoLocation->latitude, -33.9);
+    EXPECT_DOUBLE_EQ(p.displayGeoLocation->longitude, 18.4);
 }
 
 TEST_F(PaneFixture, TheControlsAreKeptAcrossLaunches) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// A map controller stand-in for the engine tests: owned buffers, a fixed clock, recorded row
+// A map controller stand-in for the engine tests: owned buffers, fixed clocks, recorded row
 // deadlines and an optional stop request after a number of rows.
 
 #include "map/CacheLayout.h"
@@ -15,10 +15,10 @@ class MapTestHost : public qv::MapEngineHost {
         : width_(width), height_(height), earth(std::size_t(width) * height * 4),
           positions(std::size_t(width) * height) {
         params.displayZoomLevel = 100;
-        params.displayCentering = 1;
-        params.displayImage = 2;
-        params.displayProjection = 1;
-        params.displayShading = 4;
+        params.displayCentering = qv::CenteringKind::Origin;
+        params.displayImage = qv::MapImageKind::Satellite;
+        params.displayProjection = qv::ProjectionKind::Equirectangular;
+        params.displayShading = qv::ShadingKind::DarkNight;
         params.displayUpdateFrequency = 1;
         params.displayBackground = 1;
         params.displayBrightness = 100;
@@ -39,8 +39,9 @@ class MapTestHost : public qv::MapEngineHost {
     }
 
     const qv::MapParameters& parameters() const override { return params; }
-    const std::uint8_t* cacheBaseAddress(int kind) const override {
-        return kind == 2 || kind == 3 ? cache : nullptr;
+    const std::uint8_t* cacheBaseAddress(qv::MapImageKind kind) const override {
+        return kind == qv::MapImageKind::Satellite || kind == qv::MapImageKind::Political ? cache
+                                                                                          : nullptr;
     }
     std::uint32_t pixelsWide() const override { return width_; }
     std::uint32_t pixelsHigh() const override { return height_; }
@@ -48,18 +49,22 @@ class MapTestHost : public qv::MapEngineHost {
     std::uint32_t* posBaseAddr() override { return positions.data(); }
     bool renderImmediately() const override { return immediately; }
     bool renderDistributed() const override { return true; }
-    bool waitForStopUntil(qv::Instant deadline) override {
-        deadlines.push_back(deadline);
+    bool waitForStopUntil(qv::PaceTime deadline) override {
+        deadlines.push_back(deadline.time_since_epoch().count());
         return int(deadlines.size()) == stopAfterRows;
     }
     qv::Instant currentInstant() const override { return clock; }
+    qv::PaceTime paceNow() const override {
+        return qv::PaceTime(std::chrono::duration<double>(pace));
+    }
 
     qv::MapParameters params;
     const std::uint8_t* cache = nullptr;
     bool immediately = true;
     int stopAfterRows = -1;
-    qv::Instant clock = 0;
-    std::vector<qv::Instant> deadlines;
+    qv::Instant clock = 0;         // the wall clock
+    double pace = 0;               // the pacing clock, seconds
+    std::vector<double> deadlines; // seconds on the pacing clock
 
   private:
     std::uint32_t width_, height_;
@@ -67,17 +72,6 @@ class MapTestHost : public qv::MapEngineHost {
   public:
     std::vector<std::uint8_t> earth;
     std::vector<std::uint32_t> positions;
-};
-
-// A place at fixed coordinates whose clock is GMT.
-struct PlaceAt : qv::PlaceClock {
-    double lat, lon;
-    PlaceAt(double la, double lo) : lat(la), lon(lo) {}
-    double latitude() const override { return lat; }
-    double longitude() const override { return lon; }
-    qv::LocalDate localTimeForGMT(qv::Instant t) const override { return t; }
-    qv::Instant gmtForLocalTime(qv::LocalDate t) const override { return t; }
-    qv::Instant gmtForLocalMidnight(qv::LocalDate t) const override { return t; }
 };
 
 // A cache file in memory whose three layers are each one colour.

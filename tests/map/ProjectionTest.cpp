@@ -1,15 +1,16 @@
 // Every projection against PROJ: each on-map pixel must show the point that PROJ's inverse gives
 // for the pixel's place on the plane, and every pixel that PROJ places inside the projection's
-// domain must be on the map. The pixel-to-plane scales are written here from the projections'
-// definitions (one unit = a quarter turn), with the sphere radius chosen so PROJ works in the
-// same units.
+// domain must be on the map. The pixel-to-plane scales are worked out here from each
+// projection's half range and centre bound in the projection table (one unit = a quarter turn),
+// with the sphere radius chosen so PROJ works in the same units.
 
 #include "map/MapCodes.h"
-#include "map/projections/Projections.h"
+#include "map/projections/ProjectionTable.h"
 
 #include <gtest/gtest.h>
 #include <proj.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -72,8 +73,6 @@ enum class Axes {
 struct ProjectionCase {
     ProjectionKind kind;
     const char* definition; // PROJ string without lat_0 / lon_0
-    double k;               // units between the centre row and the top row at 100 %
-    double bound;           // clamp bound K; NAN for no clamp
     Axes axes;
     bool offPoleCentre; // the centre latitude is kept just short of a pole
     double yLimit;      // rows beyond this ordinate are cut off although PROJ has them
@@ -84,33 +83,32 @@ struct ProjectionCase {
 // Radii: 2/pi makes PROJ's metres the normalised units; Mollweide 1/sqrt 2 (its half-height is
 // sqrt 2 R), Robinson 1/1.3523 (its pole lies at 1.3523 R), azimuthal 1/pi, globe 1.
 const ProjectionCase kCases[] = {
-    {ProjectionKind::Equirectangular, "+proj=eqc +R=0.6366197723675814", 1, 1, Axes::Standard,
-     false, INFINITY, INFINITY, 1e-9},
-    {ProjectionKind::FitToScreen, "+proj=eqc +R=0.6366197723675814", 1, 1, Axes::FitWidth, false,
+    {ProjectionKind::Equirectangular, "+proj=eqc +R=0.6366197723675814", Axes::Standard, false,
      INFINITY, INFINITY, 1e-9},
-    {ProjectionKind::Miller, "+proj=mill +R=0.6366197723675814", 1.45, 1.45, Axes::Standard, false,
-     1.45, INFINITY, 1e-9},
-    {ProjectionKind::Mercator, "+proj=merc +R=0.6366197723675814", 1.5, NAN, Axes::Standard, true,
+    {ProjectionKind::FitToScreen, "+proj=eqc +R=0.6366197723675814", Axes::FitWidth, false,
      INFINITY, INFINITY, 1e-9},
-    {ProjectionKind::TransverseMercator, "+proj=tmerc +R=0.6366197723675814", 1.5, NAN,
-     Axes::HalfWidth, true, INFINITY, INFINITY, 1e-7},
-    {ProjectionKind::Mollweide, "+proj=moll +R=0.7071067811865476", 1, 1, Axes::Standard, false,
-     INFINITY, INFINITY, 1e-9},
-    {ProjectionKind::Hammer, "+proj=hammer +R=0.6366197723675814", 0.95, 0.95, Axes::Standard,
-     false, INFINITY, INFINITY, 1e-9},
-    {ProjectionKind::Sinusoidal, "+proj=sinu +R=0.6366197723675814", 1, 1, Axes::Standard, false,
+    {ProjectionKind::Miller, "+proj=mill +R=0.6366197723675814", Axes::Standard, false, 1.45,
+     INFINITY, 1e-9},
+    {ProjectionKind::Mercator, "+proj=merc +R=0.6366197723675814", Axes::Standard, true, INFINITY,
+     INFINITY, 1e-9},
+    {ProjectionKind::TransverseMercator, "+proj=tmerc +R=0.6366197723675814", Axes::HalfWidth, true,
+     INFINITY, INFINITY, 1e-7},
+    {ProjectionKind::Mollweide, "+proj=moll +R=0.7071067811865476", Axes::Standard, false, INFINITY,
+     INFINITY, 1e-9},
+    {ProjectionKind::Hammer, "+proj=hammer +R=0.6366197723675814", Axes::Standard, false, INFINITY,
+     INFINITY, 1e-9},
+    {ProjectionKind::Sinusoidal, "+proj=sinu +R=0.6366197723675814", Axes::Standard, false,
      INFINITY, INFINITY, 1e-9},
     // PROJ fits splines to a revised table; Robinson's own table with Stirling's interpolation
     // lies up to 0.045 degrees from it.
-    {ProjectionKind::Robinson, "+proj=robin +R=0.7394808844191378", 1, 1, Axes::Standard, false,
-     INFINITY, INFINITY, 0.05},
+    {ProjectionKind::Robinson, "+proj=robin +R=0.7394808844191378", Axes::Standard, false, INFINITY,
+     INFINITY, 0.05},
     // The cubic's arc cosine loses half the digits next to the equator, where it nears 1.
-    {ProjectionKind::VanDerGrinten, "+proj=vandg +R=0.6366197723675814", 1, 2, Axes::Standard, true,
+    {ProjectionKind::VanDerGrinten, "+proj=vandg +R=0.6366197723675814", Axes::Standard, true,
      INFINITY, 2, 1e-6},
-    {ProjectionKind::Azimuthal, "+proj=aeqd +R=0.3183098861837907", 1, NAN, Axes::Round, true,
-     INFINITY, INFINITY, 1e-7},
-    {ProjectionKind::Globe, "+proj=ortho +R=1", 1, NAN, Axes::Round, false, INFINITY, INFINITY,
-     1e-7},
+    {ProjectionKind::Azimuthal, "+proj=aeqd +R=0.3183098861837907", Axes::Round, true, INFINITY,
+     INFINITY, 1e-7},
+    {ProjectionKind::Globe, "+proj=ortho +R=1", Axes::Round, false, INFINITY, INFINITY, 1e-7},
 };
 
 struct View {
@@ -138,7 +136,7 @@ struct Plane {
 class PlaneOfPixels {
   public:
     PlaneOfPixels(const ProjectionCase& pc, const View& v, const Proj& proj, double centreLat)
-        : pc_(pc), v_(v) {
+        : pc_(pc), info_(qv::projectionInfo(pc.kind)), v_(v) {
         cx_ = (v.width - 1) / 2.0;
         h_ = (v.height - 1) / 2.0;
         z_ = v.zoom / 100.0;
@@ -146,8 +144,8 @@ class PlaneOfPixels {
             double px = 0;
             // PROJ's ordinate of the centre latitude at the central meridian.
             proj.forward(centreLat, v.lon, px, c_);
-            if (!std::isnan(pc.bound)) {
-                const double b = z_ >= 1 ? pc.bound - pc.k / z_ : 0;
+            if (info_.centreBound) {
+                const double b = z_ >= 1 ? *info_.centreBound - info_.halfRange / z_ : 0;
                 if (std::fabs(c_) > b) c_ = c_ > 0 ? b : -b;
             }
         }
@@ -156,11 +154,13 @@ class PlaneOfPixels {
         const double s = v_.invert ? -1 : 1;
         switch (pc_.axes) {
         case Axes::Standard:
-            return {s * (x - cx_) / h_ * pc_.k / z_, c_ - s * (y - h_) / h_ * pc_.k / z_};
+            return {s * (x - cx_) / h_ * info_.halfRange / z_,
+                    c_ - s * (y - h_) / h_ * info_.halfRange / z_};
         case Axes::FitWidth:
-            return {s * 2 * (x - cx_) / cx_ / z_, c_ - s * (y - h_) / h_ * pc_.k / z_};
+            return {s * 2 * (x - cx_) / cx_ / z_, c_ - s * (y - h_) / h_ * info_.halfRange / z_};
         case Axes::HalfWidth:
-            return {s * 1.5 * (x - cx_) / cx_ / z_, -s * 1.5 * (y - h_) / cx_ / z_};
+            return {s * info_.halfRange * (x - cx_) / cx_ / z_,
+                    -s * info_.halfRange * (y - h_) / cx_ / z_};
         case Axes::Round:
             return {s * (x - cx_) / h_ / z_, -s * (y - h_) / h_ / z_};
         }
@@ -169,6 +169,7 @@ class PlaneOfPixels {
 
   private:
     const ProjectionCase& pc_;
+    const qv::ProjectionInfo& info_;
     const View& v_;
     double cx_, h_, z_, c_ = 0;
 };
@@ -195,7 +196,7 @@ Rendered render(ProjectionKind kind, const View& v) {
     Rendered r(v.width, v.height);
     const qv::ProjectionFrame f =
         qv::makeProjectionFrame(v.width, v.height, v.zoom, v.invert, v.lat, v.lon);
-    qv::projectionForKind(int(kind))(f, 0, v.height, r.buffers);
+    qv::projectionForKind(kind)(f, 0, v.height, r.buffers);
     return r;
 }
 
@@ -268,14 +269,32 @@ TEST_P(ProjectionAgainstProj, PixelsShowThePointsProjGives) {
 INSTANTIATE_TEST_SUITE_P(All, ProjectionAgainstProj, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::to_string(int(info.param.kind)); });
 
+// The table names each of the twelve codes once, and each has its comparison with PROJ above.
+TEST(Projection, TheTableHoldsEveryCodeOnceAndEachIsCompared) {
+    for (int code = 1; code <= 12; ++code) {
+        const auto kind = ProjectionKind(code);
+        EXPECT_EQ(std::count_if(qv::kProjections.begin(), qv::kProjections.end(),
+                                [&](const auto& info) { return info.kind == kind; }),
+                  1)
+            << code;
+        EXPECT_EQ(std::count_if(std::begin(kCases), std::end(kCases),
+                                [&](const auto& pc) { return pc.kind == kind; }),
+                  1)
+            << code;
+    }
+    EXPECT_EQ(qv::projectionForKind(ProjectionKind(0)), nullptr);
+    EXPECT_EQ(qv::projectionForKind(ProjectionKind(13)), nullptr);
+}
+
 // Inverting turns the picture by 180 degrees about the view centre.
 TEST(Projection, InvertingTurnsThePictureAboutTheCentre) {
     const View v{121, 61, 130, 35, 40, false};
     View turned = v;
     turned.invert = true;
-    for (int kind = 1; kind <= 12; ++kind) {
-        const Rendered a = render(ProjectionKind(kind), v);
-        const Rendered b = render(ProjectionKind(kind), turned);
+    for (const qv::ProjectionInfo& info : qv::kProjections) {
+        const int kind = int(info.kind);
+        const Rendered a = render(info.kind, v);
+        const Rendered b = render(info.kind, turned);
         for (std::uint32_t y = 0; y < v.height; ++y)
             for (std::uint32_t x = 0; x < v.width; ++x) {
                 const std::uint32_t mx = v.width - 1 - x, my = v.height - 1 - y;

@@ -117,12 +117,12 @@ TEST(ShadingKernel, MatchesThePerPixelFormulasInEveryProjectionAndShading) {
                 if (brightness != 100 && shading != 1) continue;
                 MapTestHost host(w, h);
                 host.cache = noisyCache().data();
-                host.params.displayProjection = projection;
-                host.params.displayShading = shading;
+                host.params.displayProjection = qv::ProjectionKind(projection);
+                host.params.displayShading = qv::ShadingKind(shading);
                 host.params.displayBrightness = brightness;
                 host.params.displayZoomLevel = projection >= 10 ? 180 : 100;
-                host.params.displayCentering = int(qv::CenteringKind::Place);
-                host.params.displayGeoLocation = std::make_shared<PlaceAt>(35, 120);
+                host.params.displayCentering = qv::CenteringKind::Place;
+                host.params.displayGeoLocation = qv::GeoPoint{35, 120};
                 qv::MapEngine engine(host, 3);
                 std::vector<std::uint8_t> marked; // the projection's, for the kept view
                 for (const qv::Instant t : {first, first + 3 * 3600, first + 6 * 3600}) {

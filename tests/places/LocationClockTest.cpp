@@ -28,12 +28,12 @@ TEST(LocationClock, SunriseAndSunsetOfAShippedPlace) {
     };
     for (const Case& c : cases) {
         const LocalDate day = instantForCivil(2026, c.month, c.day);
-        LocalDate rise = 0, set = 0;
-        ASSERT_TRUE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, newYork, day, rise,
-                                      nullptr, sunHorizonAltitude));
-        ASSERT_TRUE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, newYork, day, set,
-                                      nullptr, sunHorizonAltitude));
-        EXPECT_NEAR(newYork.gmtForLocalTime(rise), c.rise, 60) << c.month << "-" << c.day;
-        EXPECT_NEAR(newYork.gmtForLocalTime(set), c.set, 60) << c.month << "-" << c.day;
+        const auto rise = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, newYork, day,
+                                            sunHorizonAltitude);
+        const auto set = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, newYork, day,
+                                           sunHorizonAltitude);
+        ASSERT_TRUE(rise && set);
+        EXPECT_NEAR(newYork.gmtForLocalTime(rise->date), c.rise, 60) << c.month << "-" << c.day;
+        EXPECT_NEAR(newYork.gmtForLocalTime(set->date), c.set, 60) << c.month << "-" << c.day;
     }
 }

@@ -1,6 +1,10 @@
-#include "map/projections/Projections.h"
+#include "map/projections/ProjectionTable.h"
 
 namespace qv {
+
+namespace {
+constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::Azimuthal);
+}
 
 // Snyder's inverse of the azimuthal equidistant projection: one unit is 180 degrees of arc, so
 // the rim of the disc shows the antipode of the centre.
@@ -11,9 +15,9 @@ void projectAzimuthal(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t 
     const double sin0 = std::sin(phi0), cos0 = std::cos(phi0);
     const bool polar = std::fabs(std::fabs(phi0) - kHalfPi) <= 0.000001;
     for (std::uint32_t y = y0; y < y1; ++y) {
-        const double yn = f.rowOffset(y, 1);
+        const double yn = f.rowOffset(y, kInfo.halfRange);
         for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double xn = f.columnOffset(x, 1);
+            const double xn = f.columnOffset(x, kInfo.halfRange);
             const double rho = std::sqrt(xn * xn + yn * yn);
             if (!(rho <= 1)) continue;
             if (rho == 0) {

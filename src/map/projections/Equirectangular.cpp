@@ -1,6 +1,10 @@
-#include "map/projections/Projections.h"
+#include "map/projections/ProjectionTable.h"
 
 namespace qv {
+
+namespace {
+constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::Equirectangular);
+}
 
 PlanePoint equirectangularGeoToXY(GeoPoint p) {
     using namespace mapmath;
@@ -10,12 +14,14 @@ PlanePoint equirectangularGeoToXY(GeoPoint p) {
 // Columns beyond +-2 units show the map again, so a view wider than the world repeats it.
 void projectEquirectangular(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1,
                             MapBuffers& out) {
-    const double c = f.clampCentre(equirectangularGeoToXY({f.viewLat, 0}).y, 1, 1);
+    const double c = f.clampCentre(equirectangularGeoToXY({f.viewLat, 0}).y, kInfo.halfRange,
+                                   *kInfo.centreBound);
     for (std::uint32_t y = y0; y < y1; ++y) {
-        const double yn = c + f.rowOffset(y, 1);
-        if (!(std::fabs(yn) <= 1)) continue;
+        const double yn = c + f.rowOffset(y, kInfo.halfRange);
+        if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;
         for (std::uint32_t x = 0; x < f.width; ++x)
-            out.setPixelGeoPoint(x, y, 90 * yn, 90 * f.columnOffset(x, 1) + f.viewLon);
+            out.setPixelGeoPoint(x, y, 90 * yn,
+                                 90 * f.columnOffset(x, kInfo.halfRange) + f.viewLon);
     }
 }
 

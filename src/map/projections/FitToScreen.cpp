@@ -1,15 +1,20 @@
-#include "map/projections/Projections.h"
+#include "map/projections/ProjectionTable.h"
 
 namespace qv {
+
+namespace {
+constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::FitToScreen);
+}
 
 // The equirectangular map with its own horizontal scale: at 100 % the whole 360 degrees of
 // longitude span the width, whatever the image's proportions.
 void projectFitToScreen(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1,
                         MapBuffers& out) {
-    const double c = f.clampCentre(equirectangularGeoToXY({f.viewLat, 0}).y, 1, 1);
+    const double c = f.clampCentre(equirectangularGeoToXY({f.viewLat, 0}).y, kInfo.halfRange,
+                                   *kInfo.centreBound);
     for (std::uint32_t y = y0; y < y1; ++y) {
-        const double yn = c + f.rowOffset(y, 1);
-        if (!(std::fabs(yn) <= 1)) continue;
+        const double yn = c + f.rowOffset(y, kInfo.halfRange);
+        if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;
         for (std::uint32_t x = 0; x < f.width; ++x) {
             const double u = 2 * ((double(x) - f.cx) / f.cx) / f.z;
             out.setPixelGeoPoint(x, y, 90 * yn, 90 * (f.invert ? -u : u) + f.viewLon);

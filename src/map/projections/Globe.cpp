@@ -1,6 +1,10 @@
-#include "map/projections/Projections.h"
+#include "map/projections/ProjectionTable.h"
 
 namespace qv {
+
+namespace {
+constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::Globe);
+}
 
 // The orthographic view of the hemisphere facing the viewer; one unit is the earth's radius. The
 // sphere is turned to the view centre, so the picture needs no shift.
@@ -10,9 +14,9 @@ void projectGlobe(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1, 
     const double sinP = std::sin(phi0), cosP = std::cos(phi0);
     const double sinL = std::sin(lam0), cosL = std::cos(lam0);
     for (std::uint32_t y = y0; y < y1; ++y) {
-        const double yn = f.rowOffset(y, 1);
+        const double yn = f.rowOffset(y, kInfo.halfRange);
         for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double xn = f.columnOffset(x, 1);
+            const double xn = f.columnOffset(x, kInfo.halfRange);
             const double s = xn * xn + yn * yn;
             if (!(s <= 1)) continue;
             const double zz = std::sqrt(1 - s); // towards the viewer

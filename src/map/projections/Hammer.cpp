@@ -1,9 +1,9 @@
-#include "map/projections/Projections.h"
+#include "map/projections/ProjectionTable.h"
 
 namespace qv {
 
 namespace {
-constexpr double kHalfRange = 0.95;
+constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::Hammer);
 constexpr double kTwoRootTwoOverPi = 0.9003163161571062;
 constexpr double kSixteenOverPiSquared = 1.6211389382774046;
 constexpr double kEightOverPiSquared = 0.8105694691387023;
@@ -18,11 +18,12 @@ PlanePoint hammerGeoToXY(GeoPoint p) {
 
 void projectHammer(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1, MapBuffers& out) {
     using namespace mapmath;
-    const double c = f.clampCentre(hammerGeoToXY({f.viewLat, 0}).y, kHalfRange, kHalfRange);
+    const double c =
+        f.clampCentre(hammerGeoToXY({f.viewLat, 0}).y, kInfo.halfRange, *kInfo.centreBound);
     for (std::uint32_t y = y0; y < y1; ++y) {
-        const double yn = c + f.rowOffset(y, kHalfRange);
+        const double yn = c + f.rowOffset(y, kInfo.halfRange);
         for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double xn = f.columnOffset(x, kHalfRange);
+            const double xn = f.columnOffset(x, kInfo.halfRange);
             const double q = xn * xn / 4;
             const double root = kSixteenOverPiSquared - q - yn * yn;
             if (root < 0) continue;

@@ -1,9 +1,9 @@
-#include "map/projections/Projections.h"
+#include "map/projections/ProjectionTable.h"
 
 namespace qv {
 
 namespace {
-constexpr double kHalfRange = 1.5;
+constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::Mercator);
 }
 
 // The ordinate is measured downwards (south positive): minus the usual Mercator ordinate.
@@ -19,10 +19,10 @@ void projectMercator(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y
     using namespace mapmath;
     const double c = mercatorGeoToXY({offPole(f.viewLat), 0}).y;
     for (std::uint32_t y = y0; y < y1; ++y) {
-        const double yy = c - f.rowOffset(y, kHalfRange);
+        const double yy = c - f.rowOffset(y, kInfo.halfRange);
         const double lat = (kHalfPi - 2 * std::atan(std::exp(yy * kHalfPi))) * kRadToDeg;
         for (std::uint32_t x = 0; x < f.width; ++x)
-            out.setPixelGeoPoint(x, y, lat, 90 * f.columnOffset(x, kHalfRange) + f.viewLon);
+            out.setPixelGeoPoint(x, y, lat, 90 * f.columnOffset(x, kInfo.halfRange) + f.viewLon);
     }
 }
 

@@ -1,9 +1,9 @@
-#include "map/projections/Projections.h"
+#include "map/projections/ProjectionTable.h"
 
 namespace qv {
 
 namespace {
-constexpr double kHalfRange = 1.45;
+constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::Miller);
 }
 
 PlanePoint millerGeoToXY(GeoPoint p) {
@@ -14,13 +14,14 @@ PlanePoint millerGeoToXY(GeoPoint p) {
 
 void projectMiller(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1, MapBuffers& out) {
     using namespace mapmath;
-    const double c = f.clampCentre(millerGeoToXY({f.viewLat, 0}).y, kHalfRange, kHalfRange);
+    const double c =
+        f.clampCentre(millerGeoToXY({f.viewLat, 0}).y, kInfo.halfRange, *kInfo.centreBound);
     for (std::uint32_t y = y0; y < y1; ++y) {
-        const double yn = c + f.rowOffset(y, kHalfRange);
-        if (!(std::fabs(yn) <= kHalfRange)) continue;
+        const double yn = c + f.rowOffset(y, kInfo.halfRange);
+        if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;
         const double lat = 2.5 * (std::atan(std::exp(yn * kHalfPi / 1.25)) - kPi / 4) * kRadToDeg;
         for (std::uint32_t x = 0; x < f.width; ++x)
-            out.setPixelGeoPoint(x, y, lat, 90 * f.columnOffset(x, kHalfRange) + f.viewLon);
+            out.setPixelGeoPoint(x, y, lat, 90 * f.columnOffset(x, kInfo.halfRange) + f.viewLon);
     }
 }
 

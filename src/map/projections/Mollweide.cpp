@@ -1,6 +1,10 @@
-#include "map/projections/Projections.h"
+#include "map/projections/ProjectionTable.h"
 
 namespace qv {
+
+namespace {
+constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::Mollweide);
+}
 
 PlanePoint mollweideGeoToXY(GeoPoint p) {
     using namespace mapmath;
@@ -24,15 +28,16 @@ PlanePoint mollweideGeoToXY(GeoPoint p) {
 void projectMollweide(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1,
                       MapBuffers& out) {
     using namespace mapmath;
-    const double c = f.clampCentre(mollweideGeoToXY({f.viewLat, 0}).y, 1, 1);
+    const double c =
+        f.clampCentre(mollweideGeoToXY({f.viewLat, 0}).y, kInfo.halfRange, *kInfo.centreBound);
     for (std::uint32_t y = y0; y < y1; ++y) {
-        const double yn = c + f.rowOffset(y, 1);
-        if (!(std::fabs(yn) <= 1)) continue;
+        const double yn = c + f.rowOffset(y, kInfo.halfRange);
+        if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;
         const double theta = std::asin(yn);
         const double scale = std::cos(theta) * kNorm;
         const double lat = clampedAsin((2 * theta + std::sin(2 * theta)) / kPi) * kRadToDeg;
         for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double rel = f.columnOffset(x, 1) / scale;
+            const double rel = f.columnOffset(x, kInfo.halfRange) / scale;
             // The comparisons also turn away the 0/0 of the poles' single point.
             if (rel >= -kPi && rel <= kPi)
                 out.setPixelGeoPoint(x, y, lat, rel * kRadToDeg + f.viewLon);

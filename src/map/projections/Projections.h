@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/MapBuffers.h"
+#include "map/MapCodes.h"
 #include "map/ProjectionFrame.h"
 
 #include <cstdint>
@@ -49,7 +50,7 @@ void projectSinusoidal(const ProjectionFrame&, std::uint32_t, std::uint32_t, Map
 void projectAzimuthal(const ProjectionFrame&, std::uint32_t, std::uint32_t, MapBuffers&);
 void projectGlobe(const ProjectionFrame&, std::uint32_t, std::uint32_t, MapBuffers&);
 
-// The inverse projection of a `ProjectionKind` code; null for a code outside 1 to 12.
-RowProjection projectionForKind(int projectionKind);
+// The inverse projection of a code; null for a code that names no projection.
+RowProjection projectionForKind(ProjectionKind kind);
 
 } // namespace qv

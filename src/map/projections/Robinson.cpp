@@ -1,6 +1,10 @@
-#include "map/projections/Projections.h"
+#include "map/projections/ProjectionTable.h"
 
 namespace qv {
+
+namespace {
+constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::Robinson);
+}
 
 namespace {
 
@@ -83,14 +87,15 @@ PlanePoint robinsonGeoToXY(GeoPoint p) {
 void projectRobinson(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1,
                      MapBuffers& out) {
     using namespace mapmath;
-    const double c = f.clampCentre(robinsonGeoToXY({f.viewLat, 0}).y, 1, 1);
+    const double c =
+        f.clampCentre(robinsonGeoToXY({f.viewLat, 0}).y, kInfo.halfRange, *kInfo.centreBound);
     for (std::uint32_t y = y0; y < y1; ++y) {
-        const double yn = c + f.rowOffset(y, 1);
-        if (!(std::fabs(yn) <= 1)) continue;
+        const double yn = c + f.rowOffset(y, kInfo.halfRange);
+        if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;
         const RowLatitude row = latitudeForOrdinate(yn);
         const double length = kXScale * stirling(kX, row.last);
         for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double rel = f.columnOffset(x, 1) / kNorm / length * kRadToDeg;
+            const double rel = f.columnOffset(x, kInfo.halfRange) / kNorm / length * kRadToDeg;
             if (rel >= -180 && rel <= 180)
                 out.setPixelGeoPoint(x, y, row.latitude, rel + f.viewLon);
         }

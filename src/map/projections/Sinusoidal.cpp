@@ -1,6 +1,10 @@
-#include "map/projections/Projections.h"
+#include "map/projections/ProjectionTable.h"
 
 namespace qv {
+
+namespace {
+constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::Sinusoidal);
+}
 
 PlanePoint sinusoidalGeoToXY(GeoPoint p) {
     using namespace mapmath;
@@ -11,15 +15,16 @@ PlanePoint sinusoidalGeoToXY(GeoPoint p) {
 void projectSinusoidal(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1,
                        MapBuffers& out) {
     using namespace mapmath;
-    const double c = f.clampCentre(sinusoidalGeoToXY({f.viewLat, 0}).y, 1, 1);
+    const double c =
+        f.clampCentre(sinusoidalGeoToXY({f.viewLat, 0}).y, kInfo.halfRange, *kInfo.centreBound);
     for (std::uint32_t y = y0; y < y1; ++y) {
-        const double yn = c + f.rowOffset(y, 1);
+        const double yn = c + f.rowOffset(y, kInfo.halfRange);
         // Rows beyond the poles show nothing, the centre column included: their latitude would
         // lie outside the map.
-        if (!(std::fabs(yn) <= 1)) continue;
+        if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;
         const double scale = std::cos(yn * kHalfPi) * kNorm;
         for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double xn = f.columnOffset(x, 1);
+            const double xn = f.columnOffset(x, kInfo.halfRange);
             const double rel = xn / scale * kRadToDeg;
             const bool onMap =
                 (xn >= 0 && rel >= 0 && rel <= 180) || (xn <= 0 && rel >= -180 && rel <= 0);

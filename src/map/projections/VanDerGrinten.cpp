@@ -1,6 +1,10 @@
-#include "map/projections/Projections.h"
+#include "map/projections/ProjectionTable.h"
 
 namespace qv {
+
+namespace {
+constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::VanDerGrinten);
+}
 
 // Snyder's formulas for the Van der Grinten projection in normalised units: the world is a disc
 // of radius 2.
@@ -30,13 +34,14 @@ PlanePoint vanDerGrintenGeoToXY(GeoPoint p) {
 void projectVanDerGrinten(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1,
                           MapBuffers& out) {
     using namespace mapmath;
-    const double c = f.clampCentre(vanDerGrintenGeoToXY({offPole(f.viewLat), 0}).y, 1, 2);
+    const double c = f.clampCentre(vanDerGrintenGeoToXY({offPole(f.viewLat), 0}).y, kInfo.halfRange,
+                                   *kInfo.centreBound);
     for (std::uint32_t y = y0; y < y1; ++y) {
-        const double yn = c + f.rowOffset(y, 1);
+        const double yn = c + f.rowOffset(y, kInfo.halfRange);
         const double yy = yn / 2, y2 = yy * yy;
         const double s = yn >= 0 ? kPi : -kPi;
         for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double xx = f.columnOffset(x, 1) / 2, x2 = xx * xx, r2 = x2 + y2;
+            const double xx = f.columnOffset(x, kInfo.halfRange) / 2, x2 = xx * xx, r2 = x2 + y2;
             double lat = 0;
             if (xx != 0 || yy != 0) {
                 const double c1 = -std::fabs(yy) * (1 + r2);
