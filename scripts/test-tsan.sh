@@ -9,6 +9,7 @@ tests=(test_map_cache test_map_controller test_map_pane test_places test_app tes
 cmake -S . -B build-tsan -G Ninja -DQUORVANE_TSAN=ON -DQUORVANE_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build build-tsan --parallel "$(nproc)" --target "${tests[@]}"
-only="^($(IFS='|' && echo "${tests[*]}"))\$"
+# ctest names each case "<program>.<Suite>.<Case>".
+only="^($(IFS='|' && echo "${tests[*]}"))\\."
 TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
   ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 1200 -R "$only"
