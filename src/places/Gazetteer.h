@@ -86,7 +86,6 @@ class Gazetteer : public QObject {
     QString localZoneStringForGMT(Instant gmt, const GeoLocation& location) const;
     QString daylightRuleForZone(const GeoZone& zone, const QString& ruleKey, LocalDate date) const;
     LocalDate parseDaylightRule(const QString& rule, LocalDate date) const;
-    void stringForDaylightRule(const QString&) const {}
     static QString stringForOffset(const GeoZone& zone);
 
     // The parsed rules of a place's zone (GMT without daylight time when the zone is unknown).
