@@ -45,8 +45,11 @@ class GazetteerEditSheet : public QDialog {
     void okButtonAction();
     void cancelButtonAction();
 
+    void done(int result) override;
+
   private:
-    void sheetDidEnd(int returnCode);
+    // Run when the sheet is accepted: adds the new place or changes the edited one.
+    void saveFields();
     void addLocation();
     void editLocation(const LocationRef& location);
     // The fields into a place. Without a chosen zone the place keeps the zone it has.
