@@ -40,7 +40,7 @@ class AppDelegate : public QObject {
     StripInterface* strip() const { return strip_; }
 
     // Puts the update item into the application menu; the menus are ours from here on.
-    void awakeFromNib();
+    void setUp();
     // Brings the View menu's titles, checks and enabling up to date, item by item.
     void menuNeedsUpdate(QMenu* menu);
     bool updateMenuItem(QMenu* menu, QAction* item);
@@ -52,7 +52,7 @@ class AppDelegate : public QObject {
     void showUpdateWindow();
 
     // Prepares the panes, then shows the strip and the palette as the settings say.
-    void applicationDidFinishLaunching();
+    void start();
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
     // The quit sequence, at most once per run (the end of the session and the quit itself both
     // ask for it).

@@ -84,13 +84,13 @@ MainInterface::MainInterface() {
     paletteWindow->resize(paletteWindow->size().expandedTo(paletteWindow->sizeHint()));
     centreWindow(paletteWindow);
 
-    // Loading has finished.
-    delegate_->awakeFromNib();
-    strip_->awakeFromNib();
-    almanacPane_->awakeFromNib();
-    locationsPane_->awakeFromNib();
-    palette_->awakeFromNib();
-    cacheController_->awakeFromNib();
+    // Every object is made and wired: each one's set-up step, in this order.
+    delegate_->setUp();
+    strip_->setUp();
+    almanacPane_->setUp();
+    locationsPane_->setUp();
+    palette_->setUp();
+    cacheController_->initCache();
 }
 
 MainInterface::~MainInterface() = default;

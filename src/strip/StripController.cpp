@@ -91,9 +91,9 @@ void StripController::buildMenus() {
     connect(countMenu_.get(), &QMenu::aboutToShow, this, [this] { updateMenu(countMenu_.get()); });
 }
 
-void StripController::awakeFromNib() {
-    if (awake_) return;
-    awake_ = true;
+void StripController::setUp() {
+    if (setUp_) return;
+    setUp_ = true;
     if (!usableWidth(defaults().integerForKey(kStripClockWidthKey))) {
         qCWarning(lcStrip) << "unusable clock width" << defaults().objectForKey(kStripClockWidthKey)
                            << "; using" << kStripClockWidthFirstValue;

@@ -33,7 +33,7 @@ class StripController : public QObject {
 
     // Called once after every main object exists: builds the clocks from the user defaults,
     // applies the settings, starts listening and the timer.
-    void awakeFromNib();
+    void setUp();
     QWidget* window() const;
     StripWindow* stripWindow() const { return window_.get(); }
     // Stores the clocks, their colours and the width, and writes the user defaults now.
@@ -90,7 +90,7 @@ class StripController : public QObject {
     std::vector<std::unique_ptr<DigitalClockViewController>> clockControllers_;
     QTimer heartbeat_;
     bool isDragging_ = false;
-    bool awake_ = false;
+    bool setUp_ = false;
 };
 
 } // namespace qv

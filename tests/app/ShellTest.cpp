@@ -26,7 +26,7 @@ TEST(Shell, UpdateItemJoinsTheApplicationMenuBelowItsFirstItem) {
             t << a->text();
         return t;
     }();
-    f.delegate->awakeFromNib();
+    f.delegate->setUp();
     const QList<QAction*> items = f.menus.app->actions();
     ASSERT_EQ(items.size(), before.size() + 1);
     EXPECT_EQ(items.at(0)->text(), before.at(0));
@@ -70,7 +70,7 @@ TEST(Shell, ViewMenuFollowsTheWindowsAndTheShownPane) {
 
 TEST(Shell, ViewMenuItemsChooseAndStepPanesAndToggleWindows) {
     ShellFixture f;
-    f.palette->awakeFromNib();
+    f.palette->setUp();
     f.viewItem(5)->trigger();
     EXPECT_EQ(f.palette->selectedItemTag(), 5);
     EXPECT_EQ(UserDefaults::standard().integerForKey("PaletteSelectedTab"), 5);
@@ -109,10 +109,10 @@ TEST(Shell, LaunchPreparesThePanesThenShowsTheWindowsTheSettingsName) {
         ShellFixture f;
         UserDefaults::standard().setBool("OpenClockStrip", c.strip);
         UserDefaults::standard().setBool("OpenQUorvane", c.palette);
-        f.delegate->awakeFromNib();
-        f.palette->awakeFromNib();
+        f.delegate->setUp();
+        f.palette->setUp();
         f.log.clear();
-        f.delegate->applicationDidFinishLaunching();
+        f.delegate->start();
         EXPECT_EQ(f.log, (QStringList{"prepare Almanac", "prepare Map", "prepare Schedules",
                                       "prepare Alarms", "prepare Distance", "prepare Weather",
                                       "prepare Locations"}));

@@ -34,7 +34,7 @@ struct StripControllerTest : ::testing::Test {
 
     StripController& start() {
         strip = std::make_unique<StripController>(*places.gazetteer);
-        strip->awakeFromNib();
+        strip->setUp();
         return *strip;
     }
     // Quits and starts again from the settings on disk.
