@@ -58,9 +58,10 @@ void AppDelegate::loadDefaults() {
     }
 }
 
-void AppDelegate::setViewMenu(QMenu* menu) {
+void AppDelegate::setViewMenu(QMenu* menu, const ViewMenuItems& items) {
     if (viewMenu_) disconnect(viewMenu_, nullptr, this, nullptr);
     viewMenu_ = menu;
+    viewItems_ = items;
     if (menu) connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuNeedsUpdate(menu); });
 }
 
@@ -84,15 +85,15 @@ bool AppDelegate::updateMenuItem(QMenu* menu, QAction* item) {
     if (!menu || menu != viewMenu_ || !item) return true;
     const QWidget* stripWindow = strip_ ? strip_->window() : nullptr;
     const QWidget* paletteWindow = palette_ ? palette_->window() : nullptr;
-    const int tag = menuItemTag(item);
-    if (tag == ToggleClockStripTag)
+    if (item == viewItems_.toggleClockStrip)
         item->setText(localizedString(isShown(stripWindow) ? "HideClockStrip" : "ShowClockStrip"));
-    if (tag == TogglePaletteTag)
+    if (item == viewItems_.togglePalette)
         item->setText(localizedString(isShown(paletteWindow) ? "HidePalette" : "ShowPalette"));
     const int selected = palette_ ? palette_->selectedItemTag() : NoPaneTag;
     for (QAction* each : viewMenu_->actions())
         if (!each->isSeparator()) each->setChecked(menuItemTag(each) == selected);
-    if (isPaneTag(tag) || tag == PreviousPaneTag || tag == NextPaneTag)
+    if (isPaneTag(menuItemTag(item)) || item == viewItems_.previousPane ||
+        item == viewItems_.nextPane)
         item->setEnabled(isShown(paletteWindow));
     return true;
 }

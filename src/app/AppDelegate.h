@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MainMenus.h"
 #include "app/WindowMenu.h"
 #include "palette/PaletteController.h"
 
@@ -29,7 +30,7 @@ class AppDelegate : public QObject {
     void setPalette(PaletteController* palette) { palette_ = palette; }
     void setStrip(StripInterface* strip) { strip_ = strip; }
     void setAppMenu(QMenu* menu) { appMenu_ = menu; }
-    void setViewMenu(QMenu* menu);
+    void setViewMenu(QMenu* menu, const ViewMenuItems& items);
     void setWindowMenu(WindowMenu* menu) { windowMenu_ = menu; }
     // The last step of the quit order; the shared gazetteer writing its place files unless a
     // test puts something else in.
@@ -74,6 +75,7 @@ class AppDelegate : public QObject {
     StripInterface* strip_ = nullptr;
     QPointer<QMenu> appMenu_;
     QPointer<QMenu> viewMenu_;
+    ViewMenuItems viewItems_;
     QPointer<WindowMenu> windowMenu_;
     std::function<void()> writeLocations_;
     bool terminated_ = false;

@@ -62,7 +62,7 @@ MainInterface::MainInterface() {
     delegate_->setPalette(palette_.get());
     delegate_->setStrip(strip_.get());
     delegate_->setAppMenu(menus_.app.get());
-    delegate_->setViewMenu(menus_.view.get());
+    delegate_->setViewMenu(menus_.view.get(), menus_.viewItems);
     delegate_->setWindowMenu(windowMenu_.get());
     mapPane_->setCacheController(cacheController_.get());
     const QList<QMenu*> shared = {menus_.app.get(), menus_.view.get(), menus_.window.get()};

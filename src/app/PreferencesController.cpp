@@ -66,7 +66,6 @@ void PreferencesController::build() {
     for (const auto& i : items) {
         auto* item = new QAction(i.id, group);
         item->setObjectName(i.id);
-        item->setData(i.tag);
         item->setCheckable(true);
         toolbar_->addAction(item);
         const int tag = i.tag;

@@ -2,7 +2,6 @@
 
 #include "app/AboutController.h"
 #include "app/MenuKeys.h"
-#include "app/MenuTags.h"
 #include "app/PreferencesController.h"
 #include "app/StringsTable.h"
 #include "app/WindowOrdering.h"
@@ -58,7 +57,8 @@ TEST(WindowStates, AMinimisedWindowIsHiddenForTheMenusAndComesBackWhenShown) {
         ShellFixture f;
         f.delegate->start(); // both shown; the strip is listed
         QWidget* window = c.window == Strip ? f.strip->window() : f.palette->window();
-        QAction* toggle = f.viewItem(c.window == Strip ? ToggleClockStripTag : TogglePaletteTag);
+        QAction* toggle = c.window == Strip ? f.menus.viewItems.toggleClockStrip
+                                            : f.menus.viewItems.togglePalette;
         const char* hide = c.window == Strip ? "HideClockStrip" : "HidePalette";
         const char* show = c.window == Strip ? "ShowClockStrip" : "ShowPalette";
 
