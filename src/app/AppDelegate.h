@@ -52,7 +52,8 @@ class AppDelegate : public QObject {
     void showPreferencesWindow();
     void showUpdateWindow();
 
-    // Prepares the panes, then shows the strip and the palette as the settings say.
+    // The last step of the launch, once every object is set up: prepares the panes, then shows
+    // the strip and the palette as the settings say.
     void start();
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
     // The quit sequence, at most once per run (the end of the session and the quit itself both

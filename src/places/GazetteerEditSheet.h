@@ -45,6 +45,7 @@ class GazetteerEditSheet : public QDialog {
     void okButtonAction();
     void cancelButtonAction();
 
+    // Ends the sheet the first time only: a later accept or reject does nothing.
     void done(int result) override;
 
   private:
