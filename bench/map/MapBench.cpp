@@ -117,7 +117,7 @@ class World {
   private:
     World() : strips_(stripFolder(scratch_)), background_(starfield()) {
         controller_ = std::make_unique<qv::CacheController>(scratch_.path() + "/Quorvane", strips_);
-        controller_->awakeFromNib();
+        controller_->initCache();
         while (!controller_->isCachePrepared())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
@@ -225,7 +225,7 @@ void BM_CacheBuild(benchmark::State& state) {
         state.ResumeTiming();
         {
             qv::CacheController controller(scratch->path() + "/Quorvane", strips);
-            controller.awakeFromNib();
+            controller.initCache();
             while (!controller.isCachePrepared())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
@@ -242,7 +242,7 @@ void BM_CacheCheckComplete(benchmark::State& state) {
     const QString folder = scratch.path() + "/Quorvane";
     const auto launch = [&] {
         qv::CacheController controller(folder, World::instance().strips());
-        controller.awakeFromNib();
+        controller.initCache();
         while (!controller.isCachePrepared())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     };

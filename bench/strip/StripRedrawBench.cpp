@@ -22,7 +22,7 @@ struct TenClocks {
              {"StripWindowUse24HourClock", "StripWindowShowSeconds", "StripWindowShowWeekday",
               "StripWindowShowZone", "StripWindowShowRegion", "StripWindowShowCountry"})
             qv::UserDefaults::standard().setBool(key, true);
-        strip.awakeFromNib();
+        strip.setUp();
         strip.setNumberOfClocks(10);
         const char* keys[] = {"6104", "4515", "2933", "77"};
         for (int i = 0; i < 10; ++i)
@@ -78,7 +78,7 @@ void BM_ThreeClockIdleHeartbeat(benchmark::State& state) {
     for (const char* key : timeOptions)
         qv::UserDefaults::standard().setBool(key, false);
     qv::StripController strip(*clocks().places.gazetteer);
-    strip.awakeFromNib();
+    strip.setUp();
     strip.heartbeat().disconnect(); // the benchmark ticks by hand
     strip.window()->show();
     QCoreApplication::processEvents();

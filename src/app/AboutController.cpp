@@ -21,9 +21,8 @@ QString AboutController::versionString() {
     return qv::versionString();
 }
 
-AboutController& AboutController::initWithObject(QObject* appDelegate) {
+AboutController& AboutController::showWindow() {
     if (!initialised_) {
-        appDelegate_ = appDelegate;
         window_ = new QWidget(nullptr, Qt::Dialog);
         window_->setObjectName("About");
         closeWithStandardKeys(window_);
@@ -56,7 +55,7 @@ AboutController& AboutController::initWithObject(QObject* appDelegate) {
     initWindowLayout();
     window_->adjustSize();
     centreWindow(window_);
-    makeKeyAndOrderFront(window_);
+    showInFront(window_);
     return *this;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 class QLabel;
 class QWidget;
@@ -15,8 +14,8 @@ class AboutController : public QObject {
   public:
     static AboutController& aboutController();
 
-    // Shows the window; the first call builds it and keeps the object given.
-    AboutController& initWithObject(QObject* appDelegate);
+    // Shows the window, centred; the first call builds it.
+    AboutController& showWindow();
     // Reads the message text again from the strings table.
     void initWindowLayout();
     static QString versionString();
@@ -28,7 +27,6 @@ class AboutController : public QObject {
     AboutController() = default;
 
     bool initialised_ = false;
-    QPointer<QObject> appDelegate_;
     QWidget* window_ = nullptr; // lives until quit, like the controller
     QLabel* messageField_ = nullptr;
 };

@@ -58,13 +58,14 @@ void AppDelegate::loadDefaults() {
     }
 }
 
-void AppDelegate::setViewMenu(QMenu* menu) {
+void AppDelegate::setViewMenu(QMenu* menu, const ViewMenuItems& items) {
     if (viewMenu_) disconnect(viewMenu_, nullptr, this, nullptr);
     viewMenu_ = menu;
+    viewItems_ = items;
     if (menu) connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuNeedsUpdate(menu); });
 }
 
-void AppDelegate::awakeFromNib() {
+void AppDelegate::setUp() {
     QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
     if (!appMenu_) return;
     auto* item = new QAction(localizedString("CheckForUpdatesMenuTitle"), appMenu_);
@@ -84,15 +85,15 @@ bool AppDelegate::updateMenuItem(QMenu* menu, QAction* item) {
     if (!menu || menu != viewMenu_ || !item) return true;
     const QWidget* stripWindow = strip_ ? strip_->window() : nullptr;
     const QWidget* paletteWindow = palette_ ? palette_->window() : nullptr;
-    const int tag = menuItemTag(item);
-    if (tag == ToggleClockStripTag)
+    if (item == viewItems_.toggleClockStrip)
         item->setText(localizedString(isShown(stripWindow) ? "HideClockStrip" : "ShowClockStrip"));
-    if (tag == TogglePaletteTag)
+    if (item == viewItems_.togglePalette)
         item->setText(localizedString(isShown(paletteWindow) ? "HidePalette" : "ShowPalette"));
     const int selected = palette_ ? palette_->selectedItemTag() : NoPaneTag;
     for (QAction* each : viewMenu_->actions())
         if (!each->isSeparator()) each->setChecked(menuItemTag(each) == selected);
-    if (isPaneTag(tag) || tag == PreviousPaneTag || tag == NextPaneTag)
+    if (isPaneTag(menuItemTag(item)) || item == viewItems_.previousPane ||
+        item == viewItems_.nextPane)
         item->setEnabled(isShown(paletteWindow));
     return true;
 }
@@ -100,7 +101,7 @@ bool AppDelegate::updateMenuItem(QMenu* menu, QAction* item) {
 void AppDelegate::orderStripFront() {
     QWidget* window = strip_ ? strip_->window() : nullptr;
     if (!window) return;
-    makeKeyAndOrderFront(window);
+    showInFront(window);
     if (windowMenu_) windowMenu_->addWindowsItem(window, kClockStripWindowTitle);
 }
 
@@ -117,26 +118,26 @@ void AppDelegate::toggleQuorvaneWindow() {
     if (isShown(window))
         window->hide();
     else
-        makeKeyAndOrderFront(window);
+        showInFront(window);
 }
 
 void AppDelegate::showAboutWindow() {
-    AboutController::aboutController().initWithObject(this);
+    AboutController::aboutController().showWindow();
 }
 
 void AppDelegate::showPreferencesWindow() {
-    PreferencesController::preferencesController().initWithObject(this);
+    PreferencesController::preferencesController().showWindow();
 }
 
 void AppDelegate::showUpdateWindow() {
     UpdateChecker::sharedUpdater().checkForUpdates();
 }
 
-void AppDelegate::applicationDidFinishLaunching() {
+void AppDelegate::start() {
     if (palette_) palette_->prepareAllPanes();
     const UserDefaults& d = UserDefaults::standard();
     if (d.boolForKey(kOpenClockStrip)) orderStripFront();
-    if (d.boolForKey(kOpenPalette)) makeKeyAndOrderFront(palette_ ? palette_->window() : nullptr);
+    if (d.boolForKey(kOpenPalette)) showInFront(palette_ ? palette_->window() : nullptr);
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -150,9 +151,9 @@ void AppDelegate::raiseWindows() {
     QWidget* paletteWindow = palette_ ? palette_->window() : nullptr;
     qCInfo(lcApp) << "started again: bringing the windows forward";
     // A minimised window comes back too.
-    if (isOpen(stripWindow)) makeKeyAndOrderFront(stripWindow);
+    if (isOpen(stripWindow)) showInFront(stripWindow);
     // With both hidden the palette comes back, where the menus are.
-    if (isOpen(paletteWindow) || !isOpen(stripWindow)) makeKeyAndOrderFront(paletteWindow);
+    if (isOpen(paletteWindow) || !isOpen(stripWindow)) showInFront(paletteWindow);
 }
 
 void AppDelegate::saveDefaults() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MainMenus.h"
 #include "app/WindowMenu.h"
 #include "palette/PaletteController.h"
 
@@ -29,7 +30,7 @@ class AppDelegate : public QObject {
     void setPalette(PaletteController* palette) { palette_ = palette; }
     void setStrip(StripInterface* strip) { strip_ = strip; }
     void setAppMenu(QMenu* menu) { appMenu_ = menu; }
-    void setViewMenu(QMenu* menu);
+    void setViewMenu(QMenu* menu, const ViewMenuItems& items);
     void setWindowMenu(WindowMenu* menu) { windowMenu_ = menu; }
     // The last step of the quit order; the shared gazetteer writing its place files unless a
     // test puts something else in.
@@ -40,7 +41,7 @@ class AppDelegate : public QObject {
     StripInterface* strip() const { return strip_; }
 
     // Puts the update item into the application menu; the menus are ours from here on.
-    void awakeFromNib();
+    void setUp();
     // Brings the View menu's titles, checks and enabling up to date, item by item.
     void menuNeedsUpdate(QMenu* menu);
     bool updateMenuItem(QMenu* menu, QAction* item);
@@ -51,8 +52,9 @@ class AppDelegate : public QObject {
     void showPreferencesWindow();
     void showUpdateWindow();
 
-    // Prepares the panes, then shows the strip and the palette as the settings say.
-    void applicationDidFinishLaunching();
+    // The last step of the launch, once every object is set up: prepares the panes, then shows
+    // the strip and the palette as the settings say.
+    void start();
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
     // The quit sequence, at most once per run (the end of the session and the quit itself both
     // ask for it).
@@ -74,6 +76,7 @@ class AppDelegate : public QObject {
     StripInterface* strip_ = nullptr;
     QPointer<QMenu> appMenu_;
     QPointer<QMenu> viewMenu_;
+    ViewMenuItems viewItems_;
     QPointer<WindowMenu> windowMenu_;
     std::function<void()> writeLocations_;
     bool terminated_ = false;

@@ -62,7 +62,7 @@ MainInterface::MainInterface() {
     delegate_->setPalette(palette_.get());
     delegate_->setStrip(strip_.get());
     delegate_->setAppMenu(menus_.app.get());
-    delegate_->setViewMenu(menus_.view.get());
+    delegate_->setViewMenu(menus_.view.get(), menus_.viewItems);
     delegate_->setWindowMenu(windowMenu_.get());
     mapPane_->setCacheController(cacheController_.get());
     const QList<QMenu*> shared = {menus_.app.get(), menus_.view.get(), menus_.window.get()};
@@ -84,13 +84,13 @@ MainInterface::MainInterface() {
     paletteWindow->resize(paletteWindow->size().expandedTo(paletteWindow->sizeHint()));
     centreWindow(paletteWindow);
 
-    // Loading has finished.
-    delegate_->awakeFromNib();
-    strip_->awakeFromNib();
-    almanacPane_->awakeFromNib();
-    locationsPane_->awakeFromNib();
-    palette_->awakeFromNib();
-    cacheController_->awakeFromNib();
+    // Every object is made and wired: each one's set-up step, in this order.
+    delegate_->setUp();
+    strip_->setUp();
+    almanacPane_->setUp();
+    locationsPane_->setUp();
+    palette_->setUp();
+    cacheController_->initCache();
 }
 
 MainInterface::~MainInterface() = default;

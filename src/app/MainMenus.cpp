@@ -14,9 +14,8 @@ namespace qv {
 
 namespace {
 template <typename Slot>
-QAction* addItem(QMenu* menu, const QString& title, int tag, QObject* receiver, Slot slot) {
+QAction* addItem(QMenu* menu, const QString& title, QObject* receiver, Slot slot) {
     QAction* item = menu->addAction(title);
-    setMenuItemTag(item, tag);
     QObject::connect(item, &QAction::triggered, receiver, slot);
     return item;
 }
@@ -36,36 +35,37 @@ MainMenus buildMainMenus(AppDelegate& delegate, PaletteController& palette) {
 
     m.app = std::make_unique<QMenu>("&Quorvane");
     m.app->setObjectName("ApplicationMenu");
-    addItem(m.app.get(), "&About Quorvane", 0, d, [d] { d->showAboutWindow(); });
+    addItem(m.app.get(), "&About Quorvane", d, [d] { d->showAboutWindow(); });
     m.app->addSeparator();
-    addItem(m.app.get(), "&Preferences…", 0, d, [d] {
+    addItem(m.app.get(), "&Preferences…", d, [d] {
         d->showPreferencesWindow();
     })->setShortcut(QKeySequence("Ctrl+,"));
     m.app->addSeparator();
-    addItem(m.app.get(), "&Quit Quorvane", 0, d, [] {
+    addItem(m.app.get(), "&Quit Quorvane", d, [] {
         quitApplication();
     })->setShortcut(QKeySequence("Ctrl+Q")); // the platform's Quit key is not Ctrl+Q everywhere
 
     m.view = std::make_unique<QMenu>("&View");
     m.view->setObjectName("ViewMenu");
     QMenu* view = m.view.get();
-    addItem(view, localizedString("HideClockStrip"), ToggleClockStripTag, d,
-            [d] { d->toggleClockStripWindow(); });
-    addItem(view, localizedString("HidePalette"), TogglePaletteTag, d,
-            [d] { d->toggleQuorvaneWindow(); });
+    m.viewItems.toggleClockStrip =
+        addItem(view, localizedString("HideClockStrip"), d, [d] { d->toggleClockStripWindow(); });
+    m.viewItems.togglePalette =
+        addItem(view, localizedString("HidePalette"), d, [d] { d->toggleQuorvaneWindow(); });
     view->addSeparator();
     // One pane shows at a time: the seven items are radio items of one group.
     auto* panes = new QActionGroup(view);
     panes->setExclusive(true);
     for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
         QAction* item =
-            addItem(view, paneMenuTitle(tag), tag, p, [p, tag] { p->toolbarButtonAction(tag); });
+            addItem(view, paneMenuTitle(tag), p, [p, tag] { p->toolbarButtonAction(tag); });
+        setMenuItemTag(item, tag);
         item->setCheckable(true);
         panes->addAction(item);
     }
     view->addSeparator();
-    addItem(view, "&Previous Pane", PreviousPaneTag, p, [p] { p->moveLeft(); });
-    addItem(view, "&Next Pane", NextPaneTag, p, [p] { p->moveRight(); });
+    m.viewItems.previousPane = addItem(view, "&Previous Pane", p, [p] { p->moveLeft(); });
+    m.viewItems.nextPane = addItem(view, "&Next Pane", p, [p] { p->moveRight(); });
 
     m.window = std::make_unique<QMenu>("&Window");
     m.window->setObjectName("WindowMenu");

@@ -25,9 +25,8 @@ PreferencesController& PreferencesController::preferencesController() {
     return *instance;
 }
 
-PreferencesController& PreferencesController::initWithObject(QObject* appDelegate) {
+PreferencesController& PreferencesController::showWindow() {
     if (!initialised_) {
-        appDelegate_ = appDelegate;
         build();
         window_->hide();
         for (QAction* item : toolbar_->actions())
@@ -43,7 +42,7 @@ PreferencesController& PreferencesController::initWithObject(QObject* appDelegat
     if (auto* field = updatesView_->findChild<QLineEdit*>(kUpdateCheckURLKey))
         field->setText(UserDefaults::standard().stringForKey(kUpdateCheckURLKey));
     centreWindow(window_);
-    makeKeyAndOrderFront(window_);
+    showInFront(window_);
     return *this;
 }
 
@@ -67,7 +66,6 @@ void PreferencesController::build() {
     for (const auto& i : items) {
         auto* item = new QAction(i.id, group);
         item->setObjectName(i.id);
-        item->setData(i.tag);
         item->setCheckable(true);
         toolbar_->addAction(item);
         const int tag = i.tag;

@@ -20,7 +20,7 @@ class PreferencesController : public QObject {
     static PreferencesController& preferencesController();
 
     // Shows the window, centred; the first call builds it on the General pane.
-    PreferencesController& initWithObject(QObject* appDelegate);
+    PreferencesController& showWindow();
 
     void toolbarButtonAction(int tag);
     // Shows the pane of a tag (none for other tags), growing or shrinking the window by the
@@ -49,7 +49,6 @@ class PreferencesController : public QObject {
     void willClosePreferences();
 
     bool initialised_ = false;
-    QPointer<QObject> appDelegate_;
     // Built once and kept until quit, like the controller.
     QMainWindow* window_ = nullptr;
     QToolBar* toolbar_ = nullptr;

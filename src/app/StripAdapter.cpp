@@ -12,8 +12,8 @@ void StripAdapter::saveClocks() {
     strip_.saveClocks();
 }
 
-void StripAdapter::awakeFromNib() {
-    strip_.awakeFromNib();
+void StripAdapter::setUp() {
+    strip_.setUp();
 }
 
 void StripAdapter::setSharedMenus(const QList<QMenu*>& menus) {

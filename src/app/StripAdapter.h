@@ -13,7 +13,7 @@ class StripAdapter : public StripInterface {
 
     QWidget* window() const override;
     void saveClocks() override;
-    void awakeFromNib() override;
+    void setUp() override;
     void setSharedMenus(const QList<QMenu*>& menus) override;
 
   private:

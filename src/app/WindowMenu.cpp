@@ -30,7 +30,7 @@ void WindowMenu::addWindowsItem(QWidget* window, const QString& title) {
     item->setProperty(kWindowProperty, QVariant::fromValue<QObject*>(window));
     QPointer<QWidget> target(window);
     connect(item, &QAction::triggered, this, [target] {
-        if (target) makeKeyAndOrderFront(target);
+        if (target) showInFront(target);
     });
     connect(window, &QObject::destroyed, item, &QObject::deleteLater);
 }

@@ -79,7 +79,7 @@ void centreWindow(QWidget* window) {
     }
 }
 
-void makeKeyAndOrderFront(QWidget* window) {
+void showInFront(QWidget* window) {
     if (!window) return;
     if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();

@@ -10,7 +10,7 @@ void centreWindow(QWidget* window);
 
 // Shows the window, in front of the others, and makes it the active window; a minimised window
 // comes back first.
-void makeKeyAndOrderFront(QWidget* window);
+void showInFront(QWidget* window);
 
 // On screen: shown and not minimised (a window that asked to be minimised and is still shown,
 // for want of a window manager, counts as shown).

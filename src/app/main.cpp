@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, delegate,
                      [delegate](QSessionManager&) { delegate->saveForSession(); });
 #endif
-    delegate->applicationDidFinishLaunching();
+    delegate->start();
     return app.exec();
 }

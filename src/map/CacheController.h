@@ -38,7 +38,6 @@ class CacheController : public QObject {
     // Stops a build that still runs (its file stays incomplete) and waits for its threads.
     ~CacheController() override;
 
-    void awakeFromNib() { initCache(); }
     // Starts the check and build; only the first call does anything.
     void initCache();
 

@@ -75,8 +75,9 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer) : AlmanacPane(gazetteer, UserDefa
 AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
     : gazetteer_(gazetteer), defaults_(defaults), view_(new QWidget),
       locationPicker_(new LocationPicker(gazetteer, view_)), datePicker_(new QDateEdit(view_)),
-      timeSlider_(new QSlider(Qt::Horizontal, view_)), daylightGraph_(new DaylightView(view_)),
-      moonView_(new MoonView(view_)), monthModel_(new QStandardItemModel(0, 7, this)),
+      timeSlider_(new QSlider(Qt::Horizontal, view_)),
+      daylightGraph_(new DaylightView(gazetteer_, view_)),
+      moonView_(new MoonView(gazetteer_, view_)), monthModel_(new QStandardItemModel(0, 7, this)),
       monthTable_(new QTableView(view_)) {
     view_->setObjectName(QStringLiteral("Almanac"));
     locationPicker_->setObjectName(QStringLiteral("locationPicker"));
@@ -216,9 +217,7 @@ LocationRef AlmanacPane::place() const {
     return locationPicker_->location();
 }
 
-void AlmanacPane::awakeFromNib() {
-    daylightGraph_->awakeFromNib(gazetteer_);
-    moonView_->awakeFromNib(gazetteer_);
+void AlmanacPane::setUp() {
     if (!locationPicker_->location())
         locationPicker_->setLocation(GeoLocation::create(&gazetteer_));
 }

@@ -52,8 +52,8 @@ class AlmanacPane : public QObject, public PalettePane, public LocationPickerDel
     // The pane's view; the palette takes it over when the view is put in its box.
     QWidget* view() const { return view_; }
 
-    // The default place in the picker and both views.
-    void awakeFromNib();
+    // The default place in the picker when it has none.
+    void setUp();
 
     void preparePane() override;
     void disposePane() override;

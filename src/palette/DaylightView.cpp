@@ -11,17 +11,10 @@
 
 namespace qv {
 
-DaylightView::DaylightView(QWidget* parent) : QWidget(parent) {
+DaylightView::DaylightView(Gazetteer& gazetteer, QWidget* parent)
+    : QWidget(parent), location_(GeoLocation::create(&gazetteer)) {
     setObjectName(QStringLiteral("daylightView"));
     setMinimumHeight(8);
-}
-
-void DaylightView::awakeFromNib() {
-    awakeFromNib(Gazetteer::sharedGazetteer());
-}
-
-void DaylightView::awakeFromNib(Gazetteer& gazetteer) {
-    location_ = GeoLocation::create(&gazetteer);
 }
 
 void DaylightView::setDate(std::optional<LocalDate> date) {

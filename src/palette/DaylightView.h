@@ -20,11 +20,8 @@ class Gazetteer;
 class DaylightView : public QWidget {
     Q_OBJECT
   public:
-    explicit DaylightView(QWidget* parent = nullptr);
-
-    // The default place of the gazetteer ("Default Location, 0°N 0°E"); no date.
-    void awakeFromNib();
-    void awakeFromNib(Gazetteer& gazetteer);
+    // Starts on the default place of the gazetteer ("Default Location, 0°N 0°E"), with no date.
+    explicit DaylightView(Gazetteer& gazetteer, QWidget* parent = nullptr);
 
     // The local date whose day and time of day are shown; none for the current time.
     std::optional<LocalDate> date() const { return date_; }

@@ -37,7 +37,7 @@ QLineEdit* shownField(const char* name, QWidget* parent) {
 LocationsPane::LocationsPane(Gazetteer& gazetteer, TextLookup texts)
     : gazetteer_(gazetteer), texts_(std::move(texts)), view_(new QWidget),
       searchField_(new QLineEdit(view_)), table_(new QTableView(view_)),
-      items_(new PlaceSearchModel(this)), daylightView_(new DaylightView(view_)),
+      items_(new PlaceSearchModel(this)), daylightView_(new DaylightView(gazetteer_, view_)),
       localTimeField_(shownField("localTimeField", view_)),
       latitudeField_(shownField("latitudeField", view_)),
       longitudeField_(shownField("longitudeField", view_)),
@@ -103,8 +103,7 @@ LocationsPane::~LocationsPane() {
     if (view_ && !view_->parent()) delete view_;
 }
 
-void LocationsPane::awakeFromNib() {
-    daylightView_->awakeFromNib(gazetteer_);
+void LocationsPane::setUp() {
     items_->setSourceModel(gazetteer_.places());
     table_->setModel(items_);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -48,7 +48,7 @@ class LocationsPane : public QObject, public PalettePane {
     void paletteDidSelectPane(const Notification& note) override;
 
     // Binds the list to the gazetteer's places and the daylight view to the selection.
-    void awakeFromNib();
+    void setUp();
 
     void tableViewSelectionDidChange();
     void heartbeat();

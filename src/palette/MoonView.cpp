@@ -31,17 +31,9 @@ const QImage& moonMap() {
 }
 } // namespace
 
-MoonView::MoonView(QWidget* parent) : QWidget(parent), date_(now()) {
+MoonView::MoonView(Gazetteer& gazetteer, QWidget* parent)
+    : QWidget(parent), date_(now()), location_(GeoLocation::create(&gazetteer)) {
     setObjectName(QStringLiteral("moonView"));
-}
-
-void MoonView::awakeFromNib() {
-    awakeFromNib(Gazetteer::sharedGazetteer());
-}
-
-void MoonView::awakeFromNib(Gazetteer& gazetteer) {
-    date_ = now();
-    location_ = GeoLocation::create(&gazetteer);
 }
 
 void MoonView::setDate(Instant date) {

@@ -16,11 +16,8 @@ class Gazetteer;
 class MoonView : public QWidget {
     Q_OBJECT
   public:
-    explicit MoonView(QWidget* parent = nullptr);
-
-    // The current instant and the gazetteer's default place.
-    void awakeFromNib();
-    void awakeFromNib(Gazetteer& gazetteer);
+    // Starts on the current instant and the gazetteer's default place.
+    explicit MoonView(Gazetteer& gazetteer, QWidget* parent = nullptr);
 
     // The GMT instant shown (not a local date).
     Instant date() const { return date_; }

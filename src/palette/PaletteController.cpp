@@ -104,7 +104,7 @@ void PaletteController::selectToolbarItem(int tag) {
     if (QAction* item = toolbarItem(tag)) item->setChecked(true);
 }
 
-void PaletteController::awakeFromNib() {
+void PaletteController::setUp() {
     const QVariant stored = UserDefaults::standard().objectForKey(kPaletteSelectedTabKey);
     if (!stored.isValid()) {
         selectToolbarItem(AlmanacPaneTag);

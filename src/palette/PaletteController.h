@@ -31,7 +31,7 @@ class PaletteController : public QObject {
     void setPane(int tag, PalettePane* pane, QWidget* view);
 
     // Shows the pane chosen last ("PaletteSelectedTab"), the Almanac pane when none is stored.
-    void awakeFromNib();
+    void setUp();
 
     void prepareAllPanes();
     void disposeAllPanes();

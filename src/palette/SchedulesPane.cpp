@@ -40,9 +40,10 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     : gazetteer_(gazetteer), defaults_(defaults ? *defaults : UserDefaults::standard()),
       view_(new QWidget), masterPicker_(new LocationPicker(gazetteer, view_)),
       datePicker_(new QDateEdit(view_)), masterTime_(new QLineEdit(view_)),
-      timeSlider_(new QSlider(Qt::Horizontal, view_)), masterGraph_(new DaylightView(view_)),
-      rows_(new ScheduleRowsModel(this)), arranged_(new QSortFilterProxyModel(this)),
-      schedulesTable_(new QTableView(view_)), addButton_(new QPushButton(tr("Add…"), view_)),
+      timeSlider_(new QSlider(Qt::Horizontal, view_)),
+      masterGraph_(new DaylightView(gazetteer_, view_)), rows_(new ScheduleRowsModel(this)),
+      arranged_(new QSortFilterProxyModel(this)), schedulesTable_(new QTableView(view_)),
+      addButton_(new QPushButton(tr("Add…"), view_)),
       removeButton_(new QPushButton(tr("Remove"), view_)) {
     view_->setObjectName(QStringLiteral("Schedules"));
     masterPicker_->setObjectName(QStringLiteral("masterPicker"));
@@ -60,7 +61,6 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     timeSlider_->setTickPosition(QSlider::TicksBelow);
     timeSlider_->setValue(kScheduleSteps / 2); // noon
     masterGraph_->setObjectName(QStringLiteral("masterGraph"));
-    masterGraph_->awakeFromNib(gazetteer_);
     masterGraph_->setMinimumHeight(24);
 
     auto* master = new QGridLayout;
@@ -79,12 +79,11 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     for (int i = 0; i < kSlotCount; ++i) {
         const QChar letter(u'A' + i);
         auto* picker = new LocationPicker(gazetteer_, view_);
-        auto* graph = new DaylightView(view_);
+        auto* graph = new DaylightView(gazetteer_, view_);
         auto* label = new QLabel(view_);
         picker->setObjectName(QStringLiteral("locationPicker") + letter);
         graph->setObjectName(QStringLiteral("daylightGraph") + letter);
         label->setObjectName(QStringLiteral("timeLabel") + letter);
-        graph->awakeFromNib(gazetteer_);
         graph->setMinimumHeight(17);
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(u'0') * 20);
         picker->setDelegate(this);

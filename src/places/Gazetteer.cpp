@@ -219,7 +219,7 @@ void Gazetteer::addLocation(const LocationRef& location) {
     QVariantList items = userLocationsPlist_.value(kItems).toList();
     items.append(location->dictionary());
     userLocationsPlist_.insert(kItems, items);
-    insertObjectInPlacesAtIndex(location, countOfPlaces());
+    places_->insert(places_->rowCount(), location);
 }
 
 void Gazetteer::removeLocation(const LocationRef& location) {
@@ -231,7 +231,7 @@ void Gazetteer::removeLocation(const LocationRef& location) {
         tree->insert(kItems, items);
     }
     const int row = places_->indexOf(location.get());
-    if (row >= 0) removeObjectFromPlacesAtIndex(row);
+    if (row >= 0) places_->removeAt(row);
     NotificationCenter::defaultCenter().post(kGazetteerDidRemoveLocationNotification, this, info);
 }
 
@@ -267,48 +267,6 @@ void Gazetteer::duplicateLocation(const LocationRef& location) {
 LocationRef Gazetteer::locationForKey(const QString& key) {
     if (LocationRef place = places_->firstWithKey(key)) return place;
     return GeoLocation::create(this);
-}
-
-QList<LocationRef> Gazetteer::placesAtIndexes(const QList<int>& indexes) const {
-    QList<LocationRef> out;
-    for (int i : indexes)
-        if (i >= 0 && i < countOfPlaces()) out.append(places_->at(i));
-    return out;
-}
-
-void Gazetteer::insertObjectInPlacesAtIndex(const LocationRef& location, int index) {
-    places_->insert(index, location);
-}
-
-void Gazetteer::insertPlacesAtIndexes(const QList<LocationRef>& locations,
-                                      const QList<int>& indexes) {
-    QList<int> sorted = indexes;
-    std::sort(sorted.begin(), sorted.end());
-    for (int i = 0; i < sorted.size() && i < locations.size(); ++i)
-        places_->insert(sorted[i], locations[i]);
-}
-
-void Gazetteer::removeObjectFromPlacesAtIndex(int index) {
-    places_->removeAt(index);
-}
-
-void Gazetteer::removePlacesAtIndexes(const QList<int>& indexes) {
-    QList<int> sorted = indexes;
-    std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    for (int i : sorted)
-        places_->removeAt(i);
-}
-
-void Gazetteer::replaceObjectInPlacesAtIndex(int index, const LocationRef& location) {
-    places_->replace(index, location);
-}
-
-void Gazetteer::replacePlacesAtIndexes(const QList<int>& indexes,
-                                       const QList<LocationRef>& locations) {
-    QList<int> sorted = indexes;
-    std::sort(sorted.begin(), sorted.end());
-    for (int i = 0; i < sorted.size() && i < locations.size(); ++i)
-        places_->replace(sorted[i], locations[i]);
 }
 
 } // namespace qv

@@ -64,18 +64,8 @@ class Gazetteer : public QObject {
     const QHash<QString, std::shared_ptr<GeoZone>>& zones() const { return allZones_; }
     std::shared_ptr<GeoZone> zoneForKey(const QString& key) const { return allZones_.value(key); }
     const QList<LocationRef>& locations() const { return places_->items(); }
-    // The observable list of places.
+    // The observable list of places: rows are counted, read, inserted, removed and replaced there.
     PlacesModel* places() const { return places_; }
-
-    int countOfPlaces() const { return static_cast<int>(locations().size()); }
-    LocationRef objectInPlacesAtIndex(int index) const { return places_->at(index); }
-    QList<LocationRef> placesAtIndexes(const QList<int>& indexes) const;
-    void insertObjectInPlacesAtIndex(const LocationRef& location, int index);
-    void insertPlacesAtIndexes(const QList<LocationRef>& locations, const QList<int>& indexes);
-    void removeObjectFromPlacesAtIndex(int index);
-    void removePlacesAtIndexes(const QList<int>& indexes);
-    void replaceObjectInPlacesAtIndex(int index, const LocationRef& location);
-    void replacePlacesAtIndexes(const QList<int>& indexes, const QList<LocationRef>& locations);
 
     // Conversions; callable from any thread.
     LocalDate currentTimeForLocation(const GeoLocation& location) const;
@@ -86,7 +76,6 @@ class Gazetteer : public QObject {
     QString localZoneStringForGMT(Instant gmt, const GeoLocation& location) const;
     QString daylightRuleForZone(const GeoZone& zone, const QString& ruleKey, LocalDate date) const;
     LocalDate parseDaylightRule(const QString& rule, LocalDate date) const;
-    void stringForDaylightRule(const QString&) const {}
     static QString stringForOffset(const GeoZone& zone);
 
     // The parsed rules of a place's zone (GMT without daylight time when the zone is unknown).

@@ -94,8 +94,9 @@ GazetteerEditSheet::GazetteerEditSheet(const LocationRef& location, QWidget* par
     connect(zoneMenu_, &QComboBox::activated, this, [this] { zoneDidChange(); });
     connect(okButton_, &QPushButton::clicked, this, [this] { okButtonAction(); });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelButtonAction(); });
-    // Closing the window some other way (Escape) counts as Cancel.
-    connect(this, &QDialog::rejected, this, [this] { sheetDidEnd(0); });
+    // Closing the window some other way (Escape) rejects it, which counts as Cancel.
+    connect(this, &QDialog::accepted, this, [this] { saveFields(); });
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
 
     if (location) {
         nameField_->setText(location->name());
@@ -167,25 +168,24 @@ void GazetteerEditSheet::zoneDidChange() {
 }
 
 void GazetteerEditSheet::okButtonAction() {
-    hide();
-    sheetDidEnd(1);
+    accept();
 }
 
 void GazetteerEditSheet::cancelButtonAction() {
-    hide();
-    sheetDidEnd(0);
+    reject();
 }
 
-void GazetteerEditSheet::sheetDidEnd(int returnCode) {
+void GazetteerEditSheet::done(int result) {
     if (ended_) return; // a sheet ends once
     ended_ = true;
-    if (returnCode == 1) {
-        if (location_)
-            editLocation(location_);
-        else
-            addLocation();
-    }
-    deleteLater();
+    QDialog::done(result);
+}
+
+void GazetteerEditSheet::saveFields() {
+    if (location_)
+        editLocation(location_);
+    else
+        addLocation();
 }
 
 void GazetteerEditSheet::writeFields(GeoLocation& place) const {

@@ -45,8 +45,12 @@ class GazetteerEditSheet : public QDialog {
     void okButtonAction();
     void cancelButtonAction();
 
+    // Ends the sheet the first time only: a later accept or reject does nothing.
+    void done(int result) override;
+
   private:
-    void sheetDidEnd(int returnCode);
+    // Run when the sheet is accepted: adds the new place or changes the edited one.
+    void saveFields();
     void addLocation();
     void editLocation(const LocationRef& location);
     // The fields into a place. Without a chosen zone the place keeps the zone it has.

@@ -89,8 +89,14 @@ GazetteerSelectSheet::GazetteerSelectSheet(GazetteerSelectSheetDelegate* delegat
         updateOkButton();
     });
     connect(items_, &QAbstractItemModel::modelReset, this, [this] { updateOkButton(); });
-    // Closing the window some other way counts as Cancel.
-    connect(this, &QDialog::rejected, this, [this] { sheetDidEnd(0); });
+    // Closing the window some other way rejects it, which counts as Cancel. The choice is read
+    // before the filter goes, whichever order the dialog's signals come in.
+    connect(this, &QDialog::finished, this, [this](int result) {
+        if (result == Accepted) tellDelegate();
+        delegate_ = nullptr; // a sheet ends once
+        items_->setExtraFilter({});
+        deleteLater();
+    });
 
     searchField_->clear();
     searchFieldAction();
@@ -140,30 +146,20 @@ void GazetteerSelectSheet::moveSelection(int by) {
 void GazetteerSelectSheet::okButtonAction() {
     // With nothing selected there is no place to hand over: OK does nothing then.
     if (selectedPlaces().isEmpty()) return;
-    hide();
-    sheetDidEnd(1);
+    accept();
 }
 
 void GazetteerSelectSheet::cancelButtonAction() {
-    hide();
-    sheetDidEnd(0);
+    reject();
 }
 
-void GazetteerSelectSheet::sheetDidEnd(int returnCode) {
-    if (!delegate_ && returnCode == 1) returnCode = 0;
-    GazetteerSelectSheetDelegate* delegate = delegate_;
-    delegate_ = nullptr; // a sheet ends once
-    if (returnCode == 1 && delegate) {
-        const QList<LocationRef> chosen = selectedPlaces();
-        if (!chosen.isEmpty()) {
-            const Notification note{QString::fromLatin1(kGazetteerDidSelectLocationNotification),
-                                    this,
-                                    {{QStringLiteral("LocationID"), chosen.first()->key()}}};
-            delegate->gazetteerDidSelectLocation(note);
-        }
-    }
-    items_->setExtraFilter({});
-    deleteLater();
+void GazetteerSelectSheet::tellDelegate() {
+    const QList<LocationRef> chosen = selectedPlaces();
+    if (!delegate_ || chosen.isEmpty()) return;
+    const Notification note{QString::fromLatin1(kGazetteerDidSelectLocationNotification),
+                            this,
+                            {{QStringLiteral("LocationID"), chosen.first()->key()}}};
+    delegate_->gazetteerDidSelectLocation(note);
 }
 
 void GazetteerSelectSheet::selectRow(int row) {

@@ -57,7 +57,8 @@ class GazetteerSelectSheet : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void sheetDidEnd(int returnCode);
+    // Run when the sheet ends accepted: hands the chosen place to the delegate.
+    void tellDelegate();
     void moveSelection(int by);
     void selectRow(int row);
     void updateOkButton();

@@ -71,18 +71,17 @@ StripController::~StripController() {
 
 void StripController::buildMenus() {
     stripMenu_->setObjectName(QStringLiteral("stripMenu"));
-    for (int tag = 1; tag <= 7; ++tag) {
-        QAction* item = stripMenu_->addAction(tr(kOptionTitles[tag - 1]));
-        item->setData(tag);
+    for (int option = 1; option <= 7; ++option) {
+        QAction* item = stripMenu_->addAction(tr(kOptionTitles[option - 1]));
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, tag] { toggleOption(tag); });
+        connect(item, &QAction::triggered, this, [this, option] { toggleOption(option); });
+        optionItems_.append(item);
     }
     stripMenu_->addSeparator();
     countMenu_->setObjectName(QStringLiteral("countMenu"));
     countMenu_->setTitle(tr("Number of Clocks"));
     for (int count = 1; count <= kMaxClockCount; ++count) {
         QAction* item = countMenu_->addAction(QString::number(count));
-        item->setData(count);
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, count] { setNumberOfClocks(count); });
     }
@@ -91,9 +90,9 @@ void StripController::buildMenus() {
     connect(countMenu_.get(), &QMenu::aboutToShow, this, [this] { updateMenu(countMenu_.get()); });
 }
 
-void StripController::awakeFromNib() {
-    if (awake_) return;
-    awake_ = true;
+void StripController::setUp() {
+    if (setUp_) return;
+    setUp_ = true;
     if (!usableWidth(defaults().integerForKey(kStripClockWidthKey))) {
         qCWarning(lcStrip) << "unusable clock width" << defaults().objectForKey(kStripClockWidthKey)
                            << "; using" << kStripClockWidthFirstValue;
@@ -253,17 +252,15 @@ int StripController::maxVisibleClocks() const {
 void StripController::updateMenu(QMenu* menu) {
     if (menu == countMenu_.get()) {
         const int fit = maxVisibleClocks();
-        for (QAction* item : menu->actions()) {
-            const int tag = item->data().toInt();
-            item->setChecked(tag == clockCount());
-            item->setEnabled(tag <= fit);
+        // The items are the counts 1, 2, … in order.
+        const QList<QAction*> items = menu->actions();
+        for (int count = 1; count <= items.size(); ++count) {
+            items[count - 1]->setChecked(count == clockCount());
+            items[count - 1]->setEnabled(count <= fit);
         }
     } else if (menu == stripMenu_.get()) {
-        for (QAction* item : menu->actions()) {
-            const int tag = item->data().toInt();
-            if (tag >= 1 && tag <= 7)
-                item->setChecked(defaults().boolForKey(kStripOptionKeys[tag - 1]));
-        }
+        for (qsizetype i = 0; i < optionItems_.size(); ++i)
+            optionItems_[i]->setChecked(defaults().boolForKey(kStripOptionKeys[i]));
     }
 }
 
@@ -271,13 +268,13 @@ void StripController::showContextMenu(const QPoint& globalPos) {
     stripMenu_->popup(globalPos);
 }
 
-void StripController::toggleOption(int tag) {
-    if (tag < 1 || tag > 7) return;
-    const char* key = kStripOptionKeys[tag - 1];
+void StripController::toggleOption(int option) {
+    if (option < 1 || option > 7) return;
+    const char* key = kStripOptionKeys[option - 1];
     defaults().setBool(key, !defaults().boolForKey(key));
-    if (tag <= 4) clockHeartbeat(); // the clocks' texts change now, not at the next beat
-    if (tag == 5 || tag == 6) conformLocationLabels();
-    if (tag == 7) conformWindowLevel();
+    if (option <= 4) clockHeartbeat(); // the clocks' texts change now, not at the next beat
+    if (option == 5 || option == 6) conformLocationLabels();
+    if (option == 7) conformWindowLevel();
 }
 
 void StripController::conformWindowLevel() {

@@ -33,7 +33,7 @@ class StripController : public QObject {
 
     // Called once after every main object exists: builds the clocks from the user defaults,
     // applies the settings, starts listening and the timer.
-    void awakeFromNib();
+    void setUp();
     QWidget* window() const;
     StripWindow* stripWindow() const { return window_.get(); }
     // Stores the clocks, their colours and the width, and writes the user defaults now.
@@ -66,7 +66,8 @@ class StripController : public QObject {
     void conformWindowLevel();
     void conformLocationLabels();
     void setNumberOfClocks(int count);
-    void toggleOption(int tag);
+    // Flips option 1 to 7 of the option menu, kStripOptionKeys[option - 1].
+    void toggleOption(int option);
     int maxVisibleClocks() const;
     void adjustWindowSize();
     // Marks for redraw every tile whose text or colour changed, and sets the next beat.
@@ -86,11 +87,12 @@ class StripController : public QObject {
     std::unique_ptr<StripWindow> window_;
     std::unique_ptr<QMenu> stripMenu_;
     std::unique_ptr<QMenu> countMenu_;
+    QList<QAction*> optionItems_; // options 1 to 7, owned by the menu
     QList<QAction*> sharedMenuActions_;
     std::vector<std::unique_ptr<DigitalClockViewController>> clockControllers_;
     QTimer heartbeat_;
     bool isDragging_ = false;
-    bool awake_ = false;
+    bool setUp_ = false;
 };
 
 } // namespace qv

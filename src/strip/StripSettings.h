@@ -13,7 +13,7 @@ inline constexpr const char* kStripShowRegionKey = "StripWindowShowRegion";
 inline constexpr const char* kStripShowCountryKey = "StripWindowShowCountry";
 inline constexpr const char* kStripFloatsKey = "StripWindowFloats";
 
-// The option menu's items: tag i (1 to 7) shows and flips kStripOptionKeys[i - 1].
+// The option menu's items: option i (1 to 7) shows and flips kStripOptionKeys[i - 1].
 inline constexpr const char* kStripOptionKeys[7] = {
     kStripUse24HourClockKey, kStripShowSecondsKey, kStripShowWeekdayKey, kStripShowZoneKey,
     kStripShowRegionKey,     kStripShowCountryKey, kStripFloatsKey};

@@ -37,7 +37,7 @@ TEST(AboutWindow, OneWindowShowsTheMessageAndVersionCentredEachTime) {
     Settings s;
     AboutController& about = AboutController::aboutController();
     EXPECT_EQ(&about, &AboutController::aboutController());
-    about.initWithObject(nullptr);
+    about.showWindow();
     QWidget* window = about.window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -51,7 +51,7 @@ TEST(AboutWindow, OneWindowShowsTheMessageAndVersionCentredEachTime) {
     // Shown again after being moved and its text changed: the same window, centred, re-read.
     window->move(0, 0);
     about.messageField()->setText("changed");
-    about.initWithObject(nullptr);
+    about.showWindow();
     EXPECT_EQ(about.window(), window);
     EXPECT_EQ(about.messageField()->text(), localizedString("AboutBoxMessage"));
     EXPECT_LE((window->frameGeometry().center() - screenCentre()).manhattanLength(), 2);
@@ -61,7 +61,7 @@ TEST(AboutWindow, OneWindowShowsTheMessageAndVersionCentredEachTime) {
 TEST(PreferencesWindow, SwitchesWriteTheirSettingBeforeTellingTheStrip) {
     Settings s;
     PreferencesController& prefs = PreferencesController::preferencesController();
-    prefs.initWithObject(nullptr);
+    prefs.showWindow();
     prefs.displayTabContentViewForTag(PreferencesController::GeneralPane);
 
     // What the strip would see when the notification arrives.
@@ -109,7 +109,7 @@ TEST(PreferencesWindow, SwitchesWriteTheirSettingBeforeTellingTheStrip) {
 TEST(PreferencesWindow, PaneSwitchResizesTheWindowAroundItsTopLeftCorner) {
     Settings s;
     PreferencesController& prefs = PreferencesController::preferencesController();
-    prefs.initWithObject(nullptr);
+    prefs.showWindow();
     QMainWindow* window = prefs.window();
     EXPECT_EQ(&prefs, &PreferencesController::preferencesController());
     prefs.displayTabContentViewForTag(PreferencesController::GeneralPane);
@@ -138,7 +138,7 @@ TEST(PreferencesWindow, PaneSwitchResizesTheWindowAroundItsTopLeftCorner) {
     }
     // Shown again, it opens on the pane chosen last.
     window->close();
-    prefs.initWithObject(nullptr);
+    prefs.showWindow();
     EXPECT_EQ(prefs.contentView(), prefs.updatesView());
     window->close();
 }
@@ -149,8 +149,8 @@ TEST(PreferencesWindow, ClosingItWritesTheSettingsOutAndClosingAnotherDoesNot) {
     const QString path = UserDefaults::standardPath();
     ASSERT_TRUE(QFile::exists(path));
 
-    AboutController::aboutController().initWithObject(nullptr);
-    PreferencesController::preferencesController().initWithObject(nullptr);
+    AboutController::aboutController().showWindow();
+    PreferencesController::preferencesController().showWindow();
     QFile::remove(path);
     AboutController::aboutController().window()->close();
     EXPECT_FALSE(QFile::exists(path));

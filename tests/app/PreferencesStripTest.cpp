@@ -22,11 +22,11 @@ TEST(PreferencesAndStrip, SwitchesChangeTheStripsLabelsAndLevel) {
     Gazetteer& gazetteer = f.open();
     UserDefaults::standard().reload();
     StripController strip(gazetteer);
-    strip.awakeFromNib();
+    strip.setUp();
     ASSERT_EQ(strip.clockCount(), 3);
 
     PreferencesController& prefs = PreferencesController::preferencesController();
-    prefs.initWithObject(nullptr);
+    prefs.showWindow();
     prefs.displayTabContentViewForTag(PreferencesController::GeneralPane);
     auto click = [&](const char* key) {
         auto* box = prefs.window()->findChild<QCheckBox*>(key);

@@ -22,7 +22,7 @@ ShellFixture::ShellFixture() {
     delegate->setPalette(palette.get());
     delegate->setStrip(strip.get());
     delegate->setAppMenu(menus.app.get());
-    delegate->setViewMenu(menus.view.get());
+    delegate->setViewMenu(menus.view.get(), menus.viewItems);
     delegate->setWindowMenu(windowMenu.get());
     delegate->setLocationWriter([this] { log << "writeLocations"; });
 }

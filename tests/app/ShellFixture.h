@@ -16,7 +16,7 @@ class RecordingStrip : public qv::StripInterface {
     explicit RecordingStrip(QStringList& log) : log_(log), window_(std::make_unique<QWidget>()) {}
     QWidget* window() const override { return window_.get(); }
     void saveClocks() override;
-    void awakeFromNib() override { log_ << "strip awake"; }
+    void setUp() override { log_ << "strip set up"; }
     void setSharedMenus(const QList<QMenu*>& menus) override { menus_ = menus; }
     QList<QMenu*> menus_;
 

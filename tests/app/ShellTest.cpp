@@ -1,6 +1,5 @@
 #include "ShellFixture.h"
 
-#include "app/MenuTags.h"
 #include "app/StringsTable.h"
 #include "platform/UserDefaults.h"
 
@@ -26,7 +25,7 @@ TEST(Shell, UpdateItemJoinsTheApplicationMenuBelowItsFirstItem) {
             t << a->text();
         return t;
     }();
-    f.delegate->awakeFromNib();
+    f.delegate->setUp();
     const QList<QAction*> items = f.menus.app->actions();
     ASSERT_EQ(items.size(), before.size() + 1);
     EXPECT_EQ(items.at(0)->text(), before.at(0));
@@ -51,47 +50,51 @@ TEST(Shell, ViewMenuFollowsTheWindowsAndTheShownPane) {
         f.palette->window()->setVisible(c.palette);
         f.strip->window()->setVisible(c.strip);
         // The delegate never touches the enabling of the two window items.
-        f.viewItem(ToggleClockStripTag)->setEnabled(false);
-        f.viewItem(TogglePaletteTag)->setEnabled(true);
+        f.menus.viewItems.toggleClockStrip->setEnabled(false);
+        f.menus.viewItems.togglePalette->setEnabled(true);
         f.openViewMenu();
 
-        EXPECT_EQ(f.viewItem(ToggleClockStripTag)->text(),
+        EXPECT_EQ(f.menus.viewItems.toggleClockStrip->text(),
                   text(c.strip ? "HideClockStrip" : "ShowClockStrip"));
-        EXPECT_EQ(f.viewItem(TogglePaletteTag)->text(),
+        EXPECT_EQ(f.menus.viewItems.togglePalette->text(),
                   text(c.palette ? "HidePalette" : "ShowPalette"));
-        EXPECT_FALSE(f.viewItem(ToggleClockStripTag)->isEnabled());
-        EXPECT_TRUE(f.viewItem(TogglePaletteTag)->isEnabled());
-        for (int tag : {1, 2, 3, 4, 5, 6, 7, 60, 61}) {
+        EXPECT_FALSE(f.menus.viewItems.toggleClockStrip->isEnabled());
+        EXPECT_TRUE(f.menus.viewItems.togglePalette->isEnabled());
+        for (int tag = 1; tag <= 7; ++tag) {
             EXPECT_EQ(f.viewItem(tag)->isEnabled(), c.palette) << "item " << tag;
             EXPECT_EQ(f.viewItem(tag)->isChecked(), tag == c.pane) << "item " << tag;
+        }
+        for (const QAction* step : {f.menus.viewItems.previousPane, f.menus.viewItems.nextPane}) {
+            EXPECT_EQ(step->isEnabled(), c.palette) << step->text().toStdString();
+            EXPECT_FALSE(step->isChecked()) << step->text().toStdString();
         }
     }
 }
 
 TEST(Shell, ViewMenuItemsChooseAndStepPanesAndToggleWindows) {
     ShellFixture f;
-    f.palette->awakeFromNib();
+    f.palette->setUp();
     f.viewItem(5)->trigger();
     EXPECT_EQ(f.palette->selectedItemTag(), 5);
     EXPECT_EQ(UserDefaults::standard().integerForKey("PaletteSelectedTab"), 5);
-    f.viewItem(NextPaneTag)->trigger();
+    f.menus.viewItems.nextPane->trigger();
     EXPECT_EQ(f.palette->selectedItemTag(), 6);
-    f.viewItem(PreviousPaneTag)->trigger();
-    f.viewItem(PreviousPaneTag)->trigger();
+    f.menus.viewItems.previousPane->trigger();
+    f.menus.viewItems.previousPane->trigger();
     EXPECT_EQ(f.palette->selectedItemTag(), 4);
     EXPECT_EQ(UserDefaults::standard().integerForKey("PaletteSelectedTab"), 5);
 
     // Showing the strip lists it once in the Window menu, however often it is shown.
     for (int i = 0; i < 4; ++i)
-        f.viewItem(ToggleClockStripTag)->trigger();
+        f.menus.viewItems.toggleClockStrip->trigger();
     EXPECT_FALSE(f.strip->window()->isVisible());
-    f.viewItem(ToggleClockStripTag)->trigger();
+    f.menus.viewItems.toggleClockStrip->trigger();
     EXPECT_TRUE(f.strip->window()->isVisible());
     ASSERT_EQ(f.menus.window->actions().size(), 1);
     EXPECT_EQ(f.menus.window->actions().at(0)->text(), "Clock Strip");
-    f.viewItem(TogglePaletteTag)->trigger();
+    f.menus.viewItems.togglePalette->trigger();
     EXPECT_TRUE(f.palette->window()->isVisible());
-    f.viewItem(TogglePaletteTag)->trigger();
+    f.menus.viewItems.togglePalette->trigger();
     EXPECT_FALSE(f.palette->window()->isVisible());
     // The palette is never listed; the strip's item brings it back.
     f.strip->window()->hide();
@@ -109,10 +112,10 @@ TEST(Shell, LaunchPreparesThePanesThenShowsTheWindowsTheSettingsName) {
         ShellFixture f;
         UserDefaults::standard().setBool("OpenClockStrip", c.strip);
         UserDefaults::standard().setBool("OpenQUorvane", c.palette);
-        f.delegate->awakeFromNib();
-        f.palette->awakeFromNib();
+        f.delegate->setUp();
+        f.palette->setUp();
         f.log.clear();
-        f.delegate->applicationDidFinishLaunching();
+        f.delegate->start();
         EXPECT_EQ(f.log, (QStringList{"prepare Almanac", "prepare Map", "prepare Schedules",
                                       "prepare Alarms", "prepare Distance", "prepare Weather",
                                       "prepare Locations"}));

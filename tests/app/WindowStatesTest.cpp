@@ -2,7 +2,6 @@
 
 #include "app/AboutController.h"
 #include "app/MenuKeys.h"
-#include "app/MenuTags.h"
 #include "app/PreferencesController.h"
 #include "app/StringsTable.h"
 #include "app/WindowOrdering.h"
@@ -56,9 +55,10 @@ TEST(WindowStates, AMinimisedWindowIsHiddenForTheMenusAndComesBackWhenShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "window " << c.window << " way " << c.way);
         ShellFixture f;
-        f.delegate->applicationDidFinishLaunching(); // both shown; the strip is listed
+        f.delegate->start(); // both shown; the strip is listed
         QWidget* window = c.window == Strip ? f.strip->window() : f.palette->window();
-        QAction* toggle = f.viewItem(c.window == Strip ? ToggleClockStripTag : TogglePaletteTag);
+        QAction* toggle = c.window == Strip ? f.menus.viewItems.toggleClockStrip
+                                            : f.menus.viewItems.togglePalette;
         const char* hide = c.window == Strip ? "HideClockStrip" : "HidePalette";
         const char* show = c.window == Strip ? "ShowClockStrip" : "ShowPalette";
 
@@ -81,7 +81,7 @@ TEST(WindowStates, AMinimisedWindowIsHiddenForTheMenusAndComesBackWhenShown) {
 
 TEST(WindowStates, AMinimisedWindowIsStoredAsHiddenAtQuit) {
     ShellFixture f;
-    f.delegate->applicationDidFinishLaunching();
+    f.delegate->start();
     f.strip->window()->showMinimized();
     f.delegate->applicationWillTerminate();
     UserDefaults after(UserDefaults::standardPath());
@@ -91,7 +91,7 @@ TEST(WindowStates, AMinimisedWindowIsStoredAsHiddenAtQuit) {
 
 TEST(WindowStates, ThePaneItemsAreOneGroupOfRadioItemsThatFollowsTheShownPane) {
     ShellFixture f;
-    f.palette->awakeFromNib();
+    f.palette->setUp();
     f.palette->window()->show(); // the pane items work while the palette shows
     const QActionGroup* group = f.viewItem(AlmanacPaneTag)->actionGroup();
     ASSERT_NE(group, nullptr);
@@ -110,7 +110,7 @@ TEST(WindowStates, ThePaneItemsAreOneGroupOfRadioItemsThatFollowsTheShownPane) {
 
 TEST(WindowStates, EveryMenuHasAMnemonic) {
     ShellFixture f;
-    f.delegate->awakeFromNib();
+    f.delegate->setUp();
     for (const QMenu* menu : {f.menus.app.get(), f.menus.view.get(), f.menus.window.get()}) {
         EXPECT_TRUE(menu->title().contains('&')) << menu->title().toStdString();
         QStringList letters;
@@ -126,7 +126,7 @@ TEST(WindowStates, EveryMenuHasAMnemonic) {
 // The menus' keys work whichever of our windows has the focus, not only the palette.
 TEST(WindowKeys, MenuKeysWorkInTheStripAndTheAboutWindow) {
     ShellFixture f;
-    f.delegate->awakeFromNib();
+    f.delegate->setUp();
     MenuKeys keys({f.menus.app.get(), f.menus.view.get(), f.menus.window.get()});
     QAction* quit = nullptr;
     for (QAction* item : f.menus.app->actions())
@@ -136,7 +136,7 @@ TEST(WindowKeys, MenuKeysWorkInTheStripAndTheAboutWindow) {
     quit->disconnect();
     QSignalSpy quits(quit, &QAction::triggered);
 
-    AboutController::aboutController().initWithObject(nullptr);
+    AboutController::aboutController().showWindow();
     QWidget* about = AboutController::aboutController().window();
     for (QWidget* window : {f.strip->window(), about}) {
         SCOPED_TRACE(window->objectName().toStdString());
@@ -157,8 +157,8 @@ TEST(WindowKeys, MenuKeysWorkInTheStripAndTheAboutWindow) {
 // Escape and Ctrl+W close each of our windows, whatever the window manager offers.
 TEST(WindowKeys, EscapeAndCtrlWCloseThePaletteAboutAndPreferences) {
     ShellFixture f;
-    AboutController::aboutController().initWithObject(nullptr);
-    PreferencesController::preferencesController().initWithObject(nullptr);
+    AboutController::aboutController().showWindow();
+    PreferencesController::preferencesController().showWindow();
     QWidget* windows[] = {f.palette->window(), AboutController::aboutController().window(),
                           PreferencesController::preferencesController().window()};
     const QKeyCombination keys[] = {Qt::Key_Escape, Qt::ControlModifier | Qt::Key_W};

@@ -113,7 +113,7 @@ class CacheControllerTest : public ::testing::Test {
     // Runs one controller through its check and build, as a launch does.
     static void launch() {
         CacheController controller(cache(), maps());
-        controller.awakeFromNib();
+        controller.initCache();
         ASSERT_TRUE(waitForPrepared(controller));
     }
     static QTemporaryDir* dir;
@@ -134,7 +134,7 @@ TEST_F(CacheControllerTest, FirstLaunchBuildsBothFilesInTheirLayout) {
         EXPECT_FALSE(controller.cacheFileValidForMapType(kind));
     }
     EXPECT_FALSE(controller.isCachePrepared());
-    controller.awakeFromNib();
+    controller.initCache();
     ASSERT_TRUE(waitForPrepared(controller));
     EXPECT_EQ(listener.completions, 1);
 
@@ -182,7 +182,7 @@ TEST_F(CacheControllerTest, OnlyIncompleteFilesAreRebuilt) {
         CacheController controller(cache(), maps());
         EXPECT_FALSE(controller.cacheFileValidForMapType(2));
         EXPECT_FALSE(controller.cacheFileValidForMapType(3));
-        controller.awakeFromNib();
+        controller.initCache();
         ASSERT_TRUE(waitForPrepared(controller));
     }
     EXPECT_EQ(sizeOf(local(file(2))), kFileSize);
@@ -198,7 +198,7 @@ TEST_F(CacheControllerTest, OnlyIncompleteFilesAreRebuilt) {
     Listener third;
     {
         CacheController controller(cache(), maps());
-        controller.awakeFromNib();
+        controller.initCache();
         ASSERT_TRUE(waitForPrepared(controller));
         EXPECT_EQ(controller.progressValue(), 0);
     }
@@ -291,7 +291,7 @@ TEST_F(CacheControllerTest, EveryKindOfEntryInAFilesPlace) {
         }
         {
             CacheController controller(cache(), maps());
-            controller.awakeFromNib();
+            controller.initCache();
             ASSERT_TRUE(waitForPrepared(controller));
             const std::uint8_t* base = controller.vmBaseAddressForMapType(2);
             EXPECT_EQ(base != nullptr, c.drawn);
@@ -313,7 +313,7 @@ TEST_F(CacheControllerTest, EveryKindOfEntryInAFilesPlace) {
 TEST_F(CacheControllerTest, AFileShrunkWhileRunningIsNoLongerDrawnFrom) {
     launch();
     CacheController controller(cache(), maps());
-    controller.awakeFromNib();
+    controller.initCache();
     ASSERT_TRUE(waitForPrepared(controller));
     ASSERT_NE(controller.vmBaseAddressForMapType(2), nullptr);
     ASSERT_EQ(::truncate(local(file(2)).c_str(), 4096), 0); // another program
@@ -343,7 +343,7 @@ TEST_F(CacheControllerTest, AFullDiscLeavesNothingToDrawFromAndTheNoteSaysWhere)
     {
         const FileSizeLimit full(1 << 20);
         CacheController controller(cache(), maps());
-        controller.awakeFromNib();
+        controller.initCache();
         ASSERT_TRUE(waitForPrepared(controller));
         EXPECT_EQ(listener.completions, 1);
         for (const int kind : {2, 3}) {
@@ -365,7 +365,7 @@ TEST_F(CacheControllerTest, AStripThatCannotBeLoadedLeavesItsFileIncomplete) {
     {
         Listener listener;
         CacheController controller(cache(), maps());
-        controller.awakeFromNib();
+        controller.initCache();
         ASSERT_TRUE(waitForPrepared(controller));
         EXPECT_EQ(listener.completions, 1);
         EXPECT_TRUE(controller.cacheFileValidForMapType(2));
@@ -375,7 +375,7 @@ TEST_F(CacheControllerTest, AStripThatCannotBeLoadedLeavesItsFileIncomplete) {
     }
     ASSERT_TRUE(QFile::rename(aside, strip));
     CacheController controller(cache(), maps());
-    controller.awakeFromNib();
+    controller.initCache();
     ASSERT_TRUE(waitForPrepared(controller));
     EXPECT_TRUE(controller.cacheFileValidForMapType(3)) << "tried again at the next launch";
 }
@@ -385,7 +385,7 @@ TEST_F(CacheControllerTest, AFileThatCannotBeMappedIsNeitherBuiltNorOffered) {
     QDir().mkpath(file(2)); // a folder in the file's place
     Listener listener;
     CacheController controller(cache(), maps());
-    controller.awakeFromNib();
+    controller.initCache();
     ASSERT_TRUE(waitForPrepared(controller));
     EXPECT_EQ(listener.completions, 1);
     EXPECT_EQ(controller.vmBaseAddressForMapType(2), nullptr);
@@ -397,7 +397,7 @@ TEST_F(CacheControllerTest, WithoutItsFolderNoFileIsMadeAnywhere) {
     for (const QString& folder : {QString(), dir->path() + "/Maps/SOL-1.jpg/Quorvane"}) {
         Listener listener;
         CacheController controller(folder, maps());
-        controller.awakeFromNib();
+        controller.initCache();
         ASSERT_TRUE(waitForPrepared(controller));
         EXPECT_EQ(listener.completions, 1);
         EXPECT_EQ(controller.vmBaseAddressForMapType(2), nullptr);
@@ -412,7 +412,7 @@ TEST_F(CacheControllerTest, ABuildCutShortLeavesItsFileIncomplete) {
     QDir(dir->path() + "/cache").removeRecursively();
     {
         CacheController controller(cache(), maps());
-        controller.awakeFromNib();
+        controller.initCache();
     } // destroyed at once: the builder stops at the next strip and is joined
     for (const int kind : {2, 3}) {
         EXPECT_EQ(sizeOf(local(file(kind))), kFileSize);

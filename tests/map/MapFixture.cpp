@@ -53,7 +53,7 @@ qv::CacheController& preparedCache() {
     static std::unique_ptr<qv::CacheController> cache = [] {
         writeFlatStrips();
         auto c = std::make_unique<qv::CacheController>(cacheFolder(), mapsFolder());
-        c->awakeFromNib();
+        c->initCache();
         const bool ready = waitUntil([&] { return c->isCachePrepared(); }, 120000);
         EXPECT_TRUE(ready);
         return c;

@@ -161,7 +161,7 @@ TEST(MapViewCacheTest, ProgressShowsTheBarAndCompletionMakesTheFirstController) 
     view.setParameters({{kProjection, 1}, {kImage, 2}, {kShading, 5}, {kZoomLevel, 100}});
     EXPECT_FALSE(view.mapController());
 
-    cache.awakeFromNib();
+    cache.initCache();
     ASSERT_TRUE(waitUntil([&] { return cache.isCachePrepared(); }));
     EXPECT_FALSE(bar.isVisible());
     EXPECT_FALSE(caption.isVisible());

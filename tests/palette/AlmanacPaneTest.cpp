@@ -96,7 +96,7 @@ double degreesOf(const QString& text) {
 struct AlmanacPaneTest : ::testing::Test {
     AlmanacPaneTest() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        pane.awakeFromNib();
+        pane.setUp();
         pane.preparePane();
         choosePlace("1");
     }
@@ -346,7 +346,7 @@ TEST(AlmanacPaneSettings, PlaceIsStoredAtQuitAndRestoredAtLaunch) {
     AlmanacPlaces places;
     {
         AlmanacPane pane(*places.gazetteer, *places.defaults);
-        pane.awakeFromNib();
+        pane.setUp();
         pane.preparePane(); // nothing stored: the default place
         EXPECT_TRUE(pane.locationPicker()->location()->name().startsWith("Default Location"));
         // Today's GMT date, with its row selected.
@@ -359,12 +359,12 @@ TEST(AlmanacPaneSettings, PlaceIsStoredAtQuitAndRestoredAtLaunch) {
     }
     EXPECT_EQ(places.defaults->stringForKey(kAlmanacLocationKey), "2");
     AlmanacPane again(*places.gazetteer, *places.defaults);
-    again.awakeFromNib();
+    again.setUp();
     again.preparePane();
     EXPECT_EQ(again.locationPicker()->location()->key(), "2");
     places.defaults->setObject(kAlmanacLocationKey, "no such place");
     AlmanacPane lost(*places.gazetteer, *places.defaults);
-    lost.awakeFromNib();
+    lost.setUp();
     lost.preparePane();
     EXPECT_TRUE(lost.locationPicker()->location()->name().startsWith("Default Location"));
 }

@@ -45,7 +45,7 @@ struct DaylightViewTest : ::testing::Test {
     }
     QColor at(const QImage& image, int x) { return image.pixelColor(x, view.height() / 2); }
     DaylightPlaces places;
-    DaylightView view;
+    DaylightView view{*places.gazetteer};
 };
 
 } // namespace
@@ -119,7 +119,6 @@ TEST_F(DaylightViewTest, WithoutADateTheMarkerShowsThePlacesCurrentTime) {
 }
 
 TEST_F(DaylightViewTest, NoPlaceKeepsTheLastOne) {
-    view.awakeFromNib(*places.gazetteer);
     EXPECT_EQ(view.location()->name(), QString::fromUtf8("Default Location, 0°N 0°E"));
     EXPECT_FALSE(view.date().has_value());
     const LocationRef oslo = places.gazetteer->locationForKey("1");

@@ -26,7 +26,7 @@ namespace {
 struct LocationsPaneTest : ::testing::Test {
     LocationsPaneTest()
         : pane(*places.gazetteer, [](const QString& key) { return "text of " + key; }) {
-        pane.awakeFromNib();
+        pane.setUp();
         pane.view()->resize(480, 520);
         pane.view()->show();
         NotificationCenter::defaultCenter().addObserver(
@@ -183,7 +183,7 @@ TEST_F(LocationsPaneTest, RemoveAsksFirstAndCancelKeepsThePlace) {
 
 TEST_F(LocationsPaneTest, WithoutAStringsTableTheWarningShowsItsKeys) {
     LocationsPane bare(*places.gazetteer);
-    bare.awakeFromNib();
+    bare.setUp();
     bare.removeLocation();
     ASSERT_NE(bare.warning(), nullptr);
     EXPECT_EQ(bare.warning()->text(), "RemoveLocationWarningTextHeader");

@@ -118,17 +118,14 @@ TEST(MoonRendering, DiscShowsTheVisibleHalfAndLeavesTheCornersAlone) {
 }
 
 struct MoonViewTest : ::testing::Test {
-    MoonViewTest() {
-        view.awakeFromNib(*places.gazetteer);
-        view.resize(128, 128);
-    }
+    MoonViewTest() { view.resize(128, 128); }
     QImage draw(const char* key, Instant t) {
         view.setLocation(places.gazetteer->locationForKey(key));
         view.setDate(t);
         return view.grab().toImage();
     }
     AlmanacPlaces places;
-    MoonView view;
+    MoonView view{*places.gazetteer};
 };
 
 TEST_F(MoonViewTest, LitLimbFacesTheSunAsSeenFromThePlace) {

@@ -18,7 +18,7 @@ TEST(PaletteController, StartupShowsThePaneChosenLast) {
         SCOPED_TRACE(c.stored.toString().toStdString());
         PaletteFixture f;
         if (c.stored.isValid()) UserDefaults::standard().setObject("PaletteSelectedTab", c.stored);
-        f.palette->awakeFromNib();
+        f.palette->setUp();
         EXPECT_EQ(f.palette->selectedItemTag(), c.shown);
         if (c.shown) {
             EXPECT_EQ(f.palette->contentView(), f.viewOf(c.shown));
@@ -35,7 +35,7 @@ TEST(PaletteController, StartupShowsThePaneChosenLast) {
 
 TEST(PaletteController, ToolbarChoiceShowsAndStoresButSteppingDoesNotStore) {
     PaletteFixture f;
-    f.palette->awakeFromNib();
+    f.palette->setUp();
     f.log.clear();
     f.clickToolbarItem(3);
     EXPECT_EQ(f.palette->contentView(), f.viewOf(3));
@@ -101,7 +101,7 @@ TEST(PaletteController, PanesArePreparedAndDisposedOnceInThePaneOrder) {
 
 TEST(PaletteController, SwitchingPanesKeepsTheWindowFrame) {
     PaletteFixture f;
-    f.palette->awakeFromNib();
+    f.palette->setUp();
     QMainWindow* window = f.palette->window();
     window->show();
     const QRect frame = window->geometry();

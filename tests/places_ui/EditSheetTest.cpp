@@ -209,6 +209,27 @@ TEST_F(EditSheetTest, CancelOrEscapeChangesNothing) {
     EXPECT_EQ(places.gazetteer->locations().size(), 2);
 }
 
+TEST_F(EditSheetTest, ASheetEndsOnce) {
+    // Whatever comes after the first OK or Cancel (a second press queued before the sheet
+    // went away) adds nothing.
+    const struct {
+        void (GazetteerEditSheet::*first)();
+        void (GazetteerEditSheet::*then)();
+        qsizetype added;
+    } cases[] = {
+        {&GazetteerEditSheet::okButtonAction, &GazetteerEditSheet::okButtonAction, 1},
+        {&GazetteerEditSheet::cancelButtonAction, &GazetteerEditSheet::okButtonAction, 0},
+        {&GazetteerEditSheet::okButtonAction, &GazetteerEditSheet::cancelButtonAction, 1},
+    };
+    for (const auto& c : cases) {
+        const qsizetype before = places.gazetteer->locations().size();
+        GazetteerEditSheet* sheet = open(nullptr);
+        (sheet->*c.first)();
+        (sheet->*c.then)();
+        EXPECT_EQ(places.gazetteer->locations().size(), before + c.added);
+    }
+}
+
 TEST_F(EditSheetTest, APlaceOfAnUnknownZoneKeepsItsZoneUnlessOneIsChosen) {
     const LocationRef lost = places.gazetteer->locationForKey("9");
     GazetteerEditSheet* sheet = open(lost);

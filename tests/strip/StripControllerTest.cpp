@@ -34,7 +34,7 @@ struct StripControllerTest : ::testing::Test {
 
     StripController& start() {
         strip = std::make_unique<StripController>(*places.gazetteer);
-        strip->awakeFromNib();
+        strip->setUp();
         return *strip;
     }
     // Quits and starts again from the settings on disk.
@@ -52,11 +52,8 @@ struct StripControllerTest : ::testing::Test {
             out << clock(i)->locationPicker()->location()->key();
         return out;
     }
-    QAction* item(QMenu* menu, int tag) {
-        for (QAction* a : menu->actions())
-            if (!a->menu() && !a->isSeparator() && a->data().toInt() == tag) return a;
-        return nullptr;
-    }
+    // The menu's n-th item from the top, counting from 1: an option or a number of clocks.
+    QAction* item(QMenu* menu, int n) { return menu->actions().value(n - 1); }
     QList<int> clockXs() {
         QList<int> xs;
         for (int i = 0; i < strip->clockCount(); ++i)

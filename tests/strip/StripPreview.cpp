@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
                                 "StripWindowShowZone", "StripWindowShowRegion"})
             qv::UserDefaults::standard().setBool(key, true);
     qv::StripController strip(*places.gazetteer);
-    strip.awakeFromNib();
+    strip.setUp();
     strip.window()->show();
     if (argc > 3 && QByteArray(argv[3]) == "hover") {
         QWidget* title = strip.stripWindow()->titleView();

@@ -43,7 +43,7 @@ struct StripWindowTest : ::testing::Test {
     StripWindowTitleView* title = nullptr;
     QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
     StripWindowTest() {
-        strip.awakeFromNib();
+        strip.setUp();
         window = strip.stripWindow();
         title = window->titleView();
         window->move(visible.topLeft() + QPoint(100, 100));
