@@ -1,6 +1,7 @@
 #include "palette/AlarmsPane.h"
 
 #include "palette/ListPaneParts.h"
+#include "palette/PaneSettings.h"
 #include "palette/PlistDate.h"
 #include "places/Gazetteer.h"
 #include "places/WindowCloseKeys.h"

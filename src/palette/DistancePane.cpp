@@ -2,6 +2,7 @@
 
 #include "palette/DistanceFormat.h"
 #include "palette/ListPaneParts.h"
+#include "palette/PaneSettings.h"
 #include "places/Gazetteer.h"
 #include "platform/Logging.h"
 #include "platform/UserDefaults.h"

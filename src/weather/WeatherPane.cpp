@@ -11,6 +11,7 @@
 #include "weather/WeatherPaneView.h"
 #include "weather/WeatherReport.h"
 #include "weather/WeatherService.h"
+#include "weather/WeatherSettings.h"
 
 #include <QDir>
 #include <QHeaderView>

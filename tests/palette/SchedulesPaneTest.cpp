@@ -1,6 +1,7 @@
 #include "palette/SchedulesPane.h"
 
 #include "palette/DaylightView.h"
+#include "palette/PaneSettings.h"
 #include "palette/ScheduleRowsModel.h"
 #include "places/PlacesFixture.h"
 #include "strip/StripSettings.h"
