@@ -147,8 +147,7 @@ void AlarmsPane::removeLocation() {
 }
 
 void AlarmsPane::gazetteerDidSelectLocation(const Notification& note) {
-    const LocationRef place =
-        gazetteer_.locationForKey(note.userInfo.value("LocationID").toString());
+    const LocationRef place = gazetteer_.locationForKey(note.locationKey());
     insertLocation(place, gazetteer_.currentTimeForLocation(*place), false);
 }
 

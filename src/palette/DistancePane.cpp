@@ -138,8 +138,7 @@ void DistancePane::selectUnits() {
 }
 
 void DistancePane::gazetteerDidSelectLocation(const Notification& note) {
-    rows_->appendStop(gazetteer_.locationForKey(note.userInfo.value("LocationID").toString()),
-                      false);
+    rows_->appendStop(gazetteer_.locationForKey(note.locationKey()), false);
     calculate();
 }
 

@@ -259,7 +259,7 @@ void SchedulesPane::timeChanged() {
 }
 
 void SchedulesPane::gazetteerDidSelectLocation(const Notification& note) {
-    insertLocation(gazetteer_.locationForKey(note.userInfo.value("LocationID").toString()));
+    insertLocation(gazetteer_.locationForKey(note.locationKey()));
 }
 
 void SchedulesPane::insertLocation(const LocationRef& location) {

@@ -224,7 +224,7 @@ void Gazetteer::addLocation(const LocationRef& location) {
 }
 
 void Gazetteer::removeLocation(const LocationRef& location) {
-    const QVariantMap info{{"LocationID", location->key()}};
+    const LocationPayload info{location->key()};
     const QVariantMap dict = location->dictionary();
     for (QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
         QVariantList items = tree->value(kItems).toList();
@@ -237,7 +237,7 @@ void Gazetteer::removeLocation(const LocationRef& location) {
 }
 
 void Gazetteer::updateLocation(const LocationRef& location) {
-    const QVariantMap info{{"LocationID", location->key()}};
+    const LocationPayload info{location->key()};
     const QString key = location->key();
     for (QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
         QVariantList items = tree->value(kItems).toList();

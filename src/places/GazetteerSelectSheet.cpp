@@ -157,8 +157,7 @@ void GazetteerSelectSheet::sheetDidEnd(int returnCode) {
         const QList<LocationRef> chosen = selectedPlaces();
         if (!chosen.isEmpty()) {
             const Notification note{QString::fromLatin1(kGazetteerDidSelectLocationNotification),
-                                    this,
-                                    {{QStringLiteral("LocationID"), chosen.first()->key()}}};
+                                    this, LocationPayload{chosen.first()->key()}};
             delegate->gazetteerDidSelectLocation(note);
         }
     }

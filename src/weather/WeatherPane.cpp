@@ -122,7 +122,7 @@ void WeatherPane::updateWeather() {
 }
 
 void WeatherPane::gazetteerDidSelectLocation(const Notification& note) {
-    insertLocation(gazetteer().locationForKey(note.userInfo.value("LocationID").toString()));
+    insertLocation(gazetteer().locationForKey(note.locationKey()));
 }
 
 void WeatherPane::insertLocation(const LocationRef& place) {

@@ -278,7 +278,7 @@ TEST_F(SchedulesPaneTest, AddingAndRemovingRows) {
     show({2024, 5, 15}, 120);
     const auto pick = [this](const char* key) {
         pane->gazetteerDidSelectLocation(
-            {kGazetteerDidSelectLocationNotification, nullptr, QVariantMap{{"LocationID", key}}});
+            {kGazetteerDidSelectLocationNotification, nullptr, LocationPayload{key}});
     };
     pick("m5");
     pick("m5");
