@@ -92,8 +92,8 @@ void DistancePane::preparePane() {
         }
         const QVariantMap entry = item.toMap();
         // Appended without a recalculation each: one below covers them all.
-        rows_->appendStop(gazetteer_.locationForKey(entry.value("Location").toString()),
-                          entry.value("Break").toBool());
+        rows_->appendStop(gazetteer_.locationForKey(entry.value(kEntryLocationKey).toString()),
+                          entry.value(kDistanceBreakKey).toBool());
     }
     calculate(); // an empty itinerary shows its total too
 
@@ -108,8 +108,8 @@ void DistancePane::disposePane() {
     if (prepared_) {
         QVariantList entries;
         for (const TripStop& stop : rows_->stops())
-            entries.append(
-                QVariantMap{{"Break", stop.isBreak}, {"Location", stop.location->key()}});
+            entries.append(QVariantMap{{kDistanceBreakKey, stop.isBreak},
+                                       {kEntryLocationKey, stop.location->key()}});
         UserDefaults::standard().setObject(kDistanceLocationsKey, entries);
     }
     NotificationCenter::defaultCenter().removeObserver(this);

@@ -10,4 +10,10 @@ inline constexpr const char* kAlarmsLocationsKey = "AlarmsLocations";
 inline constexpr const char* kDistanceUnitsKey = "DistanceUnits";
 inline constexpr const char* kDistanceLocationsKey = "DistanceLocations";
 
+// The fields of the dictionaries in the stored alarm and itinerary lists.
+inline constexpr const char* kEntryLocationKey = "Location";
+inline constexpr const char* kAlarmActiveKey = "Active";
+inline constexpr const char* kAlarmLocalTimeKey = "LocalTime";
+inline constexpr const char* kDistanceBreakKey = "Break";
+
 } // namespace qv
