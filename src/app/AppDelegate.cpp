@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AboutController.h"
+#include "app/AppSettings.h"
 #include "app/MenuTags.h"
 #include "app/PreferencesController.h"
 #include "app/StringsTable.h"
@@ -24,8 +25,6 @@
 namespace qv {
 
 namespace {
-constexpr const char* kOpenClockStrip = "OpenClockStrip";
-constexpr const char* kOpenPalette = "OpenQUorvane";
 constexpr const char* kClockStripWindowTitle = "Clock Strip";
 
 // A minimised window counts as hidden, as the menus and the stored settings see it.
@@ -50,11 +49,11 @@ AppDelegate::AppDelegate(QObject* parent)
 
 void AppDelegate::loadDefaults() {
     UserDefaults& d = UserDefaults::standard();
-    d.setBoolIfMissingKey(true, kOpenClockStrip);
-    d.setBoolIfMissingKey(true, kOpenPalette);
-    if (!d.boolForKey(kOpenClockStrip) && !d.boolForKey(kOpenPalette)) {
-        d.setBool(kOpenClockStrip, true);
-        d.setBool(kOpenPalette, true);
+    d.setBoolIfMissingKey(true, kOpenClockStripKey);
+    d.setBoolIfMissingKey(true, kOpenPaletteKey);
+    if (!d.boolForKey(kOpenClockStripKey) && !d.boolForKey(kOpenPaletteKey)) {
+        d.setBool(kOpenClockStripKey, true);
+        d.setBool(kOpenPaletteKey, true);
     }
 }
 
@@ -136,8 +135,8 @@ void AppDelegate::showUpdateWindow() {
 void AppDelegate::start() {
     if (palette_) palette_->prepareAllPanes();
     const UserDefaults& d = UserDefaults::standard();
-    if (d.boolForKey(kOpenClockStrip)) orderStripFront();
-    if (d.boolForKey(kOpenPalette)) showInFront(palette_ ? palette_->window() : nullptr);
+    if (d.boolForKey(kOpenClockStripKey)) orderStripFront();
+    if (d.boolForKey(kOpenPaletteKey)) showInFront(palette_ ? palette_->window() : nullptr);
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -166,8 +165,8 @@ void AppDelegate::saveForSession() {
 
 void AppDelegate::save(bool disposePanes) {
     UserDefaults& d = UserDefaults::standard();
-    d.setBool(kOpenClockStrip, isShown(strip_ ? strip_->window() : nullptr));
-    d.setBool(kOpenPalette, isShown(palette_ ? palette_->window() : nullptr));
+    d.setBool(kOpenClockStripKey, isShown(strip_ ? strip_->window() : nullptr));
+    d.setBool(kOpenPaletteKey, isShown(palette_ ? palette_->window() : nullptr));
     if (strip_) strip_->saveClocks();
     if (disposePanes && palette_) palette_->disposeAllPanes();
     if (writeLocations_) writeLocations_();

@@ -1,11 +1,13 @@
 #include "app/PreferencesController.h"
 
+#include "app/AppSettings.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowOrdering.h"
 #include "places/WindowCloseKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "strip/StripNotifications.h"
+#include "strip/StripSettings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -116,11 +118,11 @@ QWidget* PreferencesController::buildGeneralView() {
     QVBoxLayout* layout = nullptr;
     QWidget* view = newPaneView("generalView", layout);
     layout->addWidget(new QLabel("Clock strip:", view));
-    addSwitch(view, "Show each place's region", "StripWindowShowRegion",
+    addSwitch(view, "Show each place's region", kStripShowRegionKey,
               &PreferencesController::toggleClockStripLabels);
-    addSwitch(view, "Show each place's country", "StripWindowShowCountry",
+    addSwitch(view, "Show each place's country", kStripShowCountryKey,
               &PreferencesController::toggleClockStripLabels);
-    addSwitch(view, "Keep the clock strip above other windows", "StripWindowFloats",
+    addSwitch(view, "Keep the clock strip above other windows", kStripFloatsKey,
               &PreferencesController::toggleClockStripFloating);
     layout->addStretch();
     view->resize(view->sizeHint().expandedTo(QSize(420, 0)));

@@ -1,5 +1,6 @@
 #include "app/UpdateChecker.h"
 
+#include "app/AppSettings.h"
 #include "app/BundleInfo.h"
 #include "app/VersionDocument.h"
 #include "platform/GuardedRequest.h"

@@ -10,8 +10,6 @@ class QNetworkAccessManager;
 
 namespace qv {
 
-inline constexpr const char* kUpdateCheckURLKey = "UpdateCheckURL";
-
 struct UpdateCheckAnswer {
     enum Kind { NoAddress, NewerAvailable, UpToDate, CouldNotCheck };
     Kind kind = CouldNotCheck;

@@ -122,7 +122,7 @@ void CacheController::initCache() {
 
 void CacheController::postProgress() {
     NotificationCenter::defaultCenter().post(kProgressNotification, nullptr,
-                                             {{"progressValue", progressValue()}});
+                                             ProgressPayload{progressValue()});
 }
 
 void CacheController::initCacheThread() {

@@ -27,6 +27,7 @@ namespace qv {
 class CacheController : public QObject {
     Q_OBJECT
   public:
+    // Carries a ProgressPayload: the share of the cache built, in percent.
     static inline const QString kProgressNotification =
         QStringLiteral("com.lomarvik.quorvane.CacheProgressNotification");
     static inline const QString kCompleteNotification =

@@ -99,7 +99,8 @@ void MapView::hideEvent(QHideEvent* event) {
 void MapView::cacheNotification(const Notification& note) {
     if (note.name == CacheController::kProgressNotification) {
         if (progressBar_) {
-            progressBar_->setValue(int(note.userInfo.value("progressValue").toDouble()));
+            const auto* progress = std::get_if<ProgressPayload>(&note.payload);
+            progressBar_->setValue(progress ? progress->percent : 0);
             progressBar_->show();
         }
         if (progressText_) progressText_->show();

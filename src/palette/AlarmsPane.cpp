@@ -1,6 +1,7 @@
 #include "palette/AlarmsPane.h"
 
 #include "palette/ListPaneParts.h"
+#include "palette/PaneSettings.h"
 #include "palette/PlistDate.h"
 #include "places/Gazetteer.h"
 #include "places/WindowCloseKeys.h"
@@ -82,9 +83,10 @@ void AlarmsPane::preparePane() {
             continue;
         }
         const QVariantMap entry = item.toMap();
-        const LocationRef place = gazetteer_.locationForKey(entry.value("Location").toString());
-        const QDateTime time = entry.value("LocalTime").toDateTime();
-        if (entry.value("LocalTime").typeId() != QMetaType::QDateTime || !time.isValid()) {
+        const LocationRef place =
+            gazetteer_.locationForKey(entry.value(kEntryLocationKey).toString());
+        const QDateTime time = entry.value(kAlarmLocalTimeKey).toDateTime();
+        if (entry.value(kAlarmLocalTimeKey).typeId() != QMetaType::QDateTime || !time.isValid()) {
             // Kept, but off: it must not ring at a time the user never chose.
             qCWarning(lcPalette) << "stored alarm at" << place->key()
                                  << "has no time; restored at 00:00, switched off";
@@ -92,7 +94,7 @@ void AlarmsPane::preparePane() {
                            false);
             continue;
         }
-        insertLocation(place, instantForDateTime(time), entry.value("Active").toBool());
+        insertLocation(place, instantForDateTime(time), entry.value(kAlarmActiveKey).toBool());
     }
     setPreviousTimerDate(qv::now());
     timer_->start(1000);
@@ -105,9 +107,9 @@ void AlarmsPane::disposePane() {
     if (!prepared_) return;
     QVariantList entries;
     for (const AlarmsModel::Row& row : rows_->rows())
-        entries.append(QVariantMap{{"Active", row->active},
-                                   {"Location", row->location->key()},
-                                   {"LocalTime", dateTimeForInstant(row->localTime)}});
+        entries.append(QVariantMap{{kAlarmActiveKey, row->active},
+                                   {kEntryLocationKey, row->location->key()},
+                                   {kAlarmLocalTimeKey, dateTimeForInstant(row->localTime)}});
     UserDefaults::standard().setObject(kAlarmsLocationsKey, entries);
     prepared_ = false;
 }
@@ -146,8 +148,7 @@ void AlarmsPane::removeLocation() {
 }
 
 void AlarmsPane::gazetteerDidSelectLocation(const Notification& note) {
-    const LocationRef place =
-        gazetteer_.locationForKey(note.userInfo.value("LocationID").toString());
+    const LocationRef place = gazetteer_.locationForKey(note.locationKey());
     insertLocation(place, gazetteer_.currentTimeForLocation(*place), false);
 }
 

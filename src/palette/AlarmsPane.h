@@ -18,7 +18,6 @@ namespace qv {
 
 class Gazetteer;
 
-inline constexpr const char* kAlarmsLocationsKey = "AlarmsLocations";
 inline constexpr const char* kAlarmInfoKey = "AlarmInfo";
 
 // Daily alarms at a place's wall-clock time. Once a minute every active alarm is compared with

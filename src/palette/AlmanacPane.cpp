@@ -9,11 +9,13 @@
 #include "palette/AlmanacText.h"
 #include "palette/DaylightView.h"
 #include "palette/MoonView.h"
+#include "palette/PaneSettings.h"
 #include "places/Gazetteer.h"
 #include "places/LocationClock.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/WallClock.h"
+#include "strip/StripSettings.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -318,7 +320,7 @@ void AlmanacPane::calculateInstantValues() {
     const LocationRef p = place();
     if (!p) return;
     const LocationClock clock(p);
-    const bool use24 = defaults_.boolForKey(QStringLiteral("StripWindowUse24HourClock"));
+    const bool use24 = defaults_.boolForKey(QString::fromLatin1(kStripUse24HourClockKey));
     const int n = timeSlider_->value();
     const Instant t = chosenMoment();
     const LocalDate local = clock.localTimeForGMT(t);

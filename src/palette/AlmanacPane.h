@@ -26,8 +26,6 @@ class Gazetteer;
 class MoonView;
 class UserDefaults;
 
-inline constexpr const char* kAlmanacLocationKey = "AlmanacLocation";
-
 // The sun and moon almanac of one place for one local day and one moment of it: positions at the
 // moment, the day's twilight, rise, set and transit times, a table of the month and the principal
 // phase of the day. The values follow the chosen day and moment, never the clock.

@@ -2,6 +2,7 @@
 
 #include "palette/DistanceFormat.h"
 #include "palette/ListPaneParts.h"
+#include "palette/PaneSettings.h"
 #include "places/Gazetteer.h"
 #include "platform/Logging.h"
 #include "platform/UserDefaults.h"
@@ -91,8 +92,8 @@ void DistancePane::preparePane() {
         }
         const QVariantMap entry = item.toMap();
         // Appended without a recalculation each: one below covers them all.
-        rows_->appendStop(gazetteer_.locationForKey(entry.value("Location").toString()),
-                          entry.value("Break").toBool());
+        rows_->appendStop(gazetteer_.locationForKey(entry.value(kEntryLocationKey).toString()),
+                          entry.value(kDistanceBreakKey).toBool());
     }
     calculate(); // an empty itinerary shows its total too
 
@@ -107,8 +108,8 @@ void DistancePane::disposePane() {
     if (prepared_) {
         QVariantList entries;
         for (const TripStop& stop : rows_->stops())
-            entries.append(
-                QVariantMap{{"Break", stop.isBreak}, {"Location", stop.location->key()}});
+            entries.append(QVariantMap{{kDistanceBreakKey, stop.isBreak},
+                                       {kEntryLocationKey, stop.location->key()}});
         UserDefaults::standard().setObject(kDistanceLocationsKey, entries);
     }
     NotificationCenter::defaultCenter().removeObserver(this);
@@ -137,8 +138,7 @@ void DistancePane::selectUnits() {
 }
 
 void DistancePane::gazetteerDidSelectLocation(const Notification& note) {
-    rows_->appendStop(gazetteer_.locationForKey(note.userInfo.value("LocationID").toString()),
-                      false);
+    rows_->appendStop(gazetteer_.locationForKey(note.locationKey()), false);
     calculate();
 }
 

@@ -16,9 +16,6 @@ namespace qv {
 
 class Gazetteer;
 
-inline constexpr const char* kDistanceUnitsKey = "DistanceUnits";
-inline constexpr const char* kDistanceLocationsKey = "DistanceLocations";
-
 // The itinerary: stops with the leg arriving at each, the distance so far in the current trip
 // and the heading of the leg leaving it, and the total of all legs, in miles or kilometres.
 class DistancePane : public QObject, public PalettePane, public GazetteerSelectSheetDelegate {

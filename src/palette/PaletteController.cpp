@@ -1,5 +1,6 @@
 #include "palette/PaletteController.h"
 
+#include "palette/PaneSettings.h"
 #include "places/WindowCloseKeys.h"
 #include "platform/Logging.h"
 #include "platform/Paths.h"

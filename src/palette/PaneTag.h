@@ -19,8 +19,6 @@ enum PaneTag : int {
     MapPaneTag = 7,
 };
 
-inline constexpr const char* kPaletteSelectedTabKey = "PaletteSelectedTab";
-
 // The pane order: how the panes are prepared and disposed of, how identifiers are compared and
 // the cycle the step-to-neighbour actions walk.
 inline constexpr std::array<PaneTag, 7> kPaneOrder = {

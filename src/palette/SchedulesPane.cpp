@@ -1,6 +1,7 @@
 #include "palette/SchedulesPane.h"
 
 #include "palette/DaylightView.h"
+#include "palette/PaneSettings.h"
 #include "palette/ScheduleRowsModel.h"
 #include "palette/ScheduleTimes.h"
 #include "places/Gazetteer.h"
@@ -257,7 +258,7 @@ void SchedulesPane::timeChanged() {
 }
 
 void SchedulesPane::gazetteerDidSelectLocation(const Notification& note) {
-    insertLocation(gazetteer_.locationForKey(note.userInfo.value("LocationID").toString()));
+    insertLocation(gazetteer_.locationForKey(note.locationKey()));
 }
 
 void SchedulesPane::insertLocation(const LocationRef& location) {

@@ -26,8 +26,6 @@ class Gazetteer;
 class ScheduleRowsModel;
 class UserDefaults;
 
-inline constexpr const char* kSchedulesLocationsKey = "SchedulesLocations";
-
 // Compares one moment across places: a master place, a day and a time of day there, and the
 // wall-clock time of that moment at six further places in slots A to F (each with a daylight
 // graph) and at every place of an open list. The places are kept across launches; the day and

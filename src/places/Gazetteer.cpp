@@ -1,5 +1,6 @@
 #include "places/Gazetteer.h"
 
+#include "places/PlacesSettings.h"
 #include "places/ZoneRules.h"
 #include "platform/AtomicWrite.h"
 #include "platform/DamagedFile.h"
@@ -178,7 +179,7 @@ void Gazetteer::readLocations() {
         }
     }
     places_->reset(all);
-    for (const QVariant& key : files_.defaults->arrayForKey("GazetteerSelectedItems"))
+    for (const QVariant& key : files_.defaults->arrayForKey(kGazetteerSelectedItemsKey))
         locationForKey(key.toString())->setSelected(true);
 }
 
@@ -202,7 +203,7 @@ bool Gazetteer::writeLocations() {
     QVariantList favourites;
     for (const LocationRef& place : locations())
         if (place->selected()) favourites.append(place->key());
-    files_.defaults->setObject("GazetteerSelectedItems", favourites);
+    files_.defaults->setObject(kGazetteerSelectedItemsKey, favourites);
     return ok;
 }
 
@@ -223,7 +224,7 @@ void Gazetteer::addLocation(const LocationRef& location) {
 }
 
 void Gazetteer::removeLocation(const LocationRef& location) {
-    const QVariantMap info{{"LocationID", location->key()}};
+    const LocationPayload info{location->key()};
     const QVariantMap dict = location->dictionary();
     for (QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
         QVariantList items = tree->value(kItems).toList();
@@ -236,7 +237,7 @@ void Gazetteer::removeLocation(const LocationRef& location) {
 }
 
 void Gazetteer::updateLocation(const LocationRef& location) {
-    const QVariantMap info{{"LocationID", location->key()}};
+    const LocationPayload info{location->key()};
     const QString key = location->key();
     for (QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
         QVariantList items = tree->value(kItems).toList();

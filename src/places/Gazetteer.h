@@ -18,6 +18,7 @@ namespace qv {
 class UserDefaults;
 struct ZoneRules;
 
+// Both carry a LocationPayload naming the place removed or changed.
 inline constexpr const char* kGazetteerDidRemoveLocationNotification =
     "GazetteerDidRemoveLocationNotification";
 inline constexpr const char* kGazetteerDidUpdateLocationNotification =

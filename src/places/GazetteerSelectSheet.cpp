@@ -156,9 +156,8 @@ void GazetteerSelectSheet::cancelButtonAction() {
 void GazetteerSelectSheet::tellDelegate() {
     const QList<LocationRef> chosen = selectedPlaces();
     if (!delegate_ || chosen.isEmpty()) return;
-    const Notification note{QString::fromLatin1(kGazetteerDidSelectLocationNotification),
-                            this,
-                            {{QStringLiteral("LocationID"), chosen.first()->key()}}};
+    const Notification note{QString::fromLatin1(kGazetteerDidSelectLocationNotification), this,
+                            LocationPayload{chosen.first()->key()}};
     delegate_->gazetteerDidSelectLocation(note);
 }
 

@@ -17,7 +17,7 @@ inline constexpr const char* kGazetteerDidSelectLocationNotification =
     "GazetteerDidSelectLocationNotification";
 
 // Told when the user chose a place in a selection sheet. The notification's object is the sheet
-// and its user info holds the place's key under "LocationID"; it is never posted.
+// and its payload a LocationPayload with the place's key; it is never posted.
 class GazetteerSelectSheetDelegate {
   public:
     virtual ~GazetteerSelectSheetDelegate() = default;

@@ -123,19 +123,18 @@ void LocationPicker::notifyDelegate() {
 }
 
 void LocationPicker::gazetteerDidSelectLocation(const Notification& note) {
-    setLocation(
-        gazetteer_.locationForKey(note.userInfo.value(QStringLiteral("LocationID")).toString()));
+    setLocation(gazetteer_.locationForKey(note.locationKey()));
     notifyDelegate();
 }
 
 void LocationPicker::locationRemoved(const Notification& note) {
-    if (note.userInfo.value(QStringLiteral("LocationID")).toString() != location_->key()) return;
+    if (note.locationKey() != location_->key()) return;
     setLocation(GeoLocation::create(&gazetteer_));
     notifyDelegate();
 }
 
 void LocationPicker::locationUpdated(const Notification& note) {
-    if (note.userInfo.value(QStringLiteral("LocationID")).toString() != location_->key()) return;
+    if (note.locationKey() != location_->key()) return;
     notifyDelegate();
 }
 

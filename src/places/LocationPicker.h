@@ -19,7 +19,7 @@ inline constexpr const char* kLocationPickerSelectionDidChangeNotification =
     "LocationPickerSelectionDidChangeNotification";
 
 // Told when a picker's place was chosen or changed. The notification's object is the picker; it
-// has no user info and is never posted.
+// has no payload and is never posted.
 class LocationPickerDelegate {
   public:
     virtual ~LocationPickerDelegate() = default;

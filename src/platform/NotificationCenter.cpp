@@ -27,8 +27,8 @@ void NotificationCenter::removeObserver(QObject* observer, const QString& name) 
 }
 
 void NotificationCenter::post(const QString& name, const void* sender,
-                              const QVariantMap& userInfo) {
-    post(Notification{name, sender, userInfo});
+                              NotificationPayload payload) {
+    post(Notification{name, sender, std::move(payload)});
 }
 
 void NotificationCenter::post(const Notification& note) {

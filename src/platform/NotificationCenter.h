@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/NotificationPayload.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 
 #include <functional>
 #include <mutex>
@@ -14,7 +15,13 @@ namespace qv {
 struct Notification {
     QString name;
     const void* object = nullptr; // the sender, compared by identity only
-    QVariantMap userInfo;
+    NotificationPayload payload;
+
+    // The place a notification carrying a LocationPayload is about; empty for any other.
+    QString locationKey() const {
+        const auto* p = std::get_if<LocationPayload>(&payload);
+        return p ? p->locationKey : QString();
+    }
 };
 
 // Named notifications delivered synchronously on the posting thread. An observer is a QObject;
@@ -29,7 +36,7 @@ class NotificationCenter {
     // `sender` (any sender when null).
     void addObserver(QObject* observer, const QString& name, const void* sender, Handler handler);
     void removeObserver(QObject* observer, const QString& name = {});
-    void post(const QString& name, const void* sender = nullptr, const QVariantMap& userInfo = {});
+    void post(const QString& name, const void* sender = nullptr, NotificationPayload payload = {});
     void post(const Notification& note);
 
   private:

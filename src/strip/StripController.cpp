@@ -105,13 +105,12 @@ void StripController::setUp() {
     if (!items.isEmpty()) {
         for (const QVariant& v : items) {
             const QVariantMap item = v.toMap();
-            const QVariant archived = item.value(QStringLiteral("Color"));
+            const QVariant archived = item.value(kStripClockColorKey);
             const QColor color = unarchivedClockColor(archived);
             if (!color.isValid())
                 qCWarning(lcStrip) << "a stored clock colour is unreadable; using the default";
             addClockForLocation(
-                gazetteer_.locationForKey(item.value(QStringLiteral("Location")).toString()),
-                color);
+                gazetteer_.locationForKey(item.value(kStripClockLocationKey).toString()), color);
         }
     } else {
         for (const DefaultClock& c : kDefaultClocks)
@@ -155,8 +154,8 @@ void StripController::saveClocks() {
     for (const auto& clock : clockControllers_) {
         const DigitalClockView* view = clock->clockView();
         items.append(
-            QVariantMap{{QStringLiteral("Color"), archivedClockColor(view->tileView()->color())},
-                        {QStringLiteral("Location"), view->locationPicker()->location()->key()}});
+            QVariantMap{{kStripClockColorKey, archivedClockColor(view->tileView()->color())},
+                        {kStripClockLocationKey, view->locationPicker()->location()->key()}});
     }
     UserDefaults& d = defaults();
     // An empty strip (never made by the menus) keeps the stored clocks and width.

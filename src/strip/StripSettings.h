@@ -13,6 +13,10 @@ inline constexpr const char* kStripShowRegionKey = "StripWindowShowRegion";
 inline constexpr const char* kStripShowCountryKey = "StripWindowShowCountry";
 inline constexpr const char* kStripFloatsKey = "StripWindowFloats";
 
+// The fields of each dictionary in the stored clock list.
+inline constexpr const char* kStripClockColorKey = "Color";
+inline constexpr const char* kStripClockLocationKey = "Location";
+
 // The option menu's items: option i (1 to 7) shows and flips kStripOptionKeys[i - 1].
 inline constexpr const char* kStripOptionKeys[7] = {
     kStripUse24HourClockKey, kStripShowSecondsKey, kStripShowWeekdayKey, kStripShowZoneKey,

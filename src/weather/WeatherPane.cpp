@@ -11,6 +11,7 @@
 #include "weather/WeatherPaneView.h"
 #include "weather/WeatherReport.h"
 #include "weather/WeatherService.h"
+#include "weather/WeatherSettings.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -121,7 +122,7 @@ void WeatherPane::updateWeather() {
 }
 
 void WeatherPane::gazetteerDidSelectLocation(const Notification& note) {
-    insertLocation(gazetteer().locationForKey(note.userInfo.value("LocationID").toString()));
+    insertLocation(gazetteer().locationForKey(note.locationKey()));
 }
 
 void WeatherPane::insertLocation(const LocationRef& place) {

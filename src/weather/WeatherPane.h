@@ -17,9 +17,6 @@ namespace qv {
 class Gazetteer;
 class UserDefaults;
 
-inline constexpr const char* kWeatherUnitsKey = "WeatherUnits";
-inline constexpr const char* kWeatherLocationsKey = "WeatherLocations";
-
 // The Weather pane: a list of places, each with the current observation of its weather station,
 // fetched over plain HTTP as an XML document (places in the USA) or a decoded METAR text (all
 // others). Downloads run on the main thread, one per row; there is no timer.

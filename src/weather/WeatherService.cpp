@@ -1,6 +1,7 @@
 #include "weather/WeatherService.h"
 
 #include "platform/UserDefaults.h"
+#include "weather/WeatherSettings.h"
 
 namespace qv {
 

@@ -9,9 +9,7 @@ namespace qv {
 
 class UserDefaults;
 
-// Settings naming the hosts of the two services (a host, optionally with ":port").
-inline constexpr const char* kWeatherXmlHostKey = "WeatherXMLHost";
-inline constexpr const char* kWeatherMetarHostKey = "WeatherMETARHost";
+// The first values of the host settings.
 inline constexpr const char* kDefaultWeatherXmlHost = "w1.weather.gov";
 inline constexpr const char* kDefaultWeatherMetarHost = "tgftp.nws.noaa.gov";
 

@@ -77,7 +77,7 @@ TEST(PreferencesWindow, SwitchesWriteTheirSettingBeforeTellingTheStrip) {
                              .arg(d.boolForKey("StripWindowShowRegion"))
                              .arg(d.boolForKey("StripWindowShowCountry"))
                              .arg(d.boolForKey("StripWindowFloats"))
-                             .arg(n.userInfo.size());
+                             .arg(n.payload.index());
             });
     auto click = [&](const char* key) {
         auto* box = prefs.window()->findChild<QCheckBox*>(key);

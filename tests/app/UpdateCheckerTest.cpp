@@ -1,4 +1,5 @@
 #include "app/UpdateChecker.h"
+#include "app/AppSettings.h"
 #include "platform/GuardedRequest.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"

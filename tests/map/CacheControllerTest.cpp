@@ -71,7 +71,8 @@ struct Listener {
         auto& centre = qv::NotificationCenter::defaultCenter();
         centre.addObserver(&observer, CacheController::kProgressNotification, nullptr,
                            [this](const qv::Notification& n) {
-                               progress.push_back(n.userInfo.value("progressValue").toInt());
+                               const auto* p = std::get_if<qv::ProgressPayload>(&n.payload);
+                               progress.push_back(p ? p->percent : -1);
                            });
         centre.addObserver(&observer, CacheController::kCompleteNotification, nullptr,
                            [this](const qv::Notification&) { ++completions; });

@@ -153,7 +153,7 @@ TEST(MapViewCacheTest, ProgressShowsTheBarAndCompletionMakesTheFirstController) 
     view.show();
 
     qv::NotificationCenter::defaultCenter().post(qv::CacheController::kProgressNotification,
-                                                 nullptr, {{"progressValue", 42}});
+                                                 nullptr, qv::ProgressPayload{42});
     EXPECT_EQ(bar.value(), 42);
     EXPECT_TRUE(bar.isVisible());
     EXPECT_TRUE(caption.isVisible());

@@ -2,6 +2,7 @@
 
 #include "PanePlaces.h"
 #include "calendar/CivilCalendar.h"
+#include "palette/PaneSettings.h"
 #include "palette/PlistDate.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"

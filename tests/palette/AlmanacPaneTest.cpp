@@ -1,6 +1,7 @@
 #include "palette/AlmanacPane.h"
 
 #include "AlmanacPlaces.h"
+#include "palette/PaneSettings.h"
 
 #include "astronomy/Horizon.h"
 #include "calendar/CivilCalendar.h"

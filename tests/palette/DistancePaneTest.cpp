@@ -2,6 +2,7 @@
 
 #include "PanePlaces.h"
 #include "palette/DistanceFormat.h"
+#include "palette/PaneSettings.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -31,7 +31,7 @@ struct LocationsPaneTest : ::testing::Test {
         pane.view()->show();
         NotificationCenter::defaultCenter().addObserver(
             &observer, kGazetteerDidRemoveLocationNotification, places.gazetteer.get(),
-            [this](const Notification& n) { removed << n.userInfo["LocationID"].toString(); });
+            [this](const Notification& n) { removed << n.locationKey(); });
     }
     QStringList listed() const {
         QStringList keys;

@@ -8,7 +8,7 @@
 
 // A pane that writes each call it gets into a shared log, as "prepare Almanac",
 // "dispose Almanac" or "select Almanac"; a selection whose note is not the palette's (wrong name,
-// object other than the pane's view, user info) is logged as "bad select Almanac".
+// object other than the pane's view, a payload) is logged as "bad select Almanac".
 class RecordingPane : public qv::PalettePane {
   public:
     RecordingPane(const QString& name, QStringList& log)
@@ -21,7 +21,8 @@ class RecordingPane : public qv::PalettePane {
     void disposePane() override { log_ << "dispose " + name_; }
     void paletteDidSelectPane(const qv::Notification& note) override {
         const bool good = note.name == qv::kPaletteDidSelectPaneNotification &&
-                          note.object == view_ && note.userInfo.isEmpty();
+                          note.object == view_ &&
+                          std::holds_alternative<std::monostate>(note.payload);
         log_ << QString(good ? "select " : "bad select ") + name_;
     }
 

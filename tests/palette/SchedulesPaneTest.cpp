@@ -1,6 +1,7 @@
 #include "palette/SchedulesPane.h"
 
 #include "palette/DaylightView.h"
+#include "palette/PaneSettings.h"
 #include "palette/ScheduleRowsModel.h"
 #include "places/PlacesFixture.h"
 #include "strip/StripSettings.h"
@@ -277,7 +278,7 @@ TEST_F(SchedulesPaneTest, AddingAndRemovingRows) {
     show({2024, 5, 15}, 120);
     const auto pick = [this](const char* key) {
         pane->gazetteerDidSelectLocation(
-            {kGazetteerDidSelectLocationNotification, nullptr, QVariantMap{{"LocationID", key}}});
+            {kGazetteerDidSelectLocationNotification, nullptr, LocationPayload{key}});
     };
     pick("m5");
     pick("m5");

@@ -82,12 +82,12 @@ TEST_F(Store, AddRemoveUpdateKeepFilesInStep) {
     QObject observer;
     NotificationCenter::defaultCenter().addObserver(
         &observer, kGazetteerDidRemoveLocationNotification, &g, [&](const Notification& n) {
-            removed << n.userInfo.value("LocationID").toString();
+            removed << n.locationKey();
             EXPECT_FALSE(keys(g).contains(removed.last())); // already gone from the list
         });
     NotificationCenter::defaultCenter().addObserver(
         &observer, kGazetteerDidUpdateLocationNotification, &g,
-        [&](const Notification& n) { updated << n.userInfo.value("LocationID").toString(); });
+        [&](const Notification& n) { updated << n.locationKey(); });
 
     g.removeLocation(g.locationForKey("2"));
     const LocationRef alpha = g.locationForKey("1");

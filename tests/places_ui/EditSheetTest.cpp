@@ -65,9 +65,8 @@ struct EditSheetTest : ::testing::Test {
         for (const char* name :
              {kGazetteerDidUpdateLocationNotification, kGazetteerDidRemoveLocationNotification})
             NotificationCenter::defaultCenter().addObserver(
-                &observer, name, places.gazetteer.get(), [this](const Notification& n) {
-                    notes << n.name + " " + n.userInfo["LocationID"].toString();
-                });
+                &observer, name, places.gazetteer.get(),
+                [this](const Notification& n) { notes << n.name + " " + n.locationKey(); });
     }
     GazetteerEditSheet* open(const LocationRef& place) {
         return GazetteerEditSheet::open(place, &parent, *places.gazetteer);

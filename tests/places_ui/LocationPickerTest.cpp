@@ -75,7 +75,7 @@ TEST_F(LocationPickerTest, ChoosingAFavouriteSetsThePlaceAndTellsTheDelegate) {
     ASSERT_EQ(delegate.notes.size(), 1);
     EXPECT_EQ(delegate.notes[0].name, "LocationPickerSelectionDidChangeNotification");
     EXPECT_EQ(delegate.notes[0].object, &picker);
-    EXPECT_TRUE(delegate.notes[0].userInfo.isEmpty());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(delegate.notes[0].payload));
     saoPaulo->trigger(); // the same place again still tells
     EXPECT_EQ(delegate.notes.size(), 2);
 

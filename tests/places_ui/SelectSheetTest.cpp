@@ -106,7 +106,7 @@ TEST_F(SelectSheetTest, ReturnActsAsOkOnlyWhileSomethingIsSelected) {
     ASSERT_EQ(delegate.notes.size(), 1);
     EXPECT_EQ(delegate.notes[0].name, "GazetteerDidSelectLocationNotification");
     EXPECT_EQ(delegate.notes[0].object, sheet);
-    EXPECT_EQ(delegate.notes[0].userInfo.value("LocationID").toString(), "3");
+    EXPECT_EQ(delegate.notes[0].locationKey(), "3");
     EXPECT_FALSE(sheet->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()); // the sheet let itself go
@@ -129,7 +129,7 @@ TEST_F(SelectSheetTest, ArrowsInTheFieldWalkTheListAndReturnOrDoubleClickThereCh
     QTest::keyClick(sheet->searchField(), Qt::Key_Down);
     QTest::keyClick(sheet->table(), Qt::Key_Return);
     ASSERT_EQ(delegate.notes.size(), 1);
-    EXPECT_EQ(delegate.notes[0].userInfo.value("LocationID").toString(), "5");
+    EXPECT_EQ(delegate.notes[0].locationKey(), "5");
 
     GazetteerSelectSheet* other = open();
     type(*other, "paulo");
@@ -137,7 +137,7 @@ TEST_F(SelectSheetTest, ArrowsInTheFieldWalkTheListAndReturnOrDoubleClickThereCh
     QTest::mouseClick(other->table()->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseDClick(other->table()->viewport(), Qt::LeftButton, {}, second.center());
     ASSERT_EQ(delegate.notes.size(), 2);
-    EXPECT_EQ(delegate.notes[1].userInfo.value("LocationID").toString(), "2");
+    EXPECT_EQ(delegate.notes[1].locationKey(), "2");
 }
 
 TEST_F(SelectSheetTest, ClearingTheFieldAfterNoMatchSelectsTheFirstRowAgain) {
@@ -180,7 +180,7 @@ TEST_F(SelectSheetTest, FollowsEditsAndRemovalsWhileOpen) {
     EXPECT_EQ(listed(*sheet), QStringList{"4"});
     sheet->okButtonAction();
     ASSERT_EQ(delegate.notes.size(), 1);
-    EXPECT_EQ(delegate.notes[0].userInfo.value("LocationID").toString(), "4");
+    EXPECT_EQ(delegate.notes[0].locationKey(), "4");
 }
 
 } // namespace

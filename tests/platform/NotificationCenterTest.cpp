@@ -11,20 +11,20 @@ TEST(NotificationCenter, DeliversByNameAndSenderUntilObserverDies) {
     int a = 0, b = 0;
     int senderA = 0, senderB = 0;
     auto observer = std::make_unique<QObject>();
-    QVariantMap seen;
+    NotificationPayload seen;
     center.addObserver(observer.get(), "Ping", &senderA, [&](const Notification& n) {
         ++a;
-        seen = n.userInfo;
+        seen = n.payload;
     });
     QObject any;
     center.addObserver(&any, "Ping", nullptr, [&](const Notification&) { ++b; });
 
-    center.post("Ping", &senderA, {{"LocationID", "6104"}});
+    center.post("Ping", &senderA, LocationPayload{"6104"});
     center.post("Ping", &senderB);
     center.post("Pong", &senderA);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
-    EXPECT_EQ(seen.value("LocationID").toString(), "6104");
+    EXPECT_EQ(seen, NotificationPayload(LocationPayload{"6104"}));
 
     observer.reset();
     center.post("Ping", &senderA);

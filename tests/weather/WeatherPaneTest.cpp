@@ -6,6 +6,7 @@
 #include "places/PlacesFixture.h"
 #include "weather/WeatherPaneView.h"
 #include "weather/WeatherService.h"
+#include "weather/WeatherSettings.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
