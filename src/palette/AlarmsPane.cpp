@@ -43,15 +43,12 @@ AlarmsPane::AlarmsPane(Strings strings, Gazetteer& gazetteer)
     alarmTable_->setModel(rows_);
     setUpRowTable(alarmTable_, AlarmsModel::LocationColumn);
 
-    const auto [add, remove] =
-        makeAddRemoveButtons(view_, tr("Add an alarm"), tr("Remove the selected alarms"));
+    const auto [bar, add, remove] =
+        makeAddRemoveBar(view_, tr("Add an alarm"), tr("Remove the selected alarms"));
     timePicker_->setObjectName(QStringLiteral("timePicker"));
     timePicker_->setDisplayFormat(alarmTimeFormat());
     timePicker_->setEnabled(false);
 
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(add);
-    bar->addWidget(remove);
     bar->addStretch();
     bar->addWidget(new QLabel(tr("Alarm time:"), view_));
     bar->addWidget(timePicker_);
@@ -70,7 +67,6 @@ AlarmsPane::AlarmsPane(Strings strings, Gazetteer& gazetteer)
 
 AlarmsPane::~AlarmsPane() {
     if (sheet_) sheet_->forgetDelegate();
-    if (view_ && !view_->parent()) delete view_;
 }
 
 void AlarmsPane::preparePane() {

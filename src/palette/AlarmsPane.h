@@ -2,6 +2,7 @@
 
 #include "palette/AlarmsModel.h"
 #include "palette/PalettePane.h"
+#include "palette/PaneView.h"
 #include "places/GazetteerSelectSheet.h"
 
 #include <QObject>
@@ -64,7 +65,7 @@ class AlarmsPane : public QObject, public PalettePane, public GazetteerSelectShe
 
     Strings strings_;
     Gazetteer& gazetteer_;
-    QPointer<QWidget> view_;
+    PaneView<> view_;
     QTableView* alarmTable_;
     AlarmsModel* rows_;
     QTimeEdit* timePicker_;

@@ -194,8 +194,6 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
 
 AlmanacPane::~AlmanacPane() {
     if (view_) locationPicker_->setDelegate(nullptr);
-    // Not yet handed to a window: still ours.
-    if (view_ && !view_->parent()) delete view_;
 }
 
 QLabel* AlmanacPane::addField(const char* name) {

@@ -3,12 +3,12 @@
 #include "astronomy/MoonPhases.h"
 #include "calendar/Instant.h"
 #include "palette/PalettePane.h"
+#include "palette/PaneView.h"
 #include "places/LocationPicker.h"
 
 #include <QHash>
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 
 #include <vector>
 
@@ -99,7 +99,7 @@ class AlmanacPane : public QObject, public PalettePane, public LocationPickerDel
 
     Gazetteer& gazetteer_;
     UserDefaults& defaults_;
-    QPointer<QWidget> view_;
+    PaneView<> view_;
     LocationPicker* locationPicker_;
     QDateEdit* datePicker_;
     QSlider* timeSlider_;

@@ -36,8 +36,8 @@ DistancePane::DistancePane(Gazetteer& gazetteer)
     tripTable_->setModel(rows_);
     setUpRowTable(tripTable_, DistanceModel::LocationColumn);
 
-    const auto [add, remove] =
-        makeAddRemoveButtons(view_, tr("Add a stop"), tr("Remove the selected stops"));
+    const auto [bar, add, remove] =
+        makeAddRemoveBar(view_, tr("Add a stop"), tr("Remove the selected stops"));
     units_->setObjectName(QStringLiteral("DistanceUnits"));
     units_->addItems({tr("Miles"), tr("Kilometers")});
     units_->setCurrentIndex(unitsAreMiles() ? 0 : 1);
@@ -45,9 +45,6 @@ DistancePane::DistancePane(Gazetteer& gazetteer)
     totalDistance_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalDistance_->setText(formatDistance(0, suffix_));
 
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(add);
-    bar->addWidget(remove);
     bar->addSpacing(12);
     bar->addWidget(units_);
     bar->addStretch();
@@ -70,8 +67,6 @@ DistancePane::DistancePane(Gazetteer& gazetteer)
 DistancePane::~DistancePane() {
     NotificationCenter::defaultCenter().removeObserver(this);
     if (sheet_) sheet_->forgetDelegate();
-    // Not yet handed to a window: still ours.
-    if (view_ && !view_->parent()) delete view_;
 }
 
 void DistancePane::preparePane() {

@@ -2,6 +2,7 @@
 
 #include "palette/DistanceModel.h"
 #include "palette/PalettePane.h"
+#include "palette/PaneView.h"
 #include "places/GazetteerSelectSheet.h"
 
 #include <QObject>
@@ -45,7 +46,7 @@ class DistancePane : public QObject, public PalettePane, public GazetteerSelectS
 
   private:
     Gazetteer& gazetteer_;
-    QPointer<QWidget> view_;
+    PaneView<> view_;
     QTableView* tripTable_;
     DistanceModel* rows_;
     QLabel* totalDistance_;

@@ -1,5 +1,6 @@
 #include "palette/ListPaneParts.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -28,8 +29,7 @@ void setUpRowTable(QTableView* table, int stretchColumn) {
     }
 }
 
-AddRemoveButtons makeAddRemoveButtons(QWidget* parent, const QString& addTip,
-                                      const QString& removeTip) {
+AddRemoveBar makeAddRemoveBar(QWidget* parent, const QString& addTip, const QString& removeTip) {
     auto* add = new QPushButton(QStringLiteral("+"), parent);
     add->setObjectName(QStringLiteral("addLocation"));
     add->setToolTip(addTip);
@@ -38,7 +38,10 @@ AddRemoveButtons makeAddRemoveButtons(QWidget* parent, const QString& addTip,
     remove->setToolTip(removeTip);
     for (QPushButton* b : {add, remove})
         b->setFixedWidth(32);
-    return {add, remove};
+    auto* row = new QHBoxLayout;
+    row->addWidget(add);
+    row->addWidget(remove);
+    return {row, add, remove};
 }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QHBoxLayout;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -12,12 +13,12 @@ namespace qv {
 // row numbers; `stretchColumn` takes the spare width, the others fit their contents.
 void setUpRowTable(QTableView* table, int stretchColumn);
 
-// The "+" and "−" buttons below a list.
-struct AddRemoveButtons {
+// The bar below a list: its "+" and "−" buttons first, then what the pane adds to `row`.
+struct AddRemoveBar {
+    QHBoxLayout* row;
     QPushButton* add;
     QPushButton* remove;
 };
-AddRemoveButtons makeAddRemoveButtons(QWidget* parent, const QString& addTip,
-                                      const QString& removeTip);
+AddRemoveBar makeAddRemoveBar(QWidget* parent, const QString& addTip, const QString& removeTip);
 
 } // namespace qv

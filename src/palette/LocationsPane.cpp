@@ -98,10 +98,7 @@ LocationsPane::LocationsPane(Gazetteer& gazetteer, TextLookup texts)
     });
 }
 
-LocationsPane::~LocationsPane() {
-    // Not yet handed to a window: still ours.
-    if (view_ && !view_->parent()) delete view_;
-}
+LocationsPane::~LocationsPane() {}
 
 void LocationsPane::setUp() {
     items_->setSourceModel(gazetteer_.places());

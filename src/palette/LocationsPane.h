@@ -2,6 +2,7 @@
 
 #include "calendar/Instant.h"
 #include "palette/PalettePane.h"
+#include "palette/PaneView.h"
 #include "places/CoordinateFormatters.h"
 #include "places/GeoLocation.h"
 
@@ -92,7 +93,7 @@ class LocationsPane : public QObject, public PalettePane {
     TextLookup texts_;
     LatitudeFormatter latitudeFormatter_;
     LongitudeFormatter longitudeFormatter_;
-    QPointer<QWidget> view_;
+    PaneView<> view_;
     QLineEdit* searchField_;
     QTableView* table_;
     PlaceSearchModel* items_;

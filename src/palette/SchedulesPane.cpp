@@ -142,8 +142,6 @@ SchedulesPane::~SchedulesPane() {
         sheet_->forgetDelegate();
         sheet_->cancelButtonAction();
     }
-    // Not yet handed to a window: still ours.
-    if (view_ && !view_->parent()) delete view_;
 }
 
 QLabel* SchedulesPane::timeLabel(int slot) const {

@@ -2,6 +2,7 @@
 
 #include "calendar/Instant.h"
 #include "palette/PalettePane.h"
+#include "palette/PaneView.h"
 #include "places/GazetteerSelectSheet.h"
 #include "places/LocationPicker.h"
 
@@ -81,7 +82,7 @@ class SchedulesPane : public QObject,
   private:
     Gazetteer& gazetteer_;
     UserDefaults& defaults_;
-    QPointer<QWidget> view_;
+    PaneView<> view_;
     LocationPicker* masterPicker_;
     QDateEdit* datePicker_;
     QLineEdit* masterTime_;

@@ -64,8 +64,6 @@ WeatherPane::~WeatherPane() {
     // Downloads still under way end with the network manager, without calling back.
     for (const WeatherRow& row : rows_->rows())
         if (row.connection) row.connection->disconnect(this);
-    // Not yet handed to a window: still ours.
-    if (view_ && !view_->parent()) delete view_;
 }
 
 QWidget* WeatherPane::view() const {

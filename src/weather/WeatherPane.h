@@ -1,6 +1,7 @@
 #pragma once
 
 #include "palette/PalettePane.h"
+#include "palette/PaneView.h"
 #include "places/GazetteerSelectSheet.h"
 #include "platform/GuardedRequest.h"
 #include "weather/WeatherPaneView.h"
@@ -77,7 +78,7 @@ class WeatherPane : public QObject, public PalettePane, public GazetteerSelectSh
     WeatherTranslation noaaDictionary_;
     WeatherRowsModel* rows_;
     QNetworkAccessManager* network_;
-    QPointer<WeatherPaneView> view_;
+    PaneView<WeatherPaneView> view_;
     QPointer<GazetteerSelectSheet> sheet_;
     int activityCount_ = 0;
     int deadlineMs_ = net::kRequestDeadlineMs;

@@ -1,5 +1,6 @@
 #include "weather/WeatherPaneView.h"
 
+#include "palette/ListPaneParts.h"
 #include "weather/WeatherRow.h"
 #include "weather/WeatherRowsModel.h"
 
@@ -44,15 +45,13 @@ WeatherPaneView::WeatherPaneView(QWidget* parent) : QWidget(parent) {
     details->addWidget(icon_, 0, Qt::AlignTop);
     details->addLayout(form, 1);
 
-    add_ = new QPushButton(QStringLiteral("+"), this);
-    remove_ = new QPushButton(QStringLiteral("−"), this);
+    const AddRemoveBar bar =
+        makeAddRemoveBar(this, tr("Add a place"), tr("Remove the selected places"));
+    QHBoxLayout* buttons = bar.row;
+    add_ = bar.add;
+    remove_ = bar.remove;
     update_ = new QPushButton(tr("Update"), this);
-    add_->setToolTip(tr("Add a place"));
-    remove_->setToolTip(tr("Remove the selected places"));
     units_ = new QButtonGroup(this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(add_);
-    buttons->addWidget(remove_);
     buttons->addStretch(1);
     const QString unitNames[] = {QStringLiteral("°F"), QStringLiteral("°C")};
     for (int u = 0; u < 2; ++u) {
