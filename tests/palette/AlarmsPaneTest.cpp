@@ -1,9 +1,9 @@
-#include "palette/AlarmsPane.h"
+#include "alarms/AlarmsPane.h"
 
 #include "PanePlaces.h"
+#include "alarms/PlistDate.h"
 #include "calendar/CivilCalendar.h"
 #include "palette/PaneSettings.h"
-#include "palette/PlistDate.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
 

@@ -1,13 +1,13 @@
-#include "palette/AlmanacPane.h"
+#include "almanac/AlmanacPane.h"
 
 #include "AlmanacPlaces.h"
 #include "palette/PaneSettings.h"
 
+#include "almanac/AlmanacText.h"
+#include "almanac/MoonView.h"
 #include "astronomy/Horizon.h"
 #include "calendar/CivilCalendar.h"
-#include "palette/AlmanacText.h"
 #include "palette/DaylightView.h"
-#include "palette/MoonView.h"
 #include "places/LocationClock.h"
 #include "platform/WallClock.h"
 

@@ -1,7 +1,7 @@
-#include "palette/DistancePane.h"
+#include "distance/DistancePane.h"
 
 #include "PanePlaces.h"
-#include "palette/DistanceFormat.h"
+#include "distance/DistanceFormat.h"
 #include "palette/PaneSettings.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "palette/MoonView.h"
+#include "almanac/MoonView.h"
 
 #include "AlmanacPlaces.h"
-#include "palette/MoonRendering.h"
+#include "almanac/MoonRendering.h"
 
 #include "calendar/CivilCalendar.h"
 

@@ -1,9 +1,9 @@
-#include "palette/SchedulesPane.h"
+#include "schedules/SchedulesPane.h"
 
 #include "palette/DaylightView.h"
 #include "palette/PaneSettings.h"
-#include "palette/ScheduleRowsModel.h"
 #include "places/PlacesFixture.h"
+#include "schedules/ScheduleRowsModel.h"
 #include "strip/StripSettings.h"
 
 #include <QCoreApplication>

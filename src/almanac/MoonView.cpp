@@ -1,9 +1,9 @@
-#include "palette/MoonView.h"
+#include "almanac/MoonView.h"
 
+#include "almanac/MoonRendering.h"
 #include "astronomy/Horizon.h"
 #include "astronomy/MoonPhases.h"
 #include "palette/Bevel.h"
-#include "palette/MoonRendering.h"
 #include "places/Gazetteer.h"
 #include "places/LocationClock.h"
 #include "platform/Logging.h"

@@ -1,4 +1,4 @@
-#include "palette/DistanceTrip.h"
+#include "distance/DistanceTrip.h"
 
 #include "astronomy/Geodesy.h"
 #include "places/LocationClock.h"

@@ -1,4 +1,4 @@
-#include "palette/AlmanacText.h"
+#include "almanac/AlmanacText.h"
 
 #include "astronomy/AstroText.h"
 

@@ -1,4 +1,4 @@
-#include "palette/AlarmCheck.h"
+#include "alarms/AlarmCheck.h"
 
 #include "calendar/CivilCalendar.h"
 

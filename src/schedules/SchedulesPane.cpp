@@ -1,12 +1,12 @@
-#include "palette/SchedulesPane.h"
+#include "schedules/SchedulesPane.h"
 
 #include "palette/DaylightView.h"
 #include "palette/PaneSettings.h"
-#include "palette/ScheduleRowsModel.h"
-#include "palette/ScheduleTimes.h"
 #include "places/Gazetteer.h"
 #include "platform/Logging.h"
 #include "platform/UserDefaults.h"
+#include "schedules/ScheduleRowsModel.h"
+#include "schedules/ScheduleTimes.h"
 #include "strip/StripSettings.h"
 
 #include <QDateEdit>

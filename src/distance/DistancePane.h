@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palette/DistanceModel.h"
+#include "distance/DistanceModel.h"
 #include "palette/PalettePane.h"
 #include "palette/PaneView.h"
 #include "places/GazetteerSelectSheet.h"

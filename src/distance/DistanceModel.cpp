@@ -1,6 +1,6 @@
-#include "palette/DistanceModel.h"
+#include "distance/DistanceModel.h"
 
-#include "palette/DistanceFormat.h"
+#include "distance/DistanceFormat.h"
 
 #include <QDataStream>
 #include <QIODevice>

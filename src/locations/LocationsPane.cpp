@@ -1,4 +1,4 @@
-#include "palette/LocationsPane.h"
+#include "locations/LocationsPane.h"
 
 #include "palette/DaylightView.h"
 #include "places/Gazetteer.h"

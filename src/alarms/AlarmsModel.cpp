@@ -1,6 +1,6 @@
-#include "palette/AlarmsModel.h"
+#include "alarms/AlarmsModel.h"
 
-#include "palette/PlistDate.h"
+#include "alarms/PlistDate.h"
 
 #include <QLocale>
 #include <QRegularExpression>

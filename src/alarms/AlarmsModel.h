@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palette/AlarmCheck.h"
+#include "alarms/AlarmCheck.h"
 #include "palette/RowListModel.h"
 
 #include <memory>

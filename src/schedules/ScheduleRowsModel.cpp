@@ -1,4 +1,4 @@
-#include "palette/ScheduleRowsModel.h"
+#include "schedules/ScheduleRowsModel.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "palette/DistancePane.h"
+#include "distance/DistancePane.h"
 
-#include "palette/DistanceFormat.h"
+#include "distance/DistanceFormat.h"
 #include "palette/ListPaneParts.h"
 #include "palette/PaneSettings.h"
 #include "places/Gazetteer.h"

@@ -1,4 +1,4 @@
-#include "palette/ScheduleTimes.h"
+#include "schedules/ScheduleTimes.h"
 
 #include "places/Gazetteer.h"
 

@@ -1,8 +1,8 @@
-#include "palette/AlarmsPane.h"
+#include "alarms/AlarmsPane.h"
 
+#include "alarms/PlistDate.h"
 #include "palette/ListPaneParts.h"
 #include "palette/PaneSettings.h"
-#include "palette/PlistDate.h"
 #include "places/Gazetteer.h"
 #include "places/WindowCloseKeys.h"
 #include "platform/Logging.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palette/AlarmsModel.h"
+#include "alarms/AlarmsModel.h"
 #include "palette/PalettePane.h"
 #include "palette/PaneView.h"
 #include "places/GazetteerSelectSheet.h"

@@ -1,4 +1,4 @@
-#include "palette/MoonRendering.h"
+#include "almanac/MoonRendering.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palette/DistanceTrip.h"
+#include "distance/DistanceTrip.h"
 #include "palette/RowListModel.h"
 
 namespace qv {

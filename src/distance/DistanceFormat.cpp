@@ -1,4 +1,4 @@
-#include "palette/DistanceFormat.h"
+#include "distance/DistanceFormat.h"
 
 #include <QLocale>
 
