@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes tests/palette/data/almanac_newyork.txt: the almanac of New York (40.7128 N, 74.0060 W,
+"""Writes tests/almanac/data/almanac_newyork.txt: the almanac of New York (40.7128 N, 74.0060 W,
 America/New_York) for every day of March and November 2026, from python3-ephem's sun and moon
 and tzdata (zoneinfo), as an oracle independent of our own astronomy routines.
 

@@ -1,7 +1,7 @@
 #include "distance/DistancePane.h"
 
-#include "PanePlaces.h"
 #include "distance/DistanceFormat.h"
+#include "palette/PanePlaces.h"
 #include "palette/PaneSettings.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "alarms/AlarmsPane.h"
 
-#include "PanePlaces.h"
 #include "alarms/PlistDate.h"
 #include "calendar/CivilCalendar.h"
+#include "palette/PanePlaces.h"
 #include "palette/PaneSettings.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
