@@ -15,13 +15,13 @@ using namespace qv;
 
 void BM_MonthOfAlmanac(benchmark::State& state) {
     const test::UsEasternPlace place(40.71, -74.01);
-    const LocalDate first = instantForCivil(2026, 3, 1);
+    const LocalDate first = localDateForCivil(2026, 3, 1);
     const int days = daysInMonth(2026, 3);
     int found = 0;
     for (auto _ : state) {
         found = 0;
         for (int d = 0; d < days; ++d) {
-            const LocalDate day = first + d * 86400.0;
+            const LocalDate day = first.plusSeconds(d * 86400.0);
             for (const test::DailySearch& s : test::kDailySearches) {
                 const auto event = findAltitudeEvent(s.body, s.event, place, day, s.altitude);
                 found += event.has_value();

@@ -10,12 +10,12 @@ bool minuteChanged(Instant now, Instant previous) {
 }
 
 LocalDate withHourMinute(LocalDate date, int hour, int minute) {
-    const CivilFields d = civilForInstant(date);
-    return instantForCivil(d.year, d.month, d.day, hour, minute, 0);
+    const CivilFields d = civilForLocalDate(date);
+    return localDateForCivil(d.year, d.month, d.day, hour, minute, 0);
 }
 
 LocalDate alarmTimeOnDay(LocalDate alarmTime, LocalDate current) {
-    const CivilFields t = civilForInstant(alarmTime);
+    const CivilFields t = civilForLocalDate(alarmTime);
     return withHourMinute(current, t.hour, t.minute);
 }
 

@@ -8,9 +8,9 @@ namespace qv {
 // One daily alarm at a place's wall-clock time.
 struct AlarmRow {
     LocationRef location;
-    LocalDate localTime = 0; // only the hour and minute of its GMT calendar fields count
+    LocalDate localTime; // only the hour and minute of its GMT calendar fields count
     bool active = false;
-    LocalDate previousCheck = 0; // the place's wall-clock time at the row's last check
+    LocalDate previousCheck; // the place's wall-clock time at the row's last check
 };
 
 // Whether the once-a-minute check is due: the GMT hour or minute of `now` differs from that of

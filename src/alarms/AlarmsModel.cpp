@@ -14,7 +14,7 @@ QString alarmTimeFormat() {
 }
 
 QString alarmTimeText(LocalDate time) {
-    return QLocale().toString(dateTimeForInstant(time).time(), alarmTimeFormat());
+    return QLocale().toString(dateTimeForLocalDate(time).time(), alarmTimeFormat());
 }
 
 int AlarmsModel::columnCount(const QModelIndex& parent) const {

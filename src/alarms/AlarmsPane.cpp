@@ -90,7 +90,7 @@ void AlarmsPane::preparePane() {
                            false);
             continue;
         }
-        insertLocation(place, instantForDateTime(time), entry.value(kAlarmActiveKey).toBool());
+        insertLocation(place, localDateForDateTime(time), entry.value(kAlarmActiveKey).toBool());
     }
     setPreviousTimerDate(qv::now());
     timer_->start(1000);
@@ -105,7 +105,7 @@ void AlarmsPane::disposePane() {
     for (const AlarmsModel::Row& row : rows_->rows())
         entries.append(QVariantMap{{kAlarmActiveKey, row->active},
                                    {kEntryLocationKey, row->location->key()},
-                                   {kAlarmLocalTimeKey, dateTimeForInstant(row->localTime)}});
+                                   {kAlarmLocalTimeKey, dateTimeForLocalDate(row->localTime)}});
     UserDefaults::standard().setObject(kAlarmsLocationsKey, entries);
     prepared_ = false;
 }
@@ -167,7 +167,7 @@ void AlarmsPane::showSelectedTime() {
     timePicker_->setEnabled(bool(row));
     if (!row) return;
     const QSignalBlocker quiet(timePicker_);
-    timePicker_->setTime(dateTimeForInstant(row->localTime).time());
+    timePicker_->setTime(dateTimeForLocalDate(row->localTime).time());
 }
 
 void AlarmsPane::editSelectedTime() {

@@ -19,4 +19,12 @@ inline Instant instantForDateTime(const QDateTime& d) {
     return instantFromUnix(double(d.toMSecsSinceEpoch()) / 1000.0);
 }
 
+// A wall-clock time is stored the same way, its fields standing for the local ones.
+inline QDateTime dateTimeForLocalDate(LocalDate d) {
+    return dateTimeForInstant(d.seconds);
+}
+inline LocalDate localDateForDateTime(const QDateTime& d) {
+    return LocalDate::fromSeconds(instantForDateTime(d));
+}
+
 } // namespace qv

@@ -66,7 +66,7 @@ QImage phaseImage(MoonPhaseKind kind) {
 }
 
 bool sameDay(LocalDate a, LocalDate b) {
-    const CivilFields x = civilForInstant(a), y = civilForInstant(b);
+    const CivilFields x = civilForLocalDate(a), y = civilForLocalDate(b);
     return x.year == y.year && x.month == y.month && x.day == y.day;
 }
 
@@ -224,19 +224,19 @@ void AlmanacPane::setUp() {
 
 LocalDate AlmanacPane::chosenDay() const {
     const QDate d = datePicker_->date();
-    return instantForCivil(d.year(), d.month(), d.day());
+    return localDateForCivil(d.year(), d.month(), d.day());
 }
 
 void AlmanacPane::setChosenDay(LocalDate day) {
     // Set as the program, not the user: no action is sent.
     const QSignalBlocker quiet(datePicker_);
-    const CivilFields f = civilForInstant(day);
+    const CivilFields f = civilForLocalDate(day);
     datePicker_->setDate(QDate(f.year, f.month, f.day));
 }
 
 Instant AlmanacPane::chosenMoment() const {
     const LocationRef p = place();
-    if (!p) return chosenDay();
+    if (!p) return chosenDay().seconds; // with no place the day is read in GMT
     return LocationClock(p).gmtForLocalMidnight(chosenDay()) + timeSlider_->value() * kStepSeconds;
 }
 
@@ -258,11 +258,12 @@ void AlmanacPane::selectMonthRow(int row) {
 
 void AlmanacPane::preparePane() {
     datePicker_->setTimeSpec(Qt::UTC);
-    setChosenDay(now());
+    // Today by the GMT calendar: the place is not chosen yet.
+    setChosenDay(LocalDate::fromSeconds(now()));
     locationPicker_->setLocation(gazetteer_.locationForKey(
         defaults_.stringForKey(QString::fromLatin1(kAlmanacLocationKey))));
     calculateMonthlyValues();
-    const int d = civilForInstant(chosenDay()).day;
+    const int d = civilForLocalDate(chosenDay()).day;
     selectMonthRow(d - 1);
     monthTable_->scrollTo(monthModel_->index(d - 1, 0));
     // Once more when the window has been shown and laid out: before that the table has no
@@ -284,19 +285,19 @@ void AlmanacPane::paletteDidSelectPane(const Notification&) {
 }
 
 void AlmanacPane::locationPickerSelectionDidChange(const Notification&) {
-    const int d = civilForInstant(chosenDay()).day;
+    const int d = civilForLocalDate(chosenDay()).day;
     calculateMonthlyValues();
     selectMonthRow(d - 1);
 }
 
 void AlmanacPane::dateChanged() {
-    const CivilFields chosen = civilForInstant(chosenDay());
-    const CivilFields shown = civilForInstant(displayedDate_);
+    const CivilFields chosen = civilForLocalDate(chosenDay());
+    const CivilFields shown = civilForLocalDate(displayedDate_);
     if (chosen.year != shown.year || chosen.month != shown.month) {
         calculateMonthlyValues();
         displayedDate_ = chosenDay();
     }
-    selectMonthRow(civilForInstant(chosenDay()).day - 1);
+    selectMonthRow(civilForLocalDate(chosenDay()).day - 1);
 }
 
 void AlmanacPane::timeChanged() {
@@ -306,8 +307,8 @@ void AlmanacPane::timeChanged() {
 void AlmanacPane::tableViewSelectionDidChange() {
     const int row = selectedRow();
     if (row < 0) return;
-    const CivilFields f = civilForInstant(chosenDay());
-    const LocalDate day = instantForCivil(f.year, f.month, row + 1);
+    const CivilFields f = civilForLocalDate(chosenDay());
+    const LocalDate day = localDateForCivil(f.year, f.month, row + 1);
     setField("moonPhaseStringLabel", moonPhaseStringForDate(day));
     setChosenDay(day);
     calculateDailyValues();
@@ -343,7 +344,8 @@ void AlmanacPane::calculateInstantValues() {
     // At 24:00 the graph is given the chosen day's last second, so it still shows that day. The
     // moment's own local time less a second would not do on the day the clocks go forward:
     // there 24 hours after midnight is already 01:00 of the next day.
-    daylightGraph_->setDate(n == kSliderSteps ? startOfDay(chosenDay()) + 86399.0 : local);
+    daylightGraph_->setDate(n == kSliderSteps ? startOfDay(chosenDay()).plusSeconds(86399.0)
+                                              : local);
     daylightGraph_->setLocation(p);
     moonView_->setDate(t);
     moonView_->setLocation(p);
@@ -402,10 +404,10 @@ void AlmanacPane::calculateMonthlyValues() {
     const LocationRef p = place();
     if (!p) return;
     const LocationClock clock(p);
-    const CivilFields chosen = civilForInstant(chosenDay());
+    const CivilFields chosen = civilForLocalDate(chosenDay());
     for (int d = 1;; ++d) {
-        const LocalDate day = instantForCivil(chosen.year, chosen.month, d);
-        if (civilForInstant(day).month != chosen.month) break;
+        const LocalDate day = localDateForCivil(chosen.year, chosen.month, d);
+        if (civilForLocalDate(day).month != chosen.month) break;
         MonthRow row;
         row.date = almanac::monthRowDateText(day);
         row.solarRise =
@@ -442,12 +444,12 @@ void AlmanacPane::calculateMoonPhaseTable() {
     const LocationRef p = place();
     if (!p) return;
     const LocationClock clock(p);
-    const CivilFields f = civilForInstant(chosenDay());
+    const CivilFields f = civilForLocalDate(chosenDay());
     const double start =
-        julianDayForDate(clock.gmtForLocalMidnight(instantForCivil(f.year, f.month, 1)));
+        julianDayForDate(clock.gmtForLocalMidnight(localDateForCivil(f.year, f.month, 1)));
     // A lenient month 13 is January of the next year.
     const double end =
-        julianDayForDate(clock.gmtForLocalMidnight(instantForCivil(f.year, f.month + 1, 1)));
+        julianDayForDate(clock.gmtForLocalMidnight(localDateForCivil(f.year, f.month + 1, 1)));
     if (!std::isfinite(start) || !std::isfinite(end)) return;
     double jd = moonPhaseJulianDay(MoonPhaseKind::NewMoon, start - 45.0);
     int kind = int(MoonPhaseKind::FirstQuarter);

@@ -80,7 +80,7 @@ class AlmanacPane : public QObject, public PalettePane, public LocationPickerDel
     QString text(const char* field) const;
     const std::vector<MonthRow>& monthRows() const { return monthRows_; }
     const std::vector<PhaseEntry>& moonPhases() const { return moonPhases_; }
-    Instant displayedDate() const { return displayedDate_; }
+    LocalDate displayedDate() const { return displayedDate_; }
 
     LocationPicker* locationPicker() const { return locationPicker_; }
     QDateEdit* datePicker() const { return datePicker_; }
@@ -105,7 +105,7 @@ class AlmanacPane : public QObject, public PalettePane, public LocationPickerDel
     QSlider* timeSlider_;
     DaylightView* daylightGraph_;
     MoonView* moonView_;
-    Instant displayedDate_ = 0;
+    LocalDate displayedDate_;
     QStandardItemModel* monthModel_;
     QTableView* monthTable_;
     std::vector<MonthRow> monthRows_;

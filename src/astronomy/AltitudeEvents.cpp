@@ -77,7 +77,7 @@ std::optional<AltitudeEventFound> findAltitudeEvent(CelestialBody body, Altitude
                                                     const PlaceClock& place, LocalDate day,
                                                     double h0) {
     const Instant start = place.gmtForLocalMidnight(day);
-    Instant end = place.gmtForLocalMidnight(startOfDay(day) + 86400.0);
+    Instant end = place.gmtForLocalMidnight(startOfDay(day).plusSeconds(86400.0));
     if (!std::isfinite(start) || !std::isfinite(end)) return std::nullopt;
     // A local day lasts 22 to 26 hours; a zone that says otherwise is searched for 24.
     if (!(end - start >= 22 * 3600.0 && end - start <= 26 * 3600.0)) end = start + 86400.0;
@@ -115,10 +115,10 @@ double daylightDuration(const PlaceClock& place, LocalDate day) {
         findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, place, day, sunHorizonAltitude);
     if (rose && didSet) {
         const LocalDate rise = rose->date, set = didSet->date;
-        return rise <= set ? set - rise : 86400.0 - (rise - set);
+        return rise <= set ? set.secondsSince(rise) : 86400.0 - rise.secondsSince(set);
     }
-    if (rose) return 86400.0 - (rose->date - day);
-    if (didSet) return didSet->date - day;
+    if (rose) return 86400.0 - rose->date.secondsSince(day);
+    if (didSet) return didSet->date.secondsSince(day);
     const double altitude = bodyAltitude(CelestialBody::Sun, place, place.gmtForLocalTime(day));
     return altitude > sunHorizonAltitude ? 86400.0 : 0.0;
 }

@@ -14,7 +14,7 @@ enum class AltitudeEvent { Rise = 1, Transit = 2, Set = 3 };
 
 // A rise, transit or set that was found.
 struct AltitudeEventFound {
-    LocalDate date = 0;
+    LocalDate date;
     double angleDeg = 0; // the azimuth at a rise or set, the altitude at a transit
 };
 

@@ -43,4 +43,23 @@ int daysInMonth(int year, int month);
 // The instant of 00:00:00 of the same GMT calendar day.
 Instant startOfDay(Instant t);
 
+// A wall-clock time is read and composed through the same calendar, its fields being the local
+// ones.
+inline LocalDate localDateForCivil(int year, int month, int day, int hour = 0, int minute = 0,
+                                   double second = 0) {
+    return LocalDate::fromSeconds(instantForCivil(year, month, day, hour, minute, second));
+}
+inline LocalDate localDateForCivil(const CivilFields& f) {
+    return LocalDate::fromSeconds(instantForCivil(f));
+}
+inline CivilFields civilForLocalDate(LocalDate d) {
+    return civilForInstant(d.seconds);
+}
+inline int weekdayForLocalDate(LocalDate d) {
+    return weekdayForInstant(d.seconds);
+}
+inline LocalDate startOfDay(LocalDate d) {
+    return LocalDate::fromSeconds(startOfDay(d.seconds));
+}
+
 } // namespace qv

@@ -16,6 +16,11 @@ bool inDaylightTime(const ZoneRules& z, LocalDate v, bool fromGMT) {
     return season && isDaylightTime(v, season->first, season->second, fromGMT);
 }
 
+// The zone's standard time at an instant, before any daylight saving.
+LocalDate standardTime(const ZoneRules& z, Instant gmt) {
+    return LocalDate::fromSeconds(gmt + z.offset);
+}
+
 } // namespace
 
 std::shared_ptr<const ZoneRules> Gazetteer::rulesForZone(const GeoZone& zone) const {
@@ -39,20 +44,21 @@ LocalDate Gazetteer::currentTimeForLocation(const GeoLocation& location) const {
 
 LocalDate Gazetteer::localTimeForGMT(Instant gmt, const GeoLocation& location) const {
     const auto z = rulesForLocation(location);
-    const LocalDate standard = gmt + z->offset;
-    return inDaylightTime(*z, standard, true) ? standard + z->delta : standard;
+    const LocalDate standard = standardTime(*z, gmt);
+    return inDaylightTime(*z, standard, true) ? standard.plusSeconds(z->delta) : standard;
 }
 
 QString Gazetteer::localZoneStringForGMT(Instant gmt, const GeoLocation& location) const {
     const auto zone = allZones_.value(location.zoneKey());
     if (!zone) return QStringLiteral("GMT");
     const auto z = rulesForZone(*zone);
-    return inDaylightTime(*z, gmt + z->offset, true) ? zone->daylightAbbr() : zone->standardAbbr();
+    return inDaylightTime(*z, standardTime(*z, gmt), true) ? zone->daylightAbbr()
+                                                           : zone->standardAbbr();
 }
 
 Instant Gazetteer::gmtForLocalTime(LocalDate local, const GeoLocation& location) const {
     const auto z = rulesForLocation(location);
-    const Instant g = local - z->offset;
+    const Instant g = local.seconds - z->offset;
     return inDaylightTime(*z, local, false) ? g - z->delta : g;
 }
 
@@ -68,8 +74,8 @@ Instant Gazetteer::gmtForLocalMidnight(LocalDate local, const GeoLocation& locat
 }
 
 double Gazetteer::secondsInDate(LocalDate local, const GeoLocation& location) const {
-    const CivilFields f = civilForInstant(local);
-    const LocalDate next = instantForCivil(f.year, f.month, f.day + 1);
+    const CivilFields f = civilForLocalDate(local);
+    const LocalDate next = localDateForCivil(f.year, f.month, f.day + 1);
     return gmtForLocalMidnight(next, location) - gmtForLocalMidnight(local, location);
 }
 
@@ -78,14 +84,14 @@ QString Gazetteer::daylightRuleForZone(const GeoZone& zone, const QString& ruleK
     const QString rule = ruleKey == QLatin1String("EndRule") ? zone.endRule() : zone.startRule();
     if (!rule.contains(QLatin1String("TBL"))) return rule;
     const QVariantMap table = zoneTable_.value(zone.key()).toMap();
-    const QString year = QString::number(civilForInstant(date).year);
+    const QString year = QString::number(civilForLocalDate(date).year);
     const QVariantMap row =
         table.contains(year) ? table.value(year).toMap() : table.value("DefaultYear").toMap();
     return row.value(ruleKey).toString();
 }
 
 LocalDate Gazetteer::parseDaylightRule(const QString& rule, LocalDate date) const {
-    return evaluateDaylightRule(qv::parseDaylightRule(rule), civilForInstant(date).year);
+    return evaluateDaylightRule(qv::parseDaylightRule(rule), civilForLocalDate(date).year);
 }
 
 QString Gazetteer::stringForOffset(const GeoZone& zone) {

@@ -82,11 +82,11 @@ LocalDate evaluateDaylightRule(const DaylightRule& r, int year) {
         const int firstWeekday = weekdayForDayNumber(dayNumberForCivil(year, r.month, 1));
         day = 1 + (r.weekday - firstWeekday + 7) % 7 + 7 * (r.ordinal - 1);
     }
-    LocalDate moment = instantForCivil(year, r.month, day, r.hour, r.minute, 0);
+    LocalDate moment = localDateForCivil(year, r.month, day, r.hour, r.minute, 0);
     // Anything that overflowed into another month comes back a week: "LST" becomes the last
     // such weekday of the month.
-    if (civilForInstant(moment).month != r.month) moment -= kWeek;
-    if (r.previousDay) moment -= kDay;
+    if (civilForLocalDate(moment).month != r.month) moment = moment.plusSeconds(-kWeek);
+    if (r.previousDay) moment = moment.plusSeconds(-kDay);
     return moment;
 }
 
@@ -137,7 +137,7 @@ ZoneRules compileZoneRules(const QString& offset, const QString& delta, const QS
 
 std::optional<std::pair<LocalDate, LocalDate>> ZoneRules::seasonFor(LocalDate v) const {
     if (!hasDaylight) return std::nullopt;
-    const int year = civilForInstant(v).year;
+    const int year = civilForLocalDate(v).year;
     const DaylightRule* s = &start;
     const DaylightRule* e = &end;
     if (start.fromTable || end.fromTable) {
@@ -149,7 +149,8 @@ std::optional<std::pair<LocalDate, LocalDate>> ZoneRules::seasonFor(LocalDate v)
         if (end.fromTable) e = &r->second;
     }
     if (!s->valid || !e->valid) return std::nullopt;
-    return std::make_pair(evaluateDaylightRule(*s, year), evaluateDaylightRule(*e, year) - delta);
+    return std::make_pair(evaluateDaylightRule(*s, year),
+                          evaluateDaylightRule(*e, year).plusSeconds(-delta));
 }
 
 bool isDaylightTime(LocalDate v, LocalDate start, LocalDate end, bool fromGMT) {

@@ -8,7 +8,7 @@
 namespace qv {
 
 QDateTime wallClockDateTime(LocalDate local) {
-    const double ms = std::floor(unixFromInstant(local)) * 1000.0;
+    const double ms = std::floor(local.seconds + kUnixToInstantSeconds) * 1000.0;
     return QDateTime::fromMSecsSinceEpoch(std::isfinite(ms) ? qint64(ms) : 0, QTimeZone::utc());
 }
 

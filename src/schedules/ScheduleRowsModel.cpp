@@ -20,7 +20,7 @@ QVariant ScheduleRowsModel::data(const QModelIndex& index, int role) const {
         return shown || role == kSortRole ? QVariant(row.location->longName()) : QVariant();
     }
     if (role == Qt::DisplayRole) return row.localTime ? QVariant(*row.localTime) : QVariant();
-    if (role == kSortRole) return row.localTime ? QVariant(row.localDate) : QVariant();
+    if (role == kSortRole) return row.localTime ? QVariant(row.localDate.seconds) : QVariant();
     return {};
 }
 

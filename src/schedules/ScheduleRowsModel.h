@@ -21,7 +21,7 @@ class ScheduleRowsModel : public QAbstractTableModel {
     struct Row {
         LocationRef location;
         std::optional<QString> localTime; // absent until the first recomputation
-        LocalDate localDate = 0;
+        LocalDate localDate;
     };
 
     using QAbstractTableModel::QAbstractTableModel;

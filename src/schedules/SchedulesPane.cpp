@@ -150,14 +150,14 @@ QLabel* SchedulesPane::timeLabel(int slot) const {
 
 LocalDate SchedulesPane::dateValue() const {
     const QDateTime midnight(datePicker_->date(), QTime(0, 0), QTimeZone::utc());
-    return instantFromUnix(double(midnight.toSecsSinceEpoch()));
+    return LocalDate::fromSeconds(instantFromUnix(double(midnight.toSecsSinceEpoch())));
 }
 
 void SchedulesPane::setDateValue(LocalDate date) {
     // The day of the local date's GMT fields; its time of day plays no part.
-    const double days = std::floor(unixFromInstant(date) / kSecondsPerDay);
+    const double days = std::floor(unixFromInstant(date.seconds) / kSecondsPerDay);
     if (!std::isfinite(days)) {
-        qCWarning(lcPalette) << "no day for the local date" << date;
+        qCWarning(lcPalette) << "no day for the local date" << date.seconds;
         return;
     }
     datePicker_->setDate(QDate(1970, 1, 1).addDays(qint64(days)));
@@ -241,7 +241,7 @@ void SchedulesPane::timeChanged() {
     const LocalDate masterLocal = gazetteer_.localTimeForGMT(moment, *master);
     masterTime_->setText(weekdayTimeText(masterLocal, use24Hour));
     // At 24:00 the graph still shows the chosen day.
-    masterGraph_->setDate(n == kScheduleSteps ? masterLocal - 1 : masterLocal);
+    masterGraph_->setDate(n == kScheduleSteps ? masterLocal.plusSeconds(-1) : masterLocal);
     masterGraph_->setLocation(master);
 
     for (int i = 0; i < kSlotCount; ++i) {

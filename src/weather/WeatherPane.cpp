@@ -260,7 +260,9 @@ std::optional<WeatherReport> WeatherPane::readReport(const WeatherRow& row, cons
 }
 
 void WeatherPane::parseXMLData(WeatherRow& row, const WeatherReport& report) {
-    if (report.observationTime) row.observationTime = report.observationTime;
+    // The XML report's time is already the station's wall clock.
+    if (report.observationTime)
+        row.observationTime = LocalDate::fromSeconds(*report.observationTime);
     static_cast<ObservationTexts&>(row) = report;
     // An icon name the translation file does not list gets no icon.
     row.iconPath = weatherIconPath(resourceRoot_, noaaDictionary_.xmlIcons.value(report.iconName));

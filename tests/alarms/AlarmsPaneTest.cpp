@@ -28,7 +28,7 @@ Instant gmt(int y, int mo, int d, int h, int mi, double s = 0) {
 }
 // An alarm time: only its hour and minute count, so any day will do.
 LocalDate alarmAt(int h, int mi) {
-    return instantForCivil(1999, 12, 31, h, mi, 17.5);
+    return localDateForCivil(1999, 12, 31, h, mi, 17.5);
 }
 
 struct AlarmsPaneTest : ::testing::Test {
@@ -117,10 +117,10 @@ TEST_F(AlarmsPaneTest, TheSkippedHourRingsAtTheFirstCheckAfterTheJump) {
     pane->insertLocation(north, alarmAt(1, 59), true);
     north->setName("Second");
     startAt(gmt(2024, 3, 10, 6, 59, 30));
-    EXPECT_DOUBLE_EQ(row(0).previousCheck, gmt(2024, 3, 10, 1, 59, 30));
+    EXPECT_EQ(row(0).previousCheck, localDateForCivil(2024, 3, 10, 1, 59, 30));
     north->setName("First");
     pane->alarmTimerFired(gmt(2024, 3, 10, 7, 0, 0.5));
-    EXPECT_DOUBLE_EQ(row(0).previousCheck, gmt(2024, 3, 10, 3, 0, 0.5));
+    EXPECT_EQ(row(0).previousCheck, localDateForCivil(2024, 3, 10, 3, 0, 0.5));
     // 02:00, 02:59 and 03:00, in row order; 03:01 waits, 01:59 had rung before.
     EXPECT_EQ(alerts.size(), 3);
     pane->alarmTimerFired(gmt(2024, 3, 10, 7, 1, 0.2));
@@ -128,7 +128,7 @@ TEST_F(AlarmsPaneTest, TheSkippedHourRingsAtTheFirstCheckAfterTheJump) {
 }
 
 TEST_F(AlarmsPaneTest, MidnightRingsAfterMidnightWhateverDayTheTimeCarries) {
-    pane->insertLocation(places.at("F"), instantForCivil(2020, 2, 29, 0, 0, 0), true);
+    pane->insertLocation(places.at("F"), localDateForCivil(2020, 2, 29, 0, 0, 0), true);
     // 00:00 at +05:30 is 18:30 GMT the day before.
     startAt(gmt(2024, 6, 30, 18, 29, 58));
     pane->alarmTimerFired(gmt(2024, 6, 30, 18, 30, 0.3));
@@ -212,9 +212,9 @@ TEST_F(AlarmsPaneTest, AlarmsSurviveQuitAndRelaunchInTableOrder) {
     EXPECT_EQ(row(2).location->key(), "0"); // the default place stands in
     // A time that cannot be read is kept as 00:00, switched off.
     EXPECT_FALSE(row(3).active);
-    EXPECT_EQ(dateTimeForInstant(row(3).localTime).time(), QTime(0, 0));
+    EXPECT_EQ(dateTimeForLocalDate(row(3).localTime).time(), QTime(0, 0));
     EXPECT_EQ(m->data(m->index(0, AlarmsModel::TimeColumn), Qt::DisplayRole).toString(),
-              alarmTimeText(instantForCivil(2000, 1, 1, 7, 30)));
+              alarmTimeText(localDateForCivil(2000, 1, 1, 7, 30)));
     EXPECT_EQ(m->data(m->index(0, AlarmsModel::ActiveColumn), Qt::CheckStateRole), Qt::Checked);
     pane->disposePane();
     EXPECT_FALSE(pane->alarmTimer()->isActive());
@@ -232,13 +232,13 @@ TEST_F(AlarmsPaneTest, AlarmsSurviveQuitAndRelaunchInTableOrder) {
     ASSERT_EQ(pane->alarmArrayController()->rowCount(), 4);
     EXPECT_EQ(row(0).location->key(), "F");
     EXPECT_TRUE(row(0).active);
-    EXPECT_DOUBLE_EQ(row(0).localTime, instantForCivil(2024, 5, 1, 7, 30));
+    EXPECT_EQ(row(0).localTime, localDateForCivil(2024, 5, 1, 7, 30));
     EXPECT_EQ(row(1).location->key(), "N");
     EXPECT_FALSE(row(1).active);
     // Nothing that came due while the program was not running rings.
     for (int i = 0; i < 4; ++i)
         EXPECT_GE(row(i).previousCheck,
-                  places.gazetteer->currentTimeForLocation(*row(i).location) - 5);
+                  places.gazetteer->currentTimeForLocation(*row(i).location).plusSeconds(-5));
 }
 
 TEST_F(AlarmsPaneTest, QuittingBeforeThePaneWasPreparedKeepsTheStoredAlarms) {
@@ -251,9 +251,9 @@ TEST_F(AlarmsPaneTest, QuittingBeforeThePaneWasPreparedKeepsTheStoredAlarms) {
 
 TEST_F(AlarmsPaneTest, TheTimePickerEditsTheSelectedAlarmAndRemovalTakesTheSelection) {
     pane->preparePane();
-    pane->insertLocation(places.at("F"), instantForCivil(2024, 5, 1, 7, 30), false);
-    pane->insertLocation(places.at("N"), instantForCivil(2024, 5, 2, 22, 15), true);
-    pane->insertLocation(places.at("W"), instantForCivil(2024, 5, 3, 9, 0), true);
+    pane->insertLocation(places.at("F"), localDateForCivil(2024, 5, 1, 7, 30), false);
+    pane->insertLocation(places.at("N"), localDateForCivil(2024, 5, 2, 22, 15), true);
+    pane->insertLocation(places.at("W"), localDateForCivil(2024, 5, 3, 9, 0), true);
     QTimeEdit* picker = pane->timePicker();
     EXPECT_FALSE(picker->isEnabled());
     AlarmsModel* m = pane->alarmArrayController();
@@ -261,11 +261,11 @@ TEST_F(AlarmsPaneTest, TheTimePickerEditsTheSelectedAlarmAndRemovalTakesTheSelec
     EXPECT_TRUE(picker->isEnabled());
     EXPECT_EQ(picker->time(), QTime(22, 15));
     picker->setTime(QTime(6, 45));
-    EXPECT_DOUBLE_EQ(row(1).localTime, instantForCivil(2024, 5, 2, 6, 45));
-    EXPECT_DOUBLE_EQ(row(0).localTime, instantForCivil(2024, 5, 1, 7, 30));
+    EXPECT_EQ(row(1).localTime, localDateForCivil(2024, 5, 2, 6, 45));
+    EXPECT_EQ(row(0).localTime, localDateForCivil(2024, 5, 1, 7, 30));
     pane->alarmTable()->setCurrentIndex(m->index(0, 0));
     EXPECT_EQ(picker->time(), QTime(7, 30));
-    EXPECT_DOUBLE_EQ(row(1).localTime, instantForCivil(2024, 5, 2, 6, 45));
+    EXPECT_EQ(row(1).localTime, localDateForCivil(2024, 5, 2, 6, 45));
 
     QItemSelectionModel* selection = pane->alarmTable()->selectionModel();
     selection->clearSelection();
@@ -282,7 +282,7 @@ TEST_F(AlarmsPaneTest, TheTimePickerEditsTheSelectedAlarmAndRemovalTakesTheSelec
 
 TEST(AlarmTimeText, HourAndMinuteInTheLocalesShortFormWithoutSeconds) {
     const QLocale saved;
-    const LocalDate t = instantForCivil(2024, 5, 1, 19, 5, 42);
+    const LocalDate t = localDateForCivil(2024, 5, 1, 19, 5, 42);
     const struct {
         const char* locale;
         const char* text;

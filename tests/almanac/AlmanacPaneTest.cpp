@@ -256,13 +256,13 @@ TEST_F(AlmanacPaneTest, SliderStepsFiveMinutesFromLocalMidnight) {
         pane.timeSlider()->setValue(c.n);
         pane.timeChanged(); // the slider's action, also when the value stays
         const Instant midnight =
-            ny.gmtForLocalMidnight(instantForCivil(c.day.year(), c.day.month(), c.day.day()));
+            ny.gmtForLocalMidnight(localDateForCivil(c.day.year(), c.day.month(), c.day.day()));
         EXPECT_EQ(pane.chosenMoment(), midnight + c.n * 300.0);
         EXPECT_EQ(pane.text("localTime"), c.localTime) << c.n;
         EXPECT_EQ(pane.moonView()->date(), pane.chosenMoment());
         // The graph keeps showing the chosen day, also at 24:00.
         const LocalDate shown = *pane.daylightGraph()->date();
-        const CivilFields f = civilForInstant(shown);
+        const CivilFields f = civilForLocalDate(shown);
         EXPECT_EQ(QDate(f.year, f.month, f.day), c.day) << c.n;
         if (c.n == 288)
             EXPECT_EQ(f.hour * 3600 + f.minute * 60 + f.second, 86399) << "its last second";
@@ -288,12 +288,12 @@ TEST(AlmanacText, MomentTextsRoundAsPrintfDoes) {
     EXPECT_EQ(almanac::dayLengthText(43169), "11:59");
     EXPECT_EQ(almanac::dayLengthText(86400), "24:00");
     // Hour and minute only, also where the locale's short form would add seconds.
-    const LocalDate t = instantForCivil(2026, 12, 18, 7, 14, 54);
+    const LocalDate t = localDateForCivil(2026, 12, 18, 7, 14, 54);
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(almanac::shortTimeText(t), "07:14");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(minutesOf(almanac::shortTimeText(t)), 7 * 60 + 14);
-    EXPECT_EQ(almanac::monthRowDateText(instantForCivil(2024, 3, 5)), "Mar 05 - Tue");
+    EXPECT_EQ(almanac::monthRowDateText(localDateForCivil(2024, 3, 5)), "Mar 05 - Tue");
     QLocale::setDefault(QLocale::c());
     // Nothing to show is shown as nothing, not "nan".
     EXPECT_EQ(almanac::angleText(NAN, 1), "-");

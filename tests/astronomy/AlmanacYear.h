@@ -66,7 +66,7 @@ struct AlmanacEvent {
 };
 
 inline std::string dayText(LocalDate day) {
-    const CivilFields f = civilForInstant(day);
+    const CivilFields f = civilForLocalDate(day);
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", f.year, f.month, f.day);
     return text;
@@ -75,15 +75,15 @@ inline std::string dayText(LocalDate day) {
 // Every search of every day of the year at every place, in that order.
 inline std::vector<AlmanacEvent> almanacYear() {
     std::vector<AlmanacEvent> events;
-    const LocalDate first = instantForCivil(kAlmanacYear, 1, 1);
-    const LocalDate end = instantForCivil(kAlmanacYear + 1, 1, 1);
+    const LocalDate first = localDateForCivil(kAlmanacYear, 1, 1);
+    const LocalDate end = localDateForCivil(kAlmanacYear + 1, 1, 1);
     for (const YearPlace& p : almanacYearPlaces()) {
-        for (LocalDate day = first; day < end; day += 86400.0) {
+        for (LocalDate day = first; day < end; day = day.plusSeconds(86400.0)) {
             for (const DailySearch& s : kDailySearches) {
                 AlmanacEvent e{p.name, dayText(day), s.limit, s.eventName};
                 if (const auto found =
                         findAltitudeEvent(s.body, s.event, *p.clock, day, s.altitude)) {
-                    e.when = found->date;
+                    e.when = found->date.seconds;
                     e.value = found->angleDeg;
                 }
                 events.push_back(e);

@@ -15,7 +15,7 @@ namespace {
 using test::FixedOffsetPlace;
 
 double secondOfDay(LocalDate t) {
-    return t - startOfDay(t);
+    return t.secondsSince(startOfDay(t));
 }
 double hms(int h, int m, int s) {
     return h * 3600.0 + m * 60.0 + s;
@@ -40,7 +40,7 @@ void expectEvents(const PlaceClock& place, LocalDate day, const KnownEvent (&eve
 }
 
 TEST(AltitudeEvents, SunAtTheEquatorOnNewYearsDay2000) {
-    expectEvents(FixedOffsetPlace(0, 0), instantForCivil(2000, 1, 1),
+    expectEvents(FixedOffsetPlace(0, 0), localDateForCivil(2000, 1, 1),
                  {{AltitudeEvent::Rise, hms(5, 59, 32), 113.05, 0.01},
                   {AltitudeEvent::Transit, hms(12, 3, 17), 66.97, 0.01},
                   {AltitudeEvent::Set, hms(18, 7, 1), 246.99, 0.01}});
@@ -48,7 +48,7 @@ TEST(AltitudeEvents, SunAtTheEquatorOnNewYearsDay2000) {
 
 TEST(AltitudeEvents, SunInLondonAtMidsummer2000) {
     const FixedOffsetPlace london(51.5, 0);
-    const LocalDate day = instantForCivil(2000, 6, 21);
+    const LocalDate day = localDateForCivil(2000, 6, 21);
     expectEvents(london, day,
                  {{AltitudeEvent::Rise, hms(3, 42, 35), 48.9, 0.05},
                   {AltitudeEvent::Transit, hms(12, 1, 48), 61.94, 0.01},
@@ -61,16 +61,16 @@ TEST(AltitudeEvents, SunInLondonAtMidsummer2000) {
 
 TEST(AltitudeEvents, DaylightOfPolarDayAndNightAndOfADayThatSetsFirst) {
     const FixedOffsetPlace svalbard(78.2, 15.6, 1);
-    const LocalDate june = instantForCivil(2026, 6, 21);
+    const LocalDate june = localDateForCivil(2026, 6, 21);
     EXPECT_FALSE(findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, svalbard, june,
                                    sunHorizonAltitude));
     EXPECT_EQ(daylightDuration(svalbard, june), 86400);
-    EXPECT_EQ(daylightDuration(svalbard, instantForCivil(2026, 12, 21)), 0);
+    EXPECT_EQ(daylightDuration(svalbard, localDateForCivil(2026, 12, 21)), 0);
 
     // Clocks twelve hours ahead of the sun: the local day begins at solar noon, so the sun sets
     // in the morning and rises in the evening.
     const FixedOffsetPlace farEast(0, 0, 12);
-    const LocalDate day = instantForCivil(2026, 3, 20);
+    const LocalDate day = localDateForCivil(2026, 3, 20);
     const auto rose = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, farEast, day,
                                         sunHorizonAltitude);
     const auto didSet =
@@ -78,7 +78,7 @@ TEST(AltitudeEvents, DaylightOfPolarDayAndNightAndOfADayThatSetsFirst) {
     ASSERT_TRUE(rose && didSet);
     const LocalDate rise = rose->date, set = didSet->date;
     EXPECT_LT(set, rise);
-    EXPECT_DOUBLE_EQ(daylightDuration(farEast, day), 86400 - (rise - set));
+    EXPECT_DOUBLE_EQ(daylightDuration(farEast, day), 86400 - rise.secondsSince(set));
     EXPECT_NEAR(daylightDuration(farEast, day), 12 * 3600 + 7 * 60, 120);
 }
 
@@ -98,11 +98,13 @@ TEST(AltitudeEvents, DaylightNearTheMidnightSunMatchesSampling) {
         for (double latitude = 64; latitude <= 70; latitude += 0.5) {
             const FixedOffsetPlace place(latitude, sweep.longitude);
             for (int d = 0; d < 60; d += 2) {
-                const LocalDate day = instantForCivil(2026, sweep.month, sweep.firstDay + d);
+                const LocalDate day = localDateForCivil(2026, sweep.month, sweep.firstDay + d);
                 double up = 0;
                 for (double t = 30; t < 86400; t += 60)
-                    up += bodyAltitude(CelestialBody::Sun, place, day + t) > sunHorizonAltitude ? 60
-                                                                                                : 0;
+                    up += bodyAltitude(CelestialBody::Sun, place, place.gmtForLocalTime(day) + t) >
+                                  sunHorizonAltitude
+                              ? 60
+                              : 0;
                 const bool rose = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, place,
                                                     day, sunHorizonAltitude)
                                       .has_value();
@@ -122,16 +124,17 @@ TEST(AltitudeEvents, DaylightNearTheMidnightSunMatchesSampling) {
 // Not-a-number places and days end the search with nothing found and a defined daylight.
 TEST(AltitudeEvents, EndOnNotANumber) {
     const FixedOffsetPlace nowhere(NAN, NAN);
-    const LocalDate day = instantForCivil(2026, 6, 1);
+    const LocalDate day = localDateForCivil(2026, 6, 1);
     for (AltitudeEvent e : {AltitudeEvent::Rise, AltitudeEvent::Transit, AltitudeEvent::Set}) {
         EXPECT_FALSE(findAltitudeEvent(CelestialBody::Moon, e, nowhere, day, 0));
-        EXPECT_FALSE(findAltitudeEvent(CelestialBody::Sun, e, FixedOffsetPlace(10, 10), NAN, 0));
+        EXPECT_FALSE(findAltitudeEvent(CelestialBody::Sun, e, FixedOffsetPlace(10, 10),
+                                       LocalDate::fromSeconds(NAN), 0));
     }
     EXPECT_EQ(daylightDuration(nowhere, day), 0.0);
-    EXPECT_EQ(daylightDuration(FixedOffsetPlace(10, 10), NAN), 0.0);
+    EXPECT_EQ(daylightDuration(FixedOffsetPlace(10, 10), LocalDate::fromSeconds(NAN)), 0.0);
 }
 
-constexpr double kFirstDay = 7 * 86400.0; // 2001-01-08
+constexpr LocalDate kFirstDay = LocalDate::fromSeconds(7 * 86400.0); // 2001-01-08
 
 // A zone whose next midnight lies ages away: the search still ends, over 24 hours.
 TEST(AltitudeEvents, EndWhenTheZoneGivesAnAbsurdDay) {
@@ -140,7 +143,7 @@ TEST(AltitudeEvents, EndWhenTheZoneGivesAnAbsurdDay) {
         using FixedOffsetPlace::FixedOffsetPlace;
         Instant gmtForLocalMidnight(LocalDate local) const override {
             const Instant midnight = FixedOffsetPlace::gmtForLocalMidnight(local);
-            return local >= kFirstDay + 86400 ? midnight + 1e12 : midnight;
+            return local >= kFirstDay.plusSeconds(86400) ? midnight + 1e12 : midnight;
         }
     };
     const RunawayMidnight runaway(0, 0);
@@ -189,7 +192,7 @@ TEST(AltitudeEvents, AgreeWithAModernEphemerisThroughAYear) {
         const FixedOffsetPlace place(std::stod(r[1]), std::stod(r[2]), std::stod(r[3]));
         const int year = std::stoi(r[4].substr(0, 4)), month = std::stoi(r[4].substr(5, 2)),
                   dayOfMonth = std::stoi(r[4].substr(8, 2));
-        const LocalDate day = instantForCivil(year, month, dayOfMonth);
+        const LocalDate day = localDateForCivil(year, month, dayOfMonth);
         const CelestialBody body = bodyOf(r[5]);
         const AltitudeEvent event = eventOf(r[6]);
         const auto found = findAltitudeEvent(body, event, place, day, altitudeLimit(r[5]));
@@ -223,8 +226,8 @@ TEST(AltitudeEvents, AgreeWithAModernEphemerisWhereTheyGraze) {
         SCOPED_TRACE(r[0] + " " + r[4] + " " + r[5] + " " + r[6]);
         const FixedOffsetPlace place(std::stod(r[1]), std::stod(r[2]), std::stod(r[3]));
         const LocalDate day =
-            instantForCivil(std::stoi(r[4].substr(0, 4)), std::stoi(r[4].substr(5, 2)),
-                            std::stoi(r[4].substr(8, 2)));
+            localDateForCivil(std::stoi(r[4].substr(0, 4)), std::stoi(r[4].substr(5, 2)),
+                              std::stoi(r[4].substr(8, 2)));
         const auto found =
             findAltitudeEvent(bodyOf(r[5]), eventOf(r[6]), place, day, altitudeLimit(r[5]));
         ASSERT_TRUE(found);
@@ -275,17 +278,17 @@ TEST(AltitudeEvents, CoverExactlyTheShortAndTheLongDay) {
         Instant start, end;
     };
     const DaylightSavingDay days[] = {
-        {instantForCivil(2026, 3, 8), instantForCivil(2026, 3, 8, 5),
+        {localDateForCivil(2026, 3, 8), instantForCivil(2026, 3, 8, 5),
          instantForCivil(2026, 3, 9, 4)},
-        {instantForCivil(2026, 11, 1), instantForCivil(2026, 11, 1, 4),
+        {localDateForCivil(2026, 11, 1), instantForCivil(2026, 11, 1, 4),
          instantForCivil(2026, 11, 2, 5)},
     };
     int inTheLongHour = 0;
     for (const DaylightSavingDay& d : days) {
         for (double longitude = -180; longitude < 180; longitude += 15) {
             for (CelestialBody body : {CelestialBody::Sun, CelestialBody::Moon}) {
-                SCOPED_TRACE(testing::Message() << civilForInstant(d.day).month << " " << longitude
-                                                << " " << static_cast<int>(body));
+                SCOPED_TRACE(testing::Message() << civilForLocalDate(d.day).month << " "
+                                                << longitude << " " << static_cast<int>(body));
                 const test::UsEasternPlace place(35, longitude);
                 const double h0 =
                     body == CelestialBody::Sun ? sunHorizonAltitude : moonHorizonAltitude;
@@ -299,7 +302,7 @@ TEST(AltitudeEvents, CoverExactlyTheShortAndTheLongDay) {
                     const auto found = findAltitudeEvent(body, event, place, d.day, h0);
                     ASSERT_EQ(found.has_value(), when.has_value()) << static_cast<int>(event);
                     if (!found) continue;
-                    EXPECT_NEAR(found->date, place.localTimeForGMT(*when), 90);
+                    EXPECT_NEAR(found->date.seconds, place.localTimeForGMT(*when).seconds, 90);
                     EXPECT_EQ(startOfDay(found->date), d.day);
                     if (*when >= d.start + 86400) ++inTheLongHour;
                 }

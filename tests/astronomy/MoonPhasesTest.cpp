@@ -109,11 +109,11 @@ TEST(MoonIllumination, FractionAgreesWithAModernEphemeris) {
 // negative, west of it (setting) positive.
 TEST(MoonIllumination, ParallacticAngleAroundTheMeridian) {
     const test::FixedOffsetPlace place(52, 5);
-    const LocalDate day = instantForCivil(2026, 5, 10);
+    const LocalDate day = localDateForCivil(2026, 5, 10);
     const auto found =
         findAltitudeEvent(CelestialBody::Moon, AltitudeEvent::Transit, place, day, 0);
     ASSERT_TRUE(found);
-    const LocalDate transit = found->date;
+    const Instant transit = place.gmtForLocalTime(found->date);
     auto q = [&](double offset) {
         const double angle = moonIllumination(place, transit + offset).parallacticAngleDeg;
         EXPECT_GE(angle, 0.0);

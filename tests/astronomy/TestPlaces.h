@@ -13,10 +13,12 @@ class FixedOffsetPlace : public PlaceClock {
         : lat_(latitude), lon_(longitude), offset_(offsetHours * 3600.0) {}
     double latitude() const override { return lat_; }
     double longitude() const override { return lon_; }
-    LocalDate localTimeForGMT(Instant gmt) const override { return gmt + offset_; }
-    Instant gmtForLocalTime(LocalDate local) const override { return local - offset_; }
+    LocalDate localTimeForGMT(Instant gmt) const override {
+        return LocalDate::fromSeconds(gmt + offset_);
+    }
+    Instant gmtForLocalTime(LocalDate local) const override { return local.seconds - offset_; }
     Instant gmtForLocalMidnight(LocalDate local) const override {
-        return startOfDay(local) - offset_;
+        return startOfDay(local).seconds - offset_;
     }
 
   private:
@@ -31,13 +33,13 @@ class UsEasternPlace : public PlaceClock {
     double latitude() const override { return lat_; }
     double longitude() const override { return lon_; }
     LocalDate localTimeForGMT(Instant gmt) const override {
-        const LocalDate standard = gmt - 5 * 3600.0;
-        return standard + (inSummerTime(standard) ? 3600.0 : 0.0);
+        const LocalDate standard = LocalDate::fromSeconds(gmt - 5 * 3600.0);
+        return standard.plusSeconds(inSummerTime(standard) ? 3600.0 : 0.0);
     }
     Instant gmtForLocalTime(LocalDate local) const override {
         // Wall times in the lost hour of March read as standard time.
-        const Instant asSummer = local + 4 * 3600.0;
-        return localTimeForGMT(asSummer) == local ? asSummer : local + 5 * 3600.0;
+        const Instant asSummer = local.seconds + 4 * 3600.0;
+        return localTimeForGMT(asSummer) == local ? asSummer : local.seconds + 5 * 3600.0;
     }
     Instant gmtForLocalMidnight(LocalDate local) const override {
         return gmtForLocalTime(startOfDay(local));
@@ -46,14 +48,15 @@ class UsEasternPlace : public PlaceClock {
   private:
     // The n-th Sunday of a month at 02:00, as a standard-time wall clock.
     static LocalDate nthSunday(int year, int month, int n) {
-        const Instant first = instantForCivil(year, month, 1);
-        const int toSunday = (8 - weekdayForInstant(first)) % 7;
-        return first + (toSunday + 7 * (n - 1)) * 86400.0 + 2 * 3600.0;
+        const LocalDate first = localDateForCivil(year, month, 1);
+        const int toSunday = (8 - weekdayForLocalDate(first)) % 7;
+        return first.plusSeconds((toSunday + 7 * (n - 1)) * 86400.0 + 2 * 3600.0);
     }
     // Both switches fall at 02:00 standard time by this reckoning: 01:00 summer time in November.
     static bool inSummerTime(LocalDate standard) {
-        const int year = civilForInstant(standard).year;
-        return standard >= nthSunday(year, 3, 2) && standard < nthSunday(year, 11, 1) - 3600.0;
+        const int year = civilForLocalDate(standard).year;
+        return standard >= nthSunday(year, 3, 2) &&
+               standard < nthSunday(year, 11, 1).plusSeconds(-3600.0);
     }
     double lat_, lon_;
 };

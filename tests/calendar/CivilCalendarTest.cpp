@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <type_traits>
+
 using namespace qv;
 
 TEST(CivilCalendar, KnownDaysRoundTrip) {
@@ -66,4 +69,16 @@ TEST(CivilCalendar, NonFiniteInstantsAreSafe) {
     const CivilFields f = civilForInstant(std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(f.year, 2001);
     EXPECT_GE(weekdayForInstant(std::numeric_limits<double>::infinity()), 1);
+}
+
+// A GMT instant and a wall-clock date never stand in for each other unnoticed.
+static_assert(!std::is_convertible_v<Instant, LocalDate>);
+static_assert(!std::is_convertible_v<LocalDate, Instant>);
+
+TEST(LocalDate, ComparesAsItsSecondsDoNotANumberIncluded) {
+    const LocalDate a = LocalDate::fromSeconds(1), b = a.plusSeconds(1);
+    const LocalDate nan = LocalDate::fromSeconds(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(a < b && a <= b && b > a && b >= a && a != b && a == a);
+    EXPECT_FALSE(nan < a || nan <= a || nan > a || nan >= a || nan == nan);
+    EXPECT_EQ(b.secondsSince(a), 1.0);
 }

@@ -40,7 +40,7 @@ struct DaylightViewTest : ::testing::Test {
     // The view drawn for a place at a local wall-clock time.
     QImage draw(const char* key, int year, int month, int day, int hour, int minute = 0) {
         view.setLocation(places.gazetteer->locationForKey(key));
-        view.setDate(instantForCivil(year, month, day, hour, minute));
+        view.setDate(localDateForCivil(year, month, day, hour, minute));
         return view.grab().toImage();
     }
     QColor at(const QImage& image, int x) { return image.pixelColor(x, view.height() / 2); }
@@ -131,7 +131,7 @@ TEST_F(DaylightViewTest, NoPlaceKeepsTheLastOne) {
 // bevel included: no stripes of the background between them.
 TEST_F(DaylightViewTest, TwoDevicePixelsPerPointLeaveNoStripes) {
     view.setLocation(places.gazetteer->locationForKey("1"));
-    view.setDate(instantForCivil(2026, 12, 18, 3, 0));
+    view.setDate(localDateForCivil(2026, 12, 18, 3, 0));
     const int w = view.width(), h = view.height();
     QImage image(2 * w, 2 * h, QImage::Format_ARGB32);
     image.setDevicePixelRatio(2);

@@ -27,7 +27,7 @@ TEST(LocationClock, SunriseAndSunsetOfAShippedPlace) {
         {3, 8, instantForCivil(2026, 3, 8, 11, 18, 53), instantForCivil(2026, 3, 8, 22, 55, 10)},
     };
     for (const Case& c : cases) {
-        const LocalDate day = instantForCivil(2026, c.month, c.day);
+        const LocalDate day = localDateForCivil(2026, c.month, c.day);
         const auto rise = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, newYork, day,
                                             sunHorizonAltitude);
         const auto set = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, newYork, day,

@@ -7,7 +7,7 @@ using namespace qv;
 
 namespace {
 CivilFields fieldsOf(const QString& rule, int year) {
-    return civilForInstant(evaluateDaylightRule(parseDaylightRule(rule), year));
+    return civilForLocalDate(evaluateDaylightRule(parseDaylightRule(rule), year));
 }
 } // namespace
 
@@ -49,7 +49,7 @@ TEST(DaylightRule, MalformedTextsAreInvalidAndSafe) {
     }
     const auto z =
         compileZoneRules("-05:00", "+1:00", "REL 2ND SUN 02:00", "REL 1ST SUN NOV 02:00", {});
-    EXPECT_FALSE(z.seasonFor(instantForCivil(2024, 7, 1)).has_value());
+    EXPECT_FALSE(z.seasonFor(localDateForCivil(2024, 7, 1)).has_value());
 }
 
 TEST(ZoneTexts, OffsetsAndDeltas) {

@@ -86,7 +86,8 @@ struct SchedulesPaneTest : ::testing::Test {
 };
 
 LocalDate localDate(QDate day, QTime time = QTime(0, 0)) {
-    return instantFromUnix(double(QDateTime(day, time, QTimeZone::utc()).toSecsSinceEpoch()));
+    return LocalDate::fromSeconds(
+        instantFromUnix(double(QDateTime(day, time, QTimeZone::utc()).toSecsSinceEpoch())));
 }
 
 // What Qt's time zones say the wall clock shows at `moment` in a zone, in the pane's two forms.
@@ -180,7 +181,7 @@ TEST_F(SchedulesPaneTest, SliderStepsAndTheTwoTimeForms) {
         defaults()->setBool(kStripUse24HourClockKey, true);
         pane->timeChanged();
         EXPECT_EQ(pane->masterTime()->text(), c.twentyFour);
-        const LocalDate graph = localDate(day) + held * 300 - (held == 288 ? 1 : 0);
+        const LocalDate graph = localDate(day).plusSeconds(held * 300 - (held == 288 ? 1 : 0));
         EXPECT_EQ(pane->masterGraph()->date(), graph);
         EXPECT_EQ(pane->masterGraph()->location()->key(), "p9");
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/Instant.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -18,4 +20,8 @@ inline QByteArray fixtureBytes(const char* name) {
 inline double gmtInstant(int y, int mo, int d, int h, int mi, int s = 0) {
     return double(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch()) -
            978307200.0;
+}
+// A station's wall-clock time of those calendar fields.
+inline qv::LocalDate wallClockAt(int y, int mo, int d, int h, int mi) {
+    return qv::LocalDate::fromSeconds(gmtInstant(y, mo, d, h, mi));
 }

@@ -93,7 +93,7 @@ TEST_F(WeatherPaneTest, XmlReportFillsTheRowInTheUnitOfItsDownload) {
     const WeatherRow& r = row(0);
     EXPECT_FALSE(r.connection);
     // The station's wall clock (EST), carried as GMT fields.
-    EXPECT_EQ(r.observationTime, gmtInstant(2026, 12, 18, 4, 51));
+    EXPECT_EQ(r.observationTime, wallClockAt(2026, 12, 18, 4, 51));
     EXPECT_EQ(r.station, "New York/John F. Kennedy Intl Airport, NY");
     EXPECT_EQ(r.temperature, "38.0° F");
     EXPECT_EQ(r.dewPoint, "36.0° F");
@@ -123,7 +123,7 @@ TEST_F(WeatherPaneTest, MetarIconFollowsTheSunAtTheObservation) {
     EXPECT_EQ(server.requests(), QStringList{kMetarPath});
     EXPECT_EQ(row(0).conditions, "Mostly Cloudy, Light Rain");
     EXPECT_EQ(row(0).iconPath, kIcons + "weather-showers-day.png");
-    EXPECT_EQ(row(0).observationTime, gmtInstant(2026, 12, 18, 10, 50)); // Zurich's wall clock
+    EXPECT_EQ(row(0).observationTime, wallClockAt(2026, 12, 18, 10, 50)); // Zurich's wall clock
     EXPECT_EQ(row(0).type, "");
 
     QByteArray night = fixtureBytes("LSZH.TXT");
@@ -132,7 +132,7 @@ TEST_F(WeatherPaneTest, MetarIconFollowsTheSunAtTheObservation) {
     pane->updateWeather();
     waitForDownloads();
     EXPECT_EQ(row(0).iconPath, kIcons + "weather-showers-night.png");
-    EXPECT_EQ(row(0).observationTime, gmtInstant(2026, 12, 18, 22, 50));
+    EXPECT_EQ(row(0).observationTime, wallClockAt(2026, 12, 18, 22, 50));
 
     // Without a time the report is stamped with the place's present wall clock.
     QByteArray undated = fixtureBytes("LSZH.TXT");
@@ -141,7 +141,7 @@ TEST_F(WeatherPaneTest, MetarIconFollowsTheSunAtTheObservation) {
     const double before = gmtInstant(1970, 1, 1, 0, 0) + QDateTime::currentSecsSinceEpoch();
     pane->updateWeather();
     waitForDownloads();
-    EXPECT_NEAR(*row(0).observationTime, before + 3600, 5);
+    EXPECT_NEAR(row(0).observationTime->seconds, before + 3600, 5);
 }
 
 TEST_F(WeatherPaneTest, IconsComeOnlyFromTheTranslationFile) {
@@ -230,7 +230,7 @@ TEST_F(WeatherPaneTest, ARedirectOnTheSameHostIsFollowed) {
     pane->insertLocation(at("2"));
     waitForDownloads();
     EXPECT_EQ(server.requests(), (QStringList{kMetarPath, "/mirror/LSZH.TXT"}));
-    EXPECT_EQ(row(0).observationTime, gmtInstant(2026, 12, 18, 22, 50));
+    EXPECT_EQ(row(0).observationTime, wallClockAt(2026, 12, 18, 22, 50));
 }
 
 TEST_F(WeatherPaneTest, RemovingALoadingRowEndsOnlyItsDownload) {

@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
     const auto places = test::almanacYearPlaces();
     std::size_t i = 0;
     for (const auto& p : places) {
-        for (LocalDate day = instantForCivil(test::kAlmanacYear, 1, 1);
-             day < instantForCivil(test::kAlmanacYear + 1, 1, 1); day += 86400.0) {
+        for (LocalDate day = localDateForCivil(test::kAlmanacYear, 1, 1);
+             day < localDateForCivil(test::kAlmanacYear + 1, 1, 1);
+             day = day.plusSeconds(86400.0)) {
             for (const test::DailySearch& s : test::kDailySearches) {
                 const test::AlmanacEvent& e = events[i++];
                 std::fprintf(out, "%s\t%s\t%s\t%s\t", e.place.c_str(), e.day.c_str(),
