@@ -237,12 +237,12 @@ void Gazetteer::removeLocation(const LocationRef& location) {
 }
 
 void Gazetteer::updateLocation(const LocationRef& location) {
-    const LocationPayload info{location->key()};
     const QString key = location->key();
+    const QString keyField = QString::fromLatin1(GeoLocation::kItemKeys[0]);
     for (QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
         QVariantList items = tree->value(kItems).toList();
         const auto match = std::find_if(items.begin(), items.end(), [&](const QVariant& v) {
-            return v.toMap().value("LocationID") == key;
+            return v.toMap().value(keyField) == key;
         });
         if (match == items.end()) continue;
         const QVariantMap first = match->toMap();
@@ -250,7 +250,8 @@ void Gazetteer::updateLocation(const LocationRef& location) {
         items.append(location->dictionary());
         tree->insert(kItems, items);
     }
-    NotificationCenter::defaultCenter().post(kGazetteerDidUpdateLocationNotification, this, info);
+    NotificationCenter::defaultCenter().post(kGazetteerDidUpdateLocationNotification, this,
+                                             LocationPayload{key});
 }
 
 void Gazetteer::duplicateLocation(const LocationRef& location) {
