@@ -157,7 +157,7 @@ class BenchHost : public qv::MapEngineHost {
     bool renderDistributed() const override { return true; }
     bool waitForStopUntil(qv::PaceTime) override { return false; }
     qv::Instant currentInstant() const override {
-        return qv::instantForCivil(2025, 6, 10, 21, 30) + minutes_ * 60.0;
+        return qv::instantForCivil(2025, 6, 10, 21, 30).plusSeconds(minutes_ * 60.0);
     }
     // The next frame is a minute later: the sun and the moon move, the view stays.
     void nextMinute() { ++minutes_; }

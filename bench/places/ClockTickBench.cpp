@@ -44,7 +44,7 @@ void tick(benchmark::State& state, const char* zone) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(g.localTimeForGMT(t, *place));
         benchmark::DoNotOptimize(g.localZoneStringForGMT(t, *place));
-        t += 0.25;
+        t = t.plusSeconds(0.25);
     }
 }
 

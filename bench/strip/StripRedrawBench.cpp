@@ -46,7 +46,7 @@ void BM_TenClockTexts(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i)
             benchmark::DoNotOptimize(c.tile(i)->timeStringAt(t));
-        t += 0.25;
+        t = t.plusSeconds(0.25);
     }
 }
 BENCHMARK(BM_TenClockTexts);
@@ -65,7 +65,7 @@ void BM_TenTilesRedraw(benchmark::State& state) {
             tile->draw(p, t);
             p.restore();
         }
-        t += 0.25;
+        t = t.plusSeconds(0.25);
     }
 }
 BENCHMARK(BM_TenTilesRedraw);

@@ -159,7 +159,7 @@ void AlarmsPane::showAlarmAlert(const AlarmRow& row) {
 }
 
 void AlarmsPane::setPreviousTimerDate(Instant date) {
-    if (std::isfinite(date)) previousTimerDate_ = date;
+    if (date.isFinite()) previousTimerDate_ = date;
 }
 
 void AlarmsPane::showSelectedTime() {

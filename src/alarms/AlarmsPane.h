@@ -70,7 +70,7 @@ class AlarmsPane : public QObject, public PalettePane, public GazetteerSelectShe
     AlarmsModel* rows_;
     QTimeEdit* timePicker_;
     QTimer* timer_;
-    Instant previousTimerDate_ = 0;
+    Instant previousTimerDate_;
     AlertHook alert_;
     bool checking_ = false;
     bool prepared_ = false;

@@ -21,10 +21,10 @@ inline Instant instantForDateTime(const QDateTime& d) {
 
 // A wall-clock time is stored the same way, its fields standing for the local ones.
 inline QDateTime dateTimeForLocalDate(LocalDate d) {
-    return dateTimeForInstant(d.seconds);
+    return dateTimeForInstant(instantOnGmtWallClock(d));
 }
 inline LocalDate localDateForDateTime(const QDateTime& d) {
-    return LocalDate::fromSeconds(instantForDateTime(d));
+    return gmtWallClock(instantForDateTime(d));
 }
 
 } // namespace qv

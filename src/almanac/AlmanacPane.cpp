@@ -236,8 +236,10 @@ void AlmanacPane::setChosenDay(LocalDate day) {
 
 Instant AlmanacPane::chosenMoment() const {
     const LocationRef p = place();
-    if (!p) return chosenDay().seconds; // with no place the day is read in GMT
-    return LocationClock(p).gmtForLocalMidnight(chosenDay()) + timeSlider_->value() * kStepSeconds;
+    if (!p) return instantOnGmtWallClock(chosenDay()); // with no place the day is read in GMT
+    return LocationClock(p)
+        .gmtForLocalMidnight(chosenDay())
+        .plusSeconds(timeSlider_->value() * kStepSeconds);
 }
 
 int AlmanacPane::selectedRow() const {
@@ -259,7 +261,7 @@ void AlmanacPane::selectMonthRow(int row) {
 void AlmanacPane::preparePane() {
     datePicker_->setTimeSpec(Qt::UTC);
     // Today by the GMT calendar: the place is not chosen yet.
-    setChosenDay(LocalDate::fromSeconds(now()));
+    setChosenDay(gmtWallClock(now()));
     locationPicker_->setLocation(gazetteer_.locationForKey(
         defaults_.stringForKey(QString::fromLatin1(kAlmanacLocationKey))));
     calculateMonthlyValues();

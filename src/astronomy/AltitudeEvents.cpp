@@ -34,16 +34,16 @@ std::optional<Instant> findCrossing(const Sky& sky, bool rising, Instant start, 
     const double s0 = std::sin(h0 * kRadiansPerDegree);
     // Each window's end is the next one's start, so it is computed once.
     double s1 = sky.sinAltitude(start);
-    for (Instant t = start; t < end; t += 2 * kStep) {
-        const double s3 = sky.sinAltitude(t + 2 * kStep);
+    for (Instant t = start; t < end; t = t.plusSeconds(2 * kStep)) {
+        const double s3 = sky.sinAltitude(t.plusSeconds(2 * kStep));
         const bool crosses = rising ? (s1 < s0 && s0 <= s3) : (s1 > s0 && s0 >= s3);
         if (!crosses) {
             s1 = s3;
             continue;
         }
-        const double n = interpolateCrossing(altitudeFromSine(s1), sky.altitude(t + kStep),
-                                             altitudeFromSine(s3), h0);
-        const Instant g = t + kStep + kStep * n;
+        const double n = interpolateCrossing(
+            altitudeFromSine(s1), sky.altitude(t.plusSeconds(kStep)), altitudeFromSine(s3), h0);
+        const Instant g = t.plusSeconds(kStep + kStep * n);
         // A day whose length is not a whole number of windows ends inside the last one.
         if (g >= end) return std::nullopt;
         return g;
@@ -55,14 +55,15 @@ std::optional<Instant> findCrossing(const Sky& sky, bool rising, Instant start, 
 // centred on local midnight so that a transit just after midnight is not missed; a vertex outside
 // the day is left to the neighbouring day.
 std::optional<Instant> findTransit(const Sky& sky, Instant start, Instant end) {
-    double s1 = sky.sinAltitude(start - kStep);
+    double s1 = sky.sinAltitude(start.plusSeconds(-kStep));
     double s2 = sky.sinAltitude(start);
-    for (Instant middle = start; middle < end + kStep; middle += kStep) {
-        const double s3 = sky.sinAltitude(middle + kStep);
+    for (Instant middle = start; middle < end.plusSeconds(kStep);
+         middle = middle.plusSeconds(kStep)) {
+        const double s3 = sky.sinAltitude(middle.plusSeconds(kStep));
         if (s2 > s1 && s2 > s3) {
-            const Instant g =
-                middle + kStep * interpolateExtremum(altitudeFromSine(s1), altitudeFromSine(s2),
-                                                     altitudeFromSine(s3));
+            const Instant g = middle.plusSeconds(kStep * interpolateExtremum(altitudeFromSine(s1),
+                                                                             altitudeFromSine(s2),
+                                                                             altitudeFromSine(s3)));
             if (g >= start && g < end) return g;
         }
         s1 = s2;
@@ -78,11 +79,13 @@ std::optional<AltitudeEventFound> findAltitudeEvent(CelestialBody body, Altitude
                                                     double h0) {
     const Instant start = place.gmtForLocalMidnight(day);
     Instant end = place.gmtForLocalMidnight(startOfDay(day).plusSeconds(86400.0));
-    if (!std::isfinite(start) || !std::isfinite(end)) return std::nullopt;
+    if (!start.isFinite() || !end.isFinite()) return std::nullopt;
     // A local day lasts 22 to 26 hours; a zone that says otherwise is searched for 24.
-    if (!(end - start >= 22 * 3600.0 && end - start <= 26 * 3600.0)) end = start + 86400.0;
+    const double length = end.secondsSince(start);
+    if (!(length >= 22 * 3600.0 && length <= 26 * 3600.0)) end = start.plusSeconds(86400.0);
     // Every instant either search looks at.
-    const Sky sky{BodyTrack(body, start - kStep, end + 2 * kStep), SkyPlace(place)};
+    const Sky sky{BodyTrack(body, start.plusSeconds(-kStep), end.plusSeconds(2 * kStep)),
+                  SkyPlace(place)};
     std::optional<Instant> found;
     switch (event) {
     case AltitudeEvent::Rise:

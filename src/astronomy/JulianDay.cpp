@@ -9,14 +9,14 @@
 namespace qv {
 
 double julianDayForDate(Instant t) {
-    if (!std::isfinite(t)) return std::numeric_limits<double>::quiet_NaN();
+    if (!t.isFinite()) return std::numeric_limits<double>::quiet_NaN();
     // Instants count seconds evenly across the change of calendar, so the day count is linear in
     // them; only whole seconds count.
-    return kInstantEpochJulianDay + std::floor(t) / kSecondsPerDay;
+    return kInstantEpochJulianDay + std::floor(t.seconds) / kSecondsPerDay;
 }
 
 Instant dateForJulianDay(double jd) {
-    if (!std::isfinite(jd)) return std::numeric_limits<double>::quiet_NaN();
+    if (!std::isfinite(jd)) return Instant::fromSeconds(std::numeric_limits<double>::quiet_NaN());
     // Meeus, Astronomical Algorithms, chapter "Julian Day".
     const double z = std::trunc(jd + 0.5);
     const double f = jd + 0.5 - z;

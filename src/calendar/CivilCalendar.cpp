@@ -39,6 +39,42 @@ bool isGregorianLeap(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
+// The calendar reads both time scales alike; these work on their seconds.
+double secondsForCivil(int year, int month, int day, int hour, int minute, double second) {
+    const std::int64_t jdn = dayNumberForCivil(year, month, day);
+    return static_cast<double>(jdn - kEpochDayNumber) * 86400.0 + hour * 3600.0 + minute * 60.0 +
+           second;
+}
+
+CivilFields civilForSeconds(double t) {
+    CivilFields f;
+    if (!std::isfinite(t)) return f;
+    const double days = std::floor(t / 86400.0);
+    double secs = t - days * 86400.0;
+    std::int64_t jdn = kEpochDayNumber + static_cast<std::int64_t>(days);
+    if (secs >= 86400.0) { // rounding at the very end of a day
+        secs -= 86400.0;
+        ++jdn;
+    }
+    civilForDayNumber(jdn, f.year, f.month, f.day);
+    f.hour = static_cast<int>(secs / 3600.0);
+    secs -= f.hour * 3600.0;
+    f.minute = static_cast<int>(secs / 60.0);
+    f.second = secs - f.minute * 60.0;
+    return f;
+}
+
+int weekdayForSeconds(double t) {
+    if (!std::isfinite(t)) return weekdayForDayNumber(kEpochDayNumber);
+    return weekdayForDayNumber(kEpochDayNumber +
+                               static_cast<std::int64_t>(std::floor(t / 86400.0)));
+}
+
+double startOfDaySeconds(double t) {
+    if (!std::isfinite(t)) return t;
+    return std::floor(t / 86400.0) * 86400.0;
+}
+
 } // namespace
 
 Instant now() {
@@ -88,39 +124,9 @@ void civilForDayNumber(std::int64_t jdn, int& year, int& month, int& day) {
     year = static_cast<int>(e - 4800 + floorDiv(m, 10));
 }
 
-Instant instantForCivil(int year, int month, int day, int hour, int minute, double second) {
-    const std::int64_t jdn = dayNumberForCivil(year, month, day);
-    return static_cast<double>(jdn - kEpochDayNumber) * 86400.0 + hour * 3600.0 + minute * 60.0 +
-           second;
-}
-
-CivilFields civilForInstant(Instant t) {
-    CivilFields f;
-    if (!std::isfinite(t)) return f;
-    const double days = std::floor(t / 86400.0);
-    double secs = t - days * 86400.0;
-    std::int64_t jdn = kEpochDayNumber + static_cast<std::int64_t>(days);
-    if (secs >= 86400.0) { // rounding at the very end of a day
-        secs -= 86400.0;
-        ++jdn;
-    }
-    civilForDayNumber(jdn, f.year, f.month, f.day);
-    f.hour = static_cast<int>(secs / 3600.0);
-    secs -= f.hour * 3600.0;
-    f.minute = static_cast<int>(secs / 60.0);
-    f.second = secs - f.minute * 60.0;
-    return f;
-}
-
 int weekdayForDayNumber(std::int64_t jdn) {
     // JDN 0 was a Monday; Sunday is 1.
     return static_cast<int>(((jdn + 1) % 7 + 7) % 7) + 1;
-}
-
-int weekdayForInstant(Instant t) {
-    if (!std::isfinite(t)) return weekdayForDayNumber(kEpochDayNumber);
-    return weekdayForDayNumber(kEpochDayNumber +
-                               static_cast<std::int64_t>(std::floor(t / 86400.0)));
 }
 
 int daysInMonth(int year, int month) {
@@ -133,9 +139,29 @@ int daysInMonth(int year, int month) {
     return kDays[month - 1];
 }
 
+Instant instantForCivil(int year, int month, int day, int hour, int minute, double second) {
+    return Instant::fromSeconds(secondsForCivil(year, month, day, hour, minute, second));
+}
+LocalDate localDateForCivil(int year, int month, int day, int hour, int minute, double second) {
+    return LocalDate::fromSeconds(secondsForCivil(year, month, day, hour, minute, second));
+}
+CivilFields civilForInstant(Instant t) {
+    return civilForSeconds(t.seconds);
+}
+CivilFields civilForLocalDate(LocalDate d) {
+    return civilForSeconds(d.seconds);
+}
+int weekdayForInstant(Instant t) {
+    return weekdayForSeconds(t.seconds);
+}
+int weekdayForLocalDate(LocalDate d) {
+    return weekdayForSeconds(d.seconds);
+}
 Instant startOfDay(Instant t) {
-    if (!std::isfinite(t)) return t;
-    return std::floor(t / 86400.0) * 86400.0;
+    return Instant::fromSeconds(startOfDaySeconds(t.seconds));
+}
+LocalDate startOfDay(LocalDate d) {
+    return LocalDate::fromSeconds(startOfDaySeconds(d.seconds));
 }
 
 } // namespace qv

@@ -45,21 +45,13 @@ Instant startOfDay(Instant t);
 
 // A wall-clock time is read and composed through the same calendar, its fields being the local
 // ones.
-inline LocalDate localDateForCivil(int year, int month, int day, int hour = 0, int minute = 0,
-                                   double second = 0) {
-    return LocalDate::fromSeconds(instantForCivil(year, month, day, hour, minute, second));
-}
+LocalDate localDateForCivil(int year, int month, int day, int hour = 0, int minute = 0,
+                            double second = 0);
 inline LocalDate localDateForCivil(const CivilFields& f) {
-    return LocalDate::fromSeconds(instantForCivil(f));
+    return localDateForCivil(f.year, f.month, f.day, f.hour, f.minute, f.second);
 }
-inline CivilFields civilForLocalDate(LocalDate d) {
-    return civilForInstant(d.seconds);
-}
-inline int weekdayForLocalDate(LocalDate d) {
-    return weekdayForInstant(d.seconds);
-}
-inline LocalDate startOfDay(LocalDate d) {
-    return LocalDate::fromSeconds(startOfDay(d.seconds));
-}
+CivilFields civilForLocalDate(LocalDate d);
+int weekdayForLocalDate(LocalDate d);
+LocalDate startOfDay(LocalDate d);
 
 } // namespace qv

@@ -1,41 +1,70 @@
 #pragma once
 
+#include <cmath>
+
 namespace qv {
 
-// A moment in time: seconds since 2001-01-01 00:00:00 GMT.
-using Instant = double;
-
-// A place's wall-clock time: seconds since 2001-01-01 00:00:00 on that place's wall clock, so its
-// GMT calendar fields read as the local date and time. A type of its own so that the compiler
-// refuses to mix it with an Instant; going between the two takes a place's conversion.
-struct LocalDate {
+// Seconds on one of the program's two time scales. Each scale is a type of its own, so that the
+// compiler refuses to mix a GMT moment with a place's wall-clock time; going between the two
+// takes a place's conversion, and bare seconds are reached only through `seconds`.
+template <class Scale> struct TimeOnScale {
     double seconds = 0;
 
-    static constexpr LocalDate fromSeconds(double s) { return LocalDate{s}; }
-    // The same wall clock a duration later (or earlier, for a negative duration).
-    constexpr LocalDate plusSeconds(double duration) const { return LocalDate{seconds + duration}; }
-    // The duration from an earlier wall-clock time to this one.
-    constexpr double secondsSince(LocalDate earlier) const { return seconds - earlier.seconds; }
+    static constexpr TimeOnScale fromSeconds(double s) { return TimeOnScale{s}; }
+    // The same scale a duration later (or earlier, for a negative duration).
+    constexpr TimeOnScale plusSeconds(double duration) const {
+        return TimeOnScale{seconds + duration};
+    }
+    // The duration from an earlier time to this one.
+    constexpr double secondsSince(TimeOnScale earlier) const { return seconds - earlier.seconds; }
+    bool isFinite() const { return std::isfinite(seconds); }
 
     // Spelled out rather than <=>: moc cannot read the <compare> header.
-    friend constexpr bool operator==(LocalDate, LocalDate) = default;
-    friend constexpr bool operator<(LocalDate a, LocalDate b) { return a.seconds < b.seconds; }
-    // Each on the seconds themselves, so that a NaN date compares false as a bare double did.
-    friend constexpr bool operator>(LocalDate a, LocalDate b) { return a.seconds > b.seconds; }
-    friend constexpr bool operator<=(LocalDate a, LocalDate b) { return a.seconds <= b.seconds; }
-    friend constexpr bool operator>=(LocalDate a, LocalDate b) { return a.seconds >= b.seconds; }
+    friend constexpr bool operator==(TimeOnScale, TimeOnScale) = default;
+    friend constexpr bool operator<(TimeOnScale a, TimeOnScale b) { return a.seconds < b.seconds; }
+    // Each on the seconds themselves, so that a NaN time compares false as a bare double did.
+    friend constexpr bool operator>(TimeOnScale a, TimeOnScale b) { return a.seconds > b.seconds; }
+    friend constexpr bool operator<=(TimeOnScale a, TimeOnScale b) {
+        return a.seconds <= b.seconds;
+    }
+    friend constexpr bool operator>=(TimeOnScale a, TimeOnScale b) {
+        return a.seconds >= b.seconds;
+    }
+    // Written as its seconds, to any stream (a log line, a test's message).
+    template <class Stream> friend Stream& operator<<(Stream& out, TimeOnScale t) {
+        return out << t.seconds;
+    }
 };
+
+struct GmtScale {};
+struct WallClockScale {};
+
+// A moment in time: seconds since 2001-01-01 00:00:00 GMT.
+using Instant = TimeOnScale<GmtScale>;
+
+// A place's wall-clock time: seconds since 2001-01-01 00:00:00 on that place's wall clock, so its
+// GMT calendar fields read as the local date and time.
+using LocalDate = TimeOnScale<WallClockScale>;
+
+// GMT's own wall clock, whose local time has the instant's calendar fields: for a day read where no
+// place is chosen, and for wall-clock times stored as dates, which carry GMT fields.
+constexpr LocalDate gmtWallClock(Instant t) {
+    return LocalDate::fromSeconds(t.seconds);
+}
+constexpr Instant instantOnGmtWallClock(LocalDate d) {
+    return Instant::fromSeconds(d.seconds);
+}
 
 // Julian Day of the Instant epoch (2001-01-01 00:00:00 GMT).
 inline constexpr double kInstantEpochJulianDay = 2451910.5;
 // Seconds between the Unix epoch and the Instant epoch.
 inline constexpr double kUnixToInstantSeconds = 978307200.0;
 
-inline Instant instantFromUnix(double unixSeconds) {
-    return unixSeconds - kUnixToInstantSeconds;
+inline constexpr Instant instantFromUnix(double unixSeconds) {
+    return Instant::fromSeconds(unixSeconds - kUnixToInstantSeconds);
 }
-inline double unixFromInstant(Instant t) {
-    return t + kUnixToInstantSeconds;
+inline constexpr double unixFromInstant(Instant t) {
+    return t.seconds + kUnixToInstantSeconds;
 }
 
 // The current moment.

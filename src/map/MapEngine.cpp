@@ -41,7 +41,7 @@ void MapEngine::applyParameters() {
     displayCentering_ = p.displayCentering;
     displayGeoLocation_ = p.displayGeoLocation;
     vmBaseAddr_ = host_.cacheBaseAddress(displayImage_);
-    jDate_ = julianDayForInstant(host_.currentInstant() + displayFrequency_ * 60.0);
+    jDate_ = julianDayForInstant(host_.currentInstant().plusSeconds(displayFrequency_ * 60.0));
     // Both the centring and the shading need the sun and the moon of this frame.
     sky_ = skyPointsAt(jDate_);
 }

@@ -49,10 +49,10 @@ void DaylightView::paintEvent(QPaintEvent*) {
         const LocationClock place(location_);
         const LocalDate d = date_ ? *date_ : place.localTimeForGMT(now());
         const Instant midnight = place.gmtForLocalMidnight(d);
-        const double e = place.gmtForLocalTime(d) - midnight;
+        const double e = place.gmtForLocalTime(d).secondsSince(midnight);
         const int n = w - 2;
         for (int c = 1; c < w - 1; ++c) {
-            const Instant t = midnight + (double(c - 1) / n) * 86400.0;
+            const Instant t = midnight.plusSeconds((double(c - 1) / n) * 86400.0);
             vertical(c, colorForAltitude(bodyAltitude(CelestialBody::Sun, place, t)));
         }
         const double at = e / 86400.0 * n;

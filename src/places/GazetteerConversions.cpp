@@ -18,7 +18,7 @@ bool inDaylightTime(const ZoneRules& z, LocalDate v, bool fromGMT) {
 
 // The zone's standard time at an instant, before any daylight saving.
 LocalDate standardTime(const ZoneRules& z, Instant gmt) {
-    return LocalDate::fromSeconds(gmt + z.offset);
+    return LocalDate::fromSeconds(gmt.seconds + z.offset);
 }
 
 } // namespace
@@ -58,8 +58,8 @@ QString Gazetteer::localZoneStringForGMT(Instant gmt, const GeoLocation& locatio
 
 Instant Gazetteer::gmtForLocalTime(LocalDate local, const GeoLocation& location) const {
     const auto z = rulesForLocation(location);
-    const Instant g = local.seconds - z->offset;
-    return inDaylightTime(*z, local, false) ? g - z->delta : g;
+    const Instant g = Instant::fromSeconds(local.seconds - z->offset);
+    return inDaylightTime(*z, local, false) ? g.plusSeconds(-z->delta) : g;
 }
 
 Instant Gazetteer::gmtForLocalMidnight(LocalDate local, const GeoLocation& location) const {
@@ -68,15 +68,15 @@ Instant Gazetteer::gmtForLocalMidnight(LocalDate local, const GeoLocation& locat
     const LocalDate midnight = startOfDay(local);
     const Instant g = gmtForLocalTime(midnight, location);
     const LocalDate l = localTimeForGMT(g, location);
-    if (localTimeForGMT(g - d, location) == midnight) return g - d;
-    if (l < midnight) return g + d;
+    if (localTimeForGMT(g.plusSeconds(-d), location) == midnight) return g.plusSeconds(-d);
+    if (l < midnight) return g.plusSeconds(d);
     return g;
 }
 
 double Gazetteer::secondsInDate(LocalDate local, const GeoLocation& location) const {
     const CivilFields f = civilForLocalDate(local);
     const LocalDate next = localDateForCivil(f.year, f.month, f.day + 1);
-    return gmtForLocalMidnight(next, location) - gmtForLocalMidnight(local, location);
+    return gmtForLocalMidnight(next, location).secondsSince(gmtForLocalMidnight(local, location));
 }
 
 QString Gazetteer::daylightRuleForZone(const GeoZone& zone, const QString& ruleKey,

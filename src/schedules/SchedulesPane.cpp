@@ -150,12 +150,12 @@ QLabel* SchedulesPane::timeLabel(int slot) const {
 
 LocalDate SchedulesPane::dateValue() const {
     const QDateTime midnight(datePicker_->date(), QTime(0, 0), QTimeZone::utc());
-    return LocalDate::fromSeconds(instantFromUnix(double(midnight.toSecsSinceEpoch())));
+    return gmtWallClock(instantFromUnix(double(midnight.toSecsSinceEpoch())));
 }
 
 void SchedulesPane::setDateValue(LocalDate date) {
     // The day of the local date's GMT fields; its time of day plays no part.
-    const double days = std::floor(unixFromInstant(date.seconds) / kSecondsPerDay);
+    const double days = std::floor(unixFromInstant(instantOnGmtWallClock(date)) / kSecondsPerDay);
     if (!std::isfinite(days)) {
         qCWarning(lcPalette) << "no day for the local date" << date.seconds;
         return;

@@ -28,7 +28,11 @@ namespace {
 std::optional<Instant> readObservationTime(const QString& text) {
     const qsizetype utc = text.indexOf(QLatin1String(" UTC"));
     if (utc < 15) return std::nullopt;
-    return parsePercentDate(QLatin1String(kMetarObservationTimePattern), text.mid(utc - 15, 15));
+    // The decoded text's time is the one marked UTC, so its fields are GMT.
+    const auto fields =
+        parsePercentDate(QLatin1String(kMetarObservationTimePattern), text.mid(utc - 15, 15));
+    if (!fields) return std::nullopt;
+    return instantForCivil(*fields);
 }
 
 } // namespace
@@ -101,7 +105,7 @@ QString fetchRawPressure(const QString& text) {
 std::optional<WeatherReport> parseRawReport(const QString& text, bool celsius, Instant readingTime,
                                             QString* why) {
     WeatherReport r;
-    r.observationTime = fetchRawObservationTime(text, readingTime);
+    r.observationInstant = fetchRawObservationTime(text, readingTime);
     r.station = fetchRawStation(text);
     r.conditions = fetchRawConditions(text);
     r.temperature = fetchRawTemperature(text, celsius, QStringLiteral("Temperature: "));

@@ -80,7 +80,7 @@ bool readField(char16_t code, const QString& text, qsizetype& pos, int (&fields)
 
 } // namespace
 
-std::optional<Instant> parsePercentDate(const QString& pattern, const QString& text) {
+std::optional<CivilFields> parsePercentDate(const QString& pattern, const QString& text) {
     int v[SlotCount] = {2001, 1, 1, 0, 0, 0, 0};
     qsizetype pos = 0;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
@@ -97,7 +97,7 @@ std::optional<Instant> parsePercentDate(const QString& pattern, const QString& t
     if (v[Month] < 1 || v[Month] > 12 || v[Day] < 1 || v[Day] > daysInMonth(v[Year], v[Month]) ||
         v[Hour] > 23 || v[Minute] > 59 || v[Second] > 59)
         return std::nullopt;
-    return instantForCivil(v[Year], v[Month], v[Day], v[Hour], v[Minute], v[Second]);
+    return CivilFields{v[Year], v[Month], v[Day], v[Hour], v[Minute], double(v[Second])};
 }
 
 } // namespace qv

@@ -261,8 +261,7 @@ std::optional<WeatherReport> WeatherPane::readReport(const WeatherRow& row, cons
 
 void WeatherPane::parseXMLData(WeatherRow& row, const WeatherReport& report) {
     // The XML report's time is already the station's wall clock.
-    if (report.observationTime)
-        row.observationTime = LocalDate::fromSeconds(*report.observationTime);
+    if (report.observationWallClock) row.observationTime = report.observationWallClock;
     static_cast<ObservationTexts&>(row) = report;
     // An icon name the translation file does not list gets no icon.
     row.iconPath = weatherIconPath(resourceRoot_, noaaDictionary_.xmlIcons.value(report.iconName));
@@ -270,7 +269,7 @@ void WeatherPane::parseXMLData(WeatherRow& row, const WeatherReport& report) {
 }
 
 void WeatherPane::parseRawData(WeatherRow& row, const WeatherReport& report) {
-    const Instant observed = *report.observationTime;
+    const Instant observed = *report.observationInstant;
     static_cast<ObservationTexts&>(row) = report;
     // Day or night by the sun at the place when the observation was made.
     row.iconPath.clear();

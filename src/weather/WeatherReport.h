@@ -22,9 +22,10 @@ struct ObservationTexts {
 
 // The values one report gives a row of the Weather pane.
 struct WeatherReport : ObservationTexts {
-    // XML: the station's wall-clock time (its GMT fields), when the report's time reads as a date.
-    // Decoded METAR: the GMT instant of the observation, the reading time when none reads.
-    std::optional<Instant> observationTime;
+    // XML only: the station's wall-clock time, when the report's time reads as a date.
+    std::optional<LocalDate> observationWallClock;
+    // Decoded METAR only: the GMT instant of the observation, the reading time when none reads.
+    std::optional<Instant> observationInstant;
     // XML only: the service's icon name without its extension.
     QString iconName;
 };

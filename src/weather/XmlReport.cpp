@@ -115,8 +115,9 @@ std::optional<WeatherReport> parseXmlReport(const QByteArray& document, bool cel
     const auto tag = [&texts](Tag t) { return shownText(texts[t].value_or(QString())); };
     const QString degrees = celsius ? QStringLiteral("° C") : QStringLiteral("° F");
     WeatherReport r;
-    r.observationTime =
-        parsePercentDate(QLatin1String(kXmlObservationTimePattern), tag(ObservationTime));
+    if (const auto fields =
+            parsePercentDate(QLatin1String(kXmlObservationTimePattern), tag(ObservationTime)))
+        r.observationWallClock = localDateForCivil(*fields);
     r.station = tag(Location);
     r.conditions = tag(Weather);
     r.temperature = tag(celsius ? TempC : TempF) + degrees;

@@ -49,7 +49,7 @@ struct AlarmsPaneTest : ::testing::Test {
     AlarmRow& row(int i) { return *pane->alarmArrayController()->rows()[i]; }
     // The first check at `first`: every row's last check becomes its place's time then.
     void startAt(Instant first) {
-        pane->setPreviousTimerDate(first - 60);
+        pane->setPreviousTimerDate(first.plusSeconds(-60));
         pane->alarmTimerFired(first);
         alerts.clear();
     }
@@ -151,22 +151,23 @@ TEST_F(AlarmsPaneTest, AnAlertRunsModallyAndTheNextCheckCoversItsTime) {
     pane->alarmTimerFired(gmt(2024, 5, 1, 2, 0, 1));
     EXPECT_EQ(nested, 1);
     EXPECT_EQ(alerts.size(), 1);
-    EXPECT_DOUBLE_EQ(pane->previousTimerDate(), gmt(2024, 5, 1, 2, 0, 1));
+    EXPECT_DOUBLE_EQ(pane->previousTimerDate().seconds, gmt(2024, 5, 1, 2, 0, 1).seconds);
     duringAlert = nullptr;
     // The 07:31 alarm came due while the alert was open.
     pane->alarmTimerFired(gmt(2024, 5, 1, 2, 3, 1));
     EXPECT_EQ(alerts.size(), 2);
-    EXPECT_DOUBLE_EQ(pane->previousTimerDate(), gmt(2024, 5, 1, 2, 3, 1));
+    EXPECT_DOUBLE_EQ(pane->previousTimerDate().seconds, gmt(2024, 5, 1, 2, 3, 1).seconds);
 }
 
 TEST_F(AlarmsPaneTest, AnEmptyListOnlyMovesThePreviousCheck) {
     pane->setPreviousTimerDate(gmt(2024, 5, 1, 1, 0));
-    pane->setPreviousTimerDate(std::numeric_limits<double>::quiet_NaN()); // ignored
-    EXPECT_DOUBLE_EQ(pane->previousTimerDate(), gmt(2024, 5, 1, 1, 0));
+    pane->setPreviousTimerDate(
+        Instant::fromSeconds(std::numeric_limits<double>::quiet_NaN())); // ignored
+    EXPECT_DOUBLE_EQ(pane->previousTimerDate().seconds, gmt(2024, 5, 1, 1, 0).seconds);
     pane->alarmTimerFired(gmt(2024, 5, 1, 1, 0, 30));
-    EXPECT_DOUBLE_EQ(pane->previousTimerDate(), gmt(2024, 5, 1, 1, 0));
+    EXPECT_DOUBLE_EQ(pane->previousTimerDate().seconds, gmt(2024, 5, 1, 1, 0).seconds);
     pane->alarmTimerFired(gmt(2024, 5, 1, 1, 1, 30));
-    EXPECT_DOUBLE_EQ(pane->previousTimerDate(), gmt(2024, 5, 1, 1, 1, 30));
+    EXPECT_DOUBLE_EQ(pane->previousTimerDate().seconds, gmt(2024, 5, 1, 1, 1, 30).seconds);
     EXPECT_TRUE(alerts.isEmpty());
 }
 
@@ -187,8 +188,8 @@ TEST_F(AlarmsPaneTest, AChosenPlaceGivesAnInactiveAlarmAtItsCurrentTime) {
     EXPECT_GE(row(0).previousCheck, row(0).localTime);
     // Switched on at once, it waits for the next day: its minute began before its last check.
     row(0).active = true;
-    pane->setPreviousTimerDate(qv::now() - 60);
-    pane->alarmTimerFired(qv::now() + 1);
+    pane->setPreviousTimerDate(qv::now().plusSeconds(-60));
+    pane->alarmTimerFired(qv::now().plusSeconds(1));
     EXPECT_TRUE(alerts.isEmpty());
 }
 
@@ -242,8 +243,8 @@ TEST_F(AlarmsPaneTest, AlarmsSurviveQuitAndRelaunchInTableOrder) {
 }
 
 TEST_F(AlarmsPaneTest, QuittingBeforeThePaneWasPreparedKeepsTheStoredAlarms) {
-    const QVariantList stored{
-        QVariantMap{{"Active", true}, {"Location", "F"}, {"LocalTime", dateTimeForInstant(0)}}};
+    const QVariantList stored{QVariantMap{
+        {"Active", true}, {"Location", "F"}, {"LocalTime", dateTimeForInstant(Instant())}}};
     UserDefaults::standard().setObject(kAlarmsLocationsKey, stored);
     pane->disposePane();
     EXPECT_EQ(UserDefaults::standard().arrayForKey(kAlarmsLocationsKey), stored);

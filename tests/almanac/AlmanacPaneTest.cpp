@@ -257,7 +257,7 @@ TEST_F(AlmanacPaneTest, SliderStepsFiveMinutesFromLocalMidnight) {
         pane.timeChanged(); // the slider's action, also when the value stays
         const Instant midnight =
             ny.gmtForLocalMidnight(localDateForCivil(c.day.year(), c.day.month(), c.day.day()));
-        EXPECT_EQ(pane.chosenMoment(), midnight + c.n * 300.0);
+        EXPECT_EQ(pane.chosenMoment(), midnight.plusSeconds(c.n * 300.0));
         EXPECT_EQ(pane.text("localTime"), c.localTime) << c.n;
         EXPECT_EQ(pane.moonView()->date(), pane.chosenMoment());
         // The graph keeps showing the chosen day, also at 24:00.

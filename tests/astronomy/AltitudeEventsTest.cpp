@@ -101,10 +101,11 @@ TEST(AltitudeEvents, DaylightNearTheMidnightSunMatchesSampling) {
                 const LocalDate day = localDateForCivil(2026, sweep.month, sweep.firstDay + d);
                 double up = 0;
                 for (double t = 30; t < 86400; t += 60)
-                    up += bodyAltitude(CelestialBody::Sun, place, place.gmtForLocalTime(day) + t) >
-                                  sunHorizonAltitude
-                              ? 60
-                              : 0;
+                    up +=
+                        bodyAltitude(CelestialBody::Sun, place,
+                                     place.gmtForLocalTime(day).plusSeconds(t)) > sunHorizonAltitude
+                            ? 60
+                            : 0;
                 const bool rose = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, place,
                                                     day, sunHorizonAltitude)
                                       .has_value();
@@ -143,7 +144,7 @@ TEST(AltitudeEvents, EndWhenTheZoneGivesAnAbsurdDay) {
         using FixedOffsetPlace::FixedOffsetPlace;
         Instant gmtForLocalMidnight(LocalDate local) const override {
             const Instant midnight = FixedOffsetPlace::gmtForLocalMidnight(local);
-            return local >= kFirstDay.plusSeconds(86400) ? midnight + 1e12 : midnight;
+            return local >= kFirstDay.plusSeconds(86400) ? midnight.plusSeconds(1e12) : midnight;
         }
     };
     const RunawayMidnight runaway(0, 0);
@@ -205,12 +206,12 @@ TEST(AltitudeEvents, AgreeWithAModernEphemerisThroughAYear) {
         const Instant gmt = place.gmtForLocalTime(found->date);
         double tolerance = 120;
         if (event != AltitudeEvent::Transit) {
-            const double rate = std::fabs(bodyAltitude(body, place, gmt + 60) -
-                                          bodyAltitude(body, place, gmt - 60)) /
+            const double rate = std::fabs(bodyAltitude(body, place, gmt.plusSeconds(60)) -
+                                          bodyAltitude(body, place, gmt.plusSeconds(-60))) /
                                 120.0;
             tolerance = 20 + 0.02 / rate;
         }
-        EXPECT_NEAR(gmt, expected, tolerance);
+        EXPECT_NEAR(gmt.seconds, expected.seconds, tolerance);
         ++checked;
     }
     EXPECT_GT(checked, 4000);
@@ -232,8 +233,8 @@ TEST(AltitudeEvents, AgreeWithAModernEphemerisWhereTheyGraze) {
             findAltitudeEvent(bodyOf(r[5]), eventOf(r[6]), place, day, altitudeLimit(r[5]));
         ASSERT_TRUE(found);
         const double degreesPerSecond = std::stod(r[8]) / 60.0;
-        EXPECT_NEAR(place.gmtForLocalTime(found->date), instantFromUnix(std::stod(r[7])),
-                    20 + 0.02 / degreesPerSecond);
+        EXPECT_NEAR(place.gmtForLocalTime(found->date).seconds,
+                    instantFromUnix(std::stod(r[7])).seconds, 20 + 0.02 / degreesPerSecond);
     }
 }
 
@@ -247,17 +248,17 @@ Sampled sampleDay(CelestialBody body, const PlaceClock& place, Instant start, In
                   double h0) {
     Sampled s;
     constexpr double step = 60;
-    double previous = bodyAltitude(body, place, start - step);
+    double previous = bodyAltitude(body, place, start.plusSeconds(-step));
     double current = bodyAltitude(body, place, start);
-    for (Instant t = start; t < end; t += step) {
-        const double next = bodyAltitude(body, place, t + step);
-        const bool edge = t - start < 180 || end - t < 180;
+    for (Instant t = start; t < end; t = t.plusSeconds(step)) {
+        const double next = bodyAltitude(body, place, t.plusSeconds(step));
+        const bool edge = t.secondsSince(start) < 180 || end.secondsSince(t) < 180;
         if (!s.rise && current < h0 && h0 <= next) {
-            s.rise = t + step * (h0 - current) / (next - current);
+            s.rise = t.plusSeconds(step * (h0 - current) / (next - current));
             s.nearEdge |= edge;
         }
         if (!s.set && current > h0 && h0 >= next) {
-            s.set = t + step * (current - h0) / (current - next);
+            s.set = t.plusSeconds(step * (current - h0) / (current - next));
             s.nearEdge |= edge;
         }
         if (!s.transit && current > previous && current >= next) {
@@ -304,7 +305,7 @@ TEST(AltitudeEvents, CoverExactlyTheShortAndTheLongDay) {
                     if (!found) continue;
                     EXPECT_NEAR(found->date.seconds, place.localTimeForGMT(*when).seconds, 90);
                     EXPECT_EQ(startOfDay(found->date), d.day);
-                    if (*when >= d.start + 86400) ++inTheLongHour;
+                    if (*when >= d.start.plusSeconds(86400)) ++inTheLongHour;
                 }
             }
         }

@@ -37,7 +37,8 @@ TEST(EarthOrientation, SiderealTimeOfExamples11aAnd11b) {
     // 13h 10m 46.3668s mean.
     EXPECT_NEAR(greenwichMeanSiderealTime(T0) * kDegreesPerRadian, 197.693195, 1e-6);
     // 8h 34m 57.0896s at 19:21:00.
-    const double T1 = julianCenturiesSinceJ2000(julianDayForDate(midnight + 19 * 3600 + 21 * 60));
+    const double T1 =
+        julianCenturiesSinceJ2000(julianDayForDate(midnight.plusSeconds(19 * 3600 + 21 * 60)));
     EXPECT_NEAR(greenwichMeanSiderealTime(T1) * kDegreesPerRadian, 128.7378734, 1e-6);
     // 13h 10m 46.1351s apparent.
     const test::FixedOffsetPlace greenwich(51.48, 0.0);

@@ -43,32 +43,33 @@ TEST(JulianDay, PublishedExamplesBothWays) {
 
 TEST(JulianDay, FractionOfASecondIsDropped) {
     const Instant noon = instantForCivil(2000, 1, 1, 12, 0, 0);
-    EXPECT_EQ(julianDayForDate(noon + 0.9), julianDayForDate(noon));
+    EXPECT_EQ(julianDayForDate(noon.plusSeconds(0.9)), julianDayForDate(noon));
 }
 
 // Truncating the seconds of a day would lose one second on about half of these.
 TEST(JulianDay, WholeSecondsSurviveTheRoundTrip) {
     std::mt19937_64 random(20261218);
     std::uniform_int_distribution<long long> seconds(
-        static_cast<long long>(instantForCivil(1, 1, 1)),
-        static_cast<long long>(instantForCivil(3000, 12, 31, 23, 59, 59)));
+        static_cast<long long>(instantForCivil(1, 1, 1).seconds),
+        static_cast<long long>(instantForCivil(3000, 12, 31, 23, 59, 59).seconds));
     int lost = 0;
     for (int i = 0; i < 20000; ++i) {
-        const Instant t = static_cast<double>(seconds(random));
+        const Instant t = Instant::fromSeconds(static_cast<double>(seconds(random)));
         if (dateForJulianDay(julianDayForDate(t)) != t) ++lost;
     }
     EXPECT_EQ(lost, 0);
     // The last second of a day and the first of the next.
     const Instant lastSecond = instantForCivil(2024, 2, 29, 23, 59, 59);
     EXPECT_EQ(dateForJulianDay(julianDayForDate(lastSecond)), lastSecond);
-    EXPECT_EQ(dateForJulianDay(julianDayForDate(lastSecond + 1)), lastSecond + 1);
+    EXPECT_EQ(dateForJulianDay(julianDayForDate(lastSecond.plusSeconds(1))),
+              lastSecond.plusSeconds(1));
 }
 
 TEST(JulianDay, NotANumberStaysOne) {
-    EXPECT_TRUE(std::isnan(julianDayForDate(NAN)));
-    EXPECT_TRUE(std::isnan(julianDayForDate(INFINITY)));
-    EXPECT_TRUE(std::isnan(dateForJulianDay(NAN)));
-    EXPECT_TRUE(std::isnan(dateForJulianDay(-INFINITY)));
+    EXPECT_TRUE(std::isnan(julianDayForDate(Instant::fromSeconds(NAN))));
+    EXPECT_TRUE(std::isnan(julianDayForDate(Instant::fromSeconds(INFINITY))));
+    EXPECT_TRUE(std::isnan(dateForJulianDay(NAN).seconds));
+    EXPECT_TRUE(std::isnan(dateForJulianDay(-INFINITY).seconds));
 }
 
 } // namespace

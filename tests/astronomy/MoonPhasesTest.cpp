@@ -67,7 +67,8 @@ TEST(MoonAge, SinceTheLastNewMoon) {
     EXPECT_NEAR(moonAge(dateForJulianDay(2451545.0)) / 86400, 24.5606, 1e-4);
     EXPECT_NEAR(moonAge(instantForCivil(2000, 1, 7)) / 86400, 0.2398, 1e-4);
     // Never negative, never more than a lunation, through a year day by day.
-    for (Instant t = instantForCivil(2026, 1, 1); t < instantForCivil(2027, 1, 1); t += 86400) {
+    for (Instant t = instantForCivil(2026, 1, 1); t < instantForCivil(2027, 1, 1);
+         t = t.plusSeconds(86400)) {
         const double age = moonAge(t) / 86400;
         ASSERT_GE(age, 0.0);
         ASSERT_LT(age, 29.9);
@@ -76,8 +77,9 @@ TEST(MoonAge, SinceTheLastNewMoon) {
 
 TEST(MoonPhases, NotANumberStaysOne) {
     EXPECT_TRUE(std::isnan(moonPhaseJulianDay(MoonPhaseKind::FullMoon, NAN)));
-    EXPECT_TRUE(std::isnan(moonAge(NAN)));
-    EXPECT_TRUE(std::isnan(moonIllumination(test::FixedOffsetPlace(0, 0), NAN).fraction));
+    EXPECT_TRUE(std::isnan(moonAge(Instant::fromSeconds(NAN))));
+    EXPECT_TRUE(std::isnan(
+        moonIllumination(test::FixedOffsetPlace(0, 0), Instant::fromSeconds(NAN)).fraction));
 }
 
 // Meeus, example 46.a: 1992 April 12, 0h.
@@ -115,7 +117,8 @@ TEST(MoonIllumination, ParallacticAngleAroundTheMeridian) {
     ASSERT_TRUE(found);
     const Instant transit = place.gmtForLocalTime(found->date);
     auto q = [&](double offset) {
-        const double angle = moonIllumination(place, transit + offset).parallacticAngleDeg;
+        const double angle =
+            moonIllumination(place, transit.plusSeconds(offset)).parallacticAngleDeg;
         EXPECT_GE(angle, 0.0);
         EXPECT_LT(angle, 360.0);
         return angle;

@@ -14,11 +14,13 @@ class FixedOffsetPlace : public PlaceClock {
     double latitude() const override { return lat_; }
     double longitude() const override { return lon_; }
     LocalDate localTimeForGMT(Instant gmt) const override {
-        return LocalDate::fromSeconds(gmt + offset_);
+        return LocalDate::fromSeconds(gmt.seconds + offset_);
     }
-    Instant gmtForLocalTime(LocalDate local) const override { return local.seconds - offset_; }
+    Instant gmtForLocalTime(LocalDate local) const override {
+        return Instant::fromSeconds(local.seconds - offset_);
+    }
     Instant gmtForLocalMidnight(LocalDate local) const override {
-        return startOfDay(local).seconds - offset_;
+        return gmtForLocalTime(startOfDay(local));
     }
 
   private:
@@ -33,13 +35,13 @@ class UsEasternPlace : public PlaceClock {
     double latitude() const override { return lat_; }
     double longitude() const override { return lon_; }
     LocalDate localTimeForGMT(Instant gmt) const override {
-        const LocalDate standard = LocalDate::fromSeconds(gmt - 5 * 3600.0);
+        const LocalDate standard = LocalDate::fromSeconds(gmt.seconds - 5 * 3600.0);
         return standard.plusSeconds(inSummerTime(standard) ? 3600.0 : 0.0);
     }
     Instant gmtForLocalTime(LocalDate local) const override {
         // Wall times in the lost hour of March read as standard time.
-        const Instant asSummer = local.seconds + 4 * 3600.0;
-        return localTimeForGMT(asSummer) == local ? asSummer : local.seconds + 5 * 3600.0;
+        const Instant asSummer = Instant::fromSeconds(local.seconds + 4 * 3600.0);
+        return localTimeForGMT(asSummer) == local ? asSummer : asSummer.plusSeconds(3600.0);
     }
     Instant gmtForLocalMidnight(LocalDate local) const override {
         return gmtForLocalTime(startOfDay(local));

@@ -47,7 +47,7 @@ TEST(CivilCalendar, LenientCompositionCarries) {
 }
 
 TEST(CivilCalendar, InstantFieldsRoundTrip) {
-    EXPECT_EQ(instantForCivil(2001, 1, 1), 0.0);
+    EXPECT_EQ(instantForCivil(2001, 1, 1).seconds, 0.0);
     EXPECT_EQ(unixFromInstant(instantForCivil(1970, 1, 1)), 0.0);
     const Instant t = instantForCivil(2024, 7, 1, 12, 34, 56.5);
     const CivilFields f = civilForInstant(t);
@@ -58,7 +58,7 @@ TEST(CivilCalendar, InstantFieldsRoundTrip) {
     EXPECT_EQ(f.minute, 34);
     EXPECT_DOUBLE_EQ(f.second, 56.5);
     EXPECT_EQ(weekdayForInstant(t), 2); // Monday
-    const CivilFields before = civilForInstant(instantForCivil(1000, 3, 1) - 1);
+    const CivilFields before = civilForInstant(instantForCivil(1000, 3, 1).plusSeconds(-1));
     EXPECT_EQ(before.year, 1000);
     EXPECT_EQ(before.month, 2);
     EXPECT_EQ(before.day, 29); // Julian leap year
@@ -66,14 +66,19 @@ TEST(CivilCalendar, InstantFieldsRoundTrip) {
 }
 
 TEST(CivilCalendar, NonFiniteInstantsAreSafe) {
-    const CivilFields f = civilForInstant(std::numeric_limits<double>::quiet_NaN());
+    const CivilFields f =
+        civilForInstant(Instant::fromSeconds(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_EQ(f.year, 2001);
-    EXPECT_GE(weekdayForInstant(std::numeric_limits<double>::infinity()), 1);
+    EXPECT_GE(weekdayForInstant(Instant::fromSeconds(std::numeric_limits<double>::infinity())), 1);
 }
 
 // A GMT instant and a wall-clock date never stand in for each other unnoticed.
 static_assert(!std::is_convertible_v<Instant, LocalDate>);
 static_assert(!std::is_convertible_v<LocalDate, Instant>);
+// Nor does a bare number of seconds, either way.
+static_assert(!std::is_convertible_v<double, Instant> && !std::is_convertible_v<Instant, double>);
+static_assert(!std::is_convertible_v<double, LocalDate> &&
+              !std::is_convertible_v<LocalDate, double>);
 
 TEST(LocalDate, ComparesAsItsSecondsDoNotANumberIncluded) {
     const LocalDate a = LocalDate::fromSeconds(1), b = a.plusSeconds(1);

@@ -26,7 +26,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The sub-solar point by the low-precision formulas of the Astronomical Almanac (good to about a
 // hundredth of a degree), independent of the engine's own sun.
 qv::GeoPoint subSolarPoint(qv::Instant t) {
-    const double n = t / 86400.0 + 2451910.5 - 2451545.0;
+    const double n = t.seconds / 86400.0 + 2451910.5 - 2451545.0;
     const double L = 280.460 + 0.9856474 * n, g = (357.528 + 0.9856003 * n) * kDeg;
     const double lambda = (L + 1.915 * std::sin(g) + 0.020 * std::sin(2 * g)) * kDeg;
     const double eps = (23.439 - 0.0000004 * n) * kDeg;
@@ -57,7 +57,7 @@ TEST(MapEngine, TerminatorLiesWhereTheSunPutsIt) {
         host.clock = t;
         renderFrame(host);
         // The frame shows the sky at the end of its paced interval, one minute on.
-        const qv::GeoPoint sun = subSolarPoint(t + 60);
+        const qv::GeoPoint sun = subSolarPoint(t.plusSeconds(60));
         const double h = 359.5, cx = 719.5, tanDec = std::tan(sun.latitude * kDeg);
         const auto expectedRow = [&](double x) {
             const double lon = 90 * (x - cx) / h;
@@ -204,9 +204,10 @@ TEST(MapEngine, CentringFollowsTheSunTheMoonOrThePlace) {
         return qv::GeoPoint{engine.viewLat(), engine.viewLon()};
     };
     const qv::GeoPoint sun = centreFor(C::Sun), moon = centreFor(C::Moon);
-    EXPECT_NEAR(sun.latitude, subSolarPoint(host.clock + 60).latitude, 0.02);
-    EXPECT_NEAR(std::remainder(sun.longitude - subSolarPoint(host.clock + 60).longitude, 360), 0,
-                0.02);
+    EXPECT_NEAR(sun.latitude, subSolarPoint(host.clock.plusSeconds(60)).latitude, 0.02);
+    EXPECT_NEAR(
+        std::remainder(sun.longitude - subSolarPoint(host.clock.plusSeconds(60)).longitude, 360), 0,
+        0.02);
     const auto away = [](double lon) { return lon >= 0 ? lon - 180 : lon + 180; };
     const auto wrap = [](double lon) { return lon - 360 * std::floor(lon / 360); };
     const struct {
@@ -246,7 +247,7 @@ TEST(MapEngine, RowsArePacedAndAStopEndsTheFrame) {
     const auto cache = uniformCache(0xFFFFFF, 0, 0);
     MapTestHost host(20, 10);
     host.cache = cache.data();
-    host.clock = 8e8;
+    host.clock = qv::Instant::fromSeconds(8e8);
     host.pace = 1000;
     host.immediately = false;
     host.params.displayUpdateFrequency = 2;

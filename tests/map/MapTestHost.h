@@ -62,7 +62,7 @@ class MapTestHost : public qv::MapEngineHost {
     const std::uint8_t* cache = nullptr;
     bool immediately = true;
     int stopAfterRows = -1;
-    qv::Instant clock = 0;         // the wall clock
+    qv::Instant clock;             // the wall clock
     double pace = 0;               // the pacing clock, seconds
     std::vector<double> deadlines; // seconds on the pacing clock
 

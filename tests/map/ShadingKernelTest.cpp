@@ -125,16 +125,17 @@ TEST(ShadingKernel, MatchesThePerPixelFormulasInEveryProjectionAndShading) {
                 host.params.displayGeoLocation = qv::GeoPoint{35, 120};
                 qv::MapEngine engine(host, 3);
                 std::vector<std::uint8_t> marked; // the projection's, for the kept view
-                for (const qv::Instant t : {first, first + 3 * 3600, first + 6 * 3600}) {
+                for (const qv::Instant t :
+                     {first, first.plusSeconds(3 * 3600), first.plusSeconds(6 * 3600)}) {
                     SCOPED_TRACE(testing::Message()
                                  << "projection " << projection << " shading " << shading
-                                 << " brightness " << brightness << " at " << t);
+                                 << " brightness " << brightness << " at " << t.seconds);
                     host.clock = t;
                     host.paintBackground(40, 80, 120);
                     // The first frame keeps the bitmap's colours; the second has a background.
                     if (!marked.empty()) engine.setBackground(background.data());
                     // The third frame projects the view again, as after the view was hidden.
-                    if (t == first + 6 * 3600) engine.forgetView();
+                    if (t == first.plusSeconds(6 * 3600)) engine.forgetView();
                     engine.applyParameters();
                     engine.projectionDispatch();
                     if (marked.empty()) marked = host.earth;

@@ -33,7 +33,9 @@ TEST(LocationClock, SunriseAndSunsetOfAShippedPlace) {
         const auto set = findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, newYork, day,
                                            sunHorizonAltitude);
         ASSERT_TRUE(rise && set);
-        EXPECT_NEAR(newYork.gmtForLocalTime(rise->date), c.rise, 60) << c.month << "-" << c.day;
-        EXPECT_NEAR(newYork.gmtForLocalTime(set->date), c.set, 60) << c.month << "-" << c.day;
+        EXPECT_NEAR(newYork.gmtForLocalTime(rise->date).seconds, c.rise.seconds, 60)
+            << c.month << "-" << c.day;
+        EXPECT_NEAR(newYork.gmtForLocalTime(set->date).seconds, c.set.seconds, 60)
+            << c.month << "-" << c.day;
     }
 }

@@ -37,7 +37,7 @@ TEST(TzdataAgreement, ShippedZonesAgreeWithZoneinfo) {
             ASSERT_TRUE(g.zones().contains(cols[0])) << cols[0].toStdString();
         }
         const Instant gmt = instantFromUnix(cols[1].toDouble());
-        const double offset = g.localTimeForGMT(gmt, *place).seconds - gmt;
+        const double offset = g.localTimeForGMT(gmt, *place).seconds - gmt.seconds;
         const QString abbr = g.localZoneStringForGMT(gmt, *place);
         const bool ok = offset == cols[2].toDouble() && abbr == cols[3];
         ++rows;

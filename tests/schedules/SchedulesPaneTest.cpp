@@ -86,7 +86,7 @@ struct SchedulesPaneTest : ::testing::Test {
 };
 
 LocalDate localDate(QDate day, QTime time = QTime(0, 0)) {
-    return LocalDate::fromSeconds(
+    return gmtWallClock(
         instantFromUnix(double(QDateTime(day, time, QTimeZone::utc()).toSecsSinceEpoch())));
 }
 

@@ -87,14 +87,15 @@ TEST_F(StripControllerTest, AFirstLaunchShowsThreeClocksInThreeColours) {
 
 TEST_F(StripControllerTest, TheHeartbeatComesJustAfterEveryWholeSecond) {
     const struct {
-        Instant t;
+        double t;
         int delay;
     } cases[] = {
         {100.0, 1002}, {100.25, 752}, {100.9995, 3}, {-0.5, 502}, {-60.0, 1002}, {1e9 + 0.5, 502},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(heartbeatDelayMs(c.t), c.delay) << c.t;
-    EXPECT_EQ(heartbeatDelayMs(std::numeric_limits<double>::quiet_NaN()), 1000);
+        EXPECT_EQ(heartbeatDelayMs(Instant::fromSeconds(c.t)), c.delay) << c.t;
+    EXPECT_EQ(heartbeatDelayMs(Instant::fromSeconds(std::numeric_limits<double>::quiet_NaN())),
+              1000);
 }
 
 // What the tiles show now, checked against the system's time-zone database.
@@ -402,8 +403,9 @@ TEST_F(StripControllerTest, AHeartbeatRepaintsOnlyTheTilesWhoseTextOrColourChang
               }),
               (QList<int>{0, 1, 0}));
     // The next minute's text differs from the one shown.
-    EXPECT_EQ(repaintedAfter([&] { clock(0)->tileView()->redrawIfChangedAt(now() + 60); }),
-              (QList<int>{1, 0, 0}));
+    EXPECT_EQ(
+        repaintedAfter([&] { clock(0)->tileView()->redrawIfChangedAt(now().plusSeconds(60)); }),
+        (QList<int>{1, 0, 0}));
     // A paint of part of a tile whose colour changed is followed by one of the whole tile.
     EXPECT_EQ(repaintedAfter([&] {
                   clock(0)->tileView()->setColor(Qt::blue);

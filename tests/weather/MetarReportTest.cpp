@@ -19,8 +19,9 @@ QString q(const char* text) {
 }
 
 TEST(MetarReport, ReadsTheDecodedReport) {
-    const WeatherReport r = parseRawReport(asciiText(fixtureBytes("LSZH.TXT")), false, 0).value();
-    EXPECT_EQ(r.observationTime, gmtInstant(2026, 12, 18, 9, 50));
+    const WeatherReport r =
+        parseRawReport(asciiText(fixtureBytes("LSZH.TXT")), false, Instant()).value();
+    EXPECT_EQ(r.observationInstant, gmtInstant(2026, 12, 18, 9, 50));
     EXPECT_EQ(r.station, "Zurich-Kloten, Switzerland");
     EXPECT_EQ(r.conditions, "Mostly Cloudy, Light Rain");
     EXPECT_EQ(r.temperature, "39° F");
@@ -30,7 +31,8 @@ TEST(MetarReport, ReadsTheDecodedReport) {
     EXPECT_EQ(r.dewPoint, "35° F");
     EXPECT_EQ(r.pressure, "30.12 inHg / 1020 hPa");
     EXPECT_EQ(r.iconName, "");
-    const WeatherReport c = parseRawReport(asciiText(fixtureBytes("LSZH.TXT")), true, 0).value();
+    const WeatherReport c =
+        parseRawReport(asciiText(fixtureBytes("LSZH.TXT")), true, Instant()).value();
     EXPECT_EQ(c.temperature, "4° C");
     EXPECT_EQ(c.dewPoint, "2° C");
 }
@@ -54,7 +56,7 @@ TEST(MetarReport, ATextWithNoneOfTheFieldsIsNoReport) {
     };
     for (const auto& c : cases) {
         QString why;
-        const auto r = parseRawReport(q(c.text), true, 0, &why);
+        const auto r = parseRawReport(q(c.text), true, Instant(), &why);
         EXPECT_EQ(r.has_value(), c.report) << c.text;
         if (!r) {
             EXPECT_EQ(why, "the text holds none of the report's fields");
@@ -149,10 +151,10 @@ TEST(MetarReport, StationHumidityAndPressure) {
 }
 
 TEST(MetarReport, ObservationTimeFallsBackToTheReadingTime) {
-    const double reading = 123456.0;
+    const Instant reading = Instant::fromSeconds(123456.0);
     const struct {
         const char* text;
-        double expected;
+        Instant expected;
     } cases[] = {
         {"Dec 18, 2026 - 04:50 AM EST / 2026.12.18 0950 UTC\n", gmtInstant(2026, 12, 18, 9, 50)},
         {"2026.12.18 0950 UTC", gmtInstant(2026, 12, 18, 9, 50)},

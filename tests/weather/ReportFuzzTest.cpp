@@ -27,16 +27,16 @@ void readBoth(const QByteArray& bytes) {
     for (bool celsius : {false, true}) {
         QString why;
         if (const auto x = parseXmlReport(bytes, celsius, &why)) {
-            if (x->observationTime) {
-                EXPECT_TRUE(std::isfinite(*x->observationTime));
+            if (x->observationWallClock) {
+                EXPECT_TRUE(x->observationWallClock->isFinite());
             }
             EXPECT_FALSE(hasControlCharacter(*x));
         } else {
             EXPECT_FALSE(why.isEmpty());
         }
-        if (const auto m = parseRawReport(text, celsius, 1.0, &why)) {
-            ASSERT_TRUE(m->observationTime);
-            EXPECT_TRUE(std::isfinite(*m->observationTime));
+        if (const auto m = parseRawReport(text, celsius, Instant::fromSeconds(1.0), &why)) {
+            ASSERT_TRUE(m->observationInstant);
+            EXPECT_TRUE(m->observationInstant->isFinite());
             EXPECT_FALSE(m->conditions.isEmpty());
         } else {
             EXPECT_FALSE(why.isEmpty());
@@ -114,7 +114,7 @@ TEST(ReportFuzz, PercentPatternsOnRandomTexts) {
         for (const char* pattern : {kXmlObservationTimePattern, kMetarObservationTimePattern}) {
             const auto t = parsePercentDate(QLatin1String(pattern), text);
             if (t) {
-                EXPECT_TRUE(std::isfinite(*t));
+                EXPECT_TRUE(std::isfinite(instantForCivil(*t).seconds));
             }
         }
     }

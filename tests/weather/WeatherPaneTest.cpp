@@ -138,7 +138,7 @@ TEST_F(WeatherPaneTest, MetarIconFollowsTheSunAtTheObservation) {
     QByteArray undated = fixtureBytes("LSZH.TXT");
     undated.replace(" UTC", " ---");
     server.serve(kMetarPath, {200, undated});
-    const double before = gmtInstant(1970, 1, 1, 0, 0) + QDateTime::currentSecsSinceEpoch();
+    const double before = gmtSeconds(1970, 1, 1, 0, 0) + QDateTime::currentSecsSinceEpoch();
     pane->updateWeather();
     waitForDownloads();
     EXPECT_NEAR(row(0).observationTime->seconds, before + 3600, 5);

@@ -16,7 +16,7 @@ QByteArray observation(const QByteArray& inside) {
 TEST(XmlReport, ReadsTheCurrentObservationsDocumentInEitherUnit) {
     const QByteArray document = fixtureBytes("KJFK.xml");
     const WeatherReport f = parseXmlReport(document, false).value();
-    EXPECT_EQ(f.observationTime, gmtInstant(2026, 12, 18, 4, 51)); // the station's wall clock
+    EXPECT_EQ(f.observationWallClock, wallClockAt(2026, 12, 18, 4, 51));
     EXPECT_EQ(f.station, "New York/John F. Kennedy Intl Airport, NY");
     EXPECT_EQ(f.conditions, "Light Rain Fog/Mist");
     EXPECT_EQ(f.temperature, "38.0° F");
@@ -103,7 +103,7 @@ TEST(XmlReport, ABodyThatIsNoReportIsRefused) {
 TEST(XmlReport, MissingElementsLeaveOnlyTheFixedTexts) {
     const WeatherReport r =
         parseXmlReport(observation("<location>Somewhere</location>"), false).value();
-    EXPECT_FALSE(r.observationTime);
+    EXPECT_FALSE(r.observationWallClock);
     EXPECT_EQ(r.station, "Somewhere");
     EXPECT_EQ(r.conditions, "");
     EXPECT_EQ(r.temperature, "° F");
@@ -120,7 +120,7 @@ TEST(XmlReport, AnUnreadableTimeGivesNoTime) {
     for (const char* t : times) {
         const QByteArray document =
             observation(QByteArray("<observation_time_rfc822>") + t + "</observation_time_rfc822>");
-        EXPECT_FALSE(parseXmlReport(document, false).value().observationTime) << t;
+        EXPECT_FALSE(parseXmlReport(document, false).value().observationWallClock) << t;
     }
 }
 

@@ -32,11 +32,11 @@ bool grazing(const test::DailySearch& s, const PlaceClock& place, LocalDate day)
     const bool rising = s.event == AltitudeEvent::Rise;
     const Instant start = place.gmtForLocalMidnight(day);
     const double h0 = s.altitude;
-    for (Instant t = start; t < start + 26 * 3600.0; t += 1800.0) {
+    for (Instant t = start; t < start.plusSeconds(26 * 3600.0); t = t.plusSeconds(1800.0)) {
         const double y1 = bodyAltitude(s.body, place, t);
-        const double y3 = bodyAltitude(s.body, place, t + 1800.0);
+        const double y3 = bodyAltitude(s.body, place, t.plusSeconds(1800.0));
         if (rising ? (y1 < h0 && h0 <= y3) : (y1 > h0 && h0 >= y3)) {
-            const double y2 = bodyAltitude(s.body, place, t + 900.0);
+            const double y2 = bodyAltitude(s.body, place, t.plusSeconds(900.0));
             const double exact = parabolaRoot(y1, y2, y3, h0);
             return !(std::fabs(interpolateCrossing(y1, y2, y3, h0) - exact) * 900.0 <= 0.5);
         }
