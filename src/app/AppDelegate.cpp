@@ -65,7 +65,8 @@ void AppDelegate::setViewMenu(QMenu* menu, const ViewMenuItems& items) {
 }
 
 void AppDelegate::setUp() {
-    QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+    // Closing or hiding the last window never quits: the program quits only when told to.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     if (!appMenu_) return;
     auto* item = new QAction(localizedString("CheckForUpdatesMenuTitle"), appMenu_);
     item->setObjectName("CheckForUpdates");
@@ -97,7 +98,7 @@ bool AppDelegate::updateMenuItem(QMenu* menu, QAction* item) {
     return true;
 }
 
-void AppDelegate::orderStripFront() {
+void AppDelegate::showStripInFront() {
     QWidget* window = strip_ ? strip_->window() : nullptr;
     if (!window) return;
     showInFront(window);
@@ -109,7 +110,7 @@ void AppDelegate::toggleClockStripWindow() {
     if (isShown(window))
         window->hide();
     else
-        orderStripFront();
+        showStripInFront();
 }
 
 void AppDelegate::toggleQuorvaneWindow() {
@@ -135,11 +136,11 @@ void AppDelegate::showUpdateWindow() {
 void AppDelegate::start() {
     if (palette_) palette_->prepareAllPanes();
     const UserDefaults& d = UserDefaults::standard();
-    if (d.boolForKey(kOpenClockStripKey)) orderStripFront();
+    if (d.boolForKey(kOpenClockStripKey)) showStripInFront();
     if (d.boolForKey(kOpenPaletteKey)) showInFront(palette_ ? palette_->window() : nullptr);
 }
 
-void AppDelegate::applicationWillTerminate() {
+void AppDelegate::aboutToQuit() {
     if (terminated_) return;
     terminated_ = true;
     saveDefaults();

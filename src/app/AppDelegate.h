@@ -55,10 +55,9 @@ class AppDelegate : public QObject {
     // The last step of the launch, once every object is set up: prepares the panes, then shows
     // the strip and the palette as the settings say.
     void start();
-    static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
     // The quit sequence, at most once per run (the end of the session and the quit itself both
-    // ask for it).
-    void applicationWillTerminate();
+    // ask for it); connected to the application's aboutToQuit.
+    void aboutToQuit();
     // Another start of the program: bring our windows forward instead.
     void raiseWindows();
 
@@ -69,7 +68,7 @@ class AppDelegate : public QObject {
     void saveForSession();
 
   private:
-    void orderStripFront();
+    void showStripInFront();
     void save(bool disposePanes);
 
     QPointer<PaletteController> palette_;

@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
     qv::AppDelegate* delegate = interface.delegate();
     QObject::connect(&instance, &qv::SingleInstance::activationRequested, delegate,
                      &qv::AppDelegate::raiseWindows);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate,
-                     &qv::AppDelegate::applicationWillTerminate);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate, &qv::AppDelegate::aboutToQuit);
 #ifndef QT_NO_SESSIONMANAGER
     // The end of the desktop session may end the process without a quit: save now, but keep
     // running, since the user may cancel the logout.

@@ -24,34 +24,34 @@ std::int64_t dayNumberForCivil(int year, int month, int day);
 // The calendar day of a Julian Day Number.
 void civilForDayNumber(std::int64_t dayNumber, int& year, int& month, int& day);
 
-// Composes an instant leniently: any field beyond its range carries into the next larger one.
+// Both time scales are read and composed through this calendar: an instant's fields are GMT's, a
+// wall-clock time's fields are its place's.
+
+// Composes a time leniently: any field beyond its range carries into the next larger one.
 Instant instantForCivil(int year, int month, int day, int hour = 0, int minute = 0,
                         double second = 0);
+LocalDate localDateForCivil(int year, int month, int day, int hour = 0, int minute = 0,
+                            double second = 0);
 inline Instant instantForCivil(const CivilFields& f) {
     return instantForCivil(f.year, f.month, f.day, f.hour, f.minute, f.second);
 }
+inline LocalDate localDateForCivil(const CivilFields& f) {
+    return localDateForCivil(f.year, f.month, f.day, f.hour, f.minute, f.second);
+}
 
-// The GMT calendar fields of an instant. Non-finite instants give the fields of the epoch.
+// The calendar fields of a time. Non-finite times give the fields of the epoch.
 CivilFields civilForInstant(Instant t);
+CivilFields civilForLocalDate(LocalDate d);
 
 // 1 (Sunday) to 7 (Saturday).
 int weekdayForInstant(Instant t);
+int weekdayForLocalDate(LocalDate d);
 int weekdayForDayNumber(std::int64_t dayNumber);
 
 int daysInMonth(int year, int month);
 
-// The instant of 00:00:00 of the same GMT calendar day.
+// 00:00:00 of the same calendar day.
 Instant startOfDay(Instant t);
-
-// A wall-clock time is read and composed through the same calendar, its fields being the local
-// ones.
-LocalDate localDateForCivil(int year, int month, int day, int hour = 0, int minute = 0,
-                            double second = 0);
-inline LocalDate localDateForCivil(const CivilFields& f) {
-    return localDateForCivil(f.year, f.month, f.day, f.hour, f.minute, f.second);
-}
-CivilFields civilForLocalDate(LocalDate d);
-int weekdayForLocalDate(LocalDate d);
 LocalDate startOfDay(LocalDate d);
 
 } // namespace qv

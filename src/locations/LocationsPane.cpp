@@ -234,14 +234,13 @@ void LocationsPane::removeLocationWarningSheet() {
     alert->setWindowModality(Qt::WindowModal);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QMessageBox::finished, this, [this, alert, remove] {
-        removeLocationWarningSheetDidEnd(alert->clickedButton() == remove ? 1 : 0);
+        if (alert->clickedButton() == remove) removeChosenPlace();
     });
     warning_ = alert;
     alert->open();
 }
 
-void LocationsPane::removeLocationWarningSheetDidEnd(int returnCode) {
-    if (returnCode != 1) return;
+void LocationsPane::removeChosenPlace() {
     const QList<LocationRef> places = selectedPlaces();
     if (places.isEmpty()) return;
     gazetteer_.removeLocation(places.first());

@@ -58,7 +58,8 @@ class LocationsPane : public QObject, public PalettePane {
     void editLocation(int row);
     void removeLocation();
     void removeLocationWarningSheet();
-    void removeLocationWarningSheetDidEnd(int returnCode);
+    // The warning's "Remove": the chosen place leaves the places file.
+    void removeChosenPlace();
     void searchFieldAction();
 
     // The selected places, in list order.

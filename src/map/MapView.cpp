@@ -123,7 +123,7 @@ void MapView::imageUpdated() {
     update();
 }
 
-void MapView::viewDidEndLiveResize() {
+void MapView::remakeControllerForSize() {
     QVariantMap p = parameters_;
     p.insert(sizeParameters());
     dropController();
@@ -133,7 +133,7 @@ void MapView::viewDidEndLiveResize() {
 void MapView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Resizes arrive one by one here, with no live phase: each makes a controller of its size.
-    viewDidEndLiveResize();
+    remakeControllerForSize();
 }
 
 void MapView::paintEvent(QPaintEvent*) {
@@ -153,7 +153,8 @@ void MapView::paintEvent(QPaintEvent*) {
         const QVariantMap size = sizeParameters();
         if (size.value(kPixelsWide).toUInt() != mapController_->pixelsWide() ||
             size.value(kPixelsHigh).toUInt() != mapController_->pixelsHigh())
-            QMetaObject::invokeMethod(this, &MapView::viewDidEndLiveResize, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &MapView::remakeControllerForSize,
+                                      Qt::QueuedConnection);
         const int b = borderPixels();
         const QImage& image = mapController_->image();
         p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -54,7 +54,7 @@ class MapView : public QWidget, public MapControllerDelegate {
     void cacheNotification(const Notification& note);
     void resetMapController();
     void imageUpdated() override;
-    void viewDidEndLiveResize();
+    void remakeControllerForSize();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

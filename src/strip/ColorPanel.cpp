@@ -32,8 +32,8 @@ QColorDialog& ColorPanel::shared() {
     return *self.dialog_;
 }
 
-void ColorPanel::orderFront(QObject* target, const QColor& color,
-                            std::function<void(const QColor&)> action) {
+void ColorPanel::open(QObject* target, const QColor& color,
+                      std::function<void(const QColor&)> action) {
     QColorDialog& dialog = shared();
     ColorPanel& self = instance();
     // Showing the tile's colour must not recolour the tile, nor the previous target.

@@ -16,8 +16,8 @@ class ColorPanel {
     static QColorDialog& shared();
 
     // Makes `target` the panel's target, shows `color` and brings the panel to the front.
-    static void orderFront(QObject* target, const QColor& color,
-                           std::function<void(const QColor&)> action);
+    static void open(QObject* target, const QColor& color,
+                     std::function<void(const QColor&)> action);
     // The panel stops telling anybody (a tile going away clears it, whichever tile it served).
     static void clearTarget();
     static QObject* target();

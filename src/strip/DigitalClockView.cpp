@@ -99,7 +99,7 @@ void DigitalClockTileView::mousePressEvent(QMouseEvent* event) {
 
 void DigitalClockTileView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
-    ColorPanel::orderFront(this, color_, [this](const QColor& c) { changeColor(c); });
+    ColorPanel::open(this, color_, [this](const QColor& c) { changeColor(c); });
 }
 
 DigitalClockView::DigitalClockView(Gazetteer& gazetteer, QWidget* parent)

@@ -142,8 +142,8 @@ TEST(Shell, QuitStoresTheWindowsThenTheStripThenThePanesThenThePlaces) {
         ShellFixture f;
         f.strip->window()->setVisible(c.strip);
         f.palette->window()->setVisible(c.palette);
-        f.delegate->applicationWillTerminate();
-        f.delegate->applicationWillTerminate(); // asked twice, run once
+        f.delegate->aboutToQuit();
+        f.delegate->aboutToQuit(); // asked twice, run once
         const QStringList want = {
             QString("saveClocks strip=%1 palette=%2").arg(c.strip).arg(c.palette),
             "dispose Almanac",
@@ -188,7 +188,7 @@ TEST(Shell, SessionSaveWritesWithoutStoppingThePanes) {
     EXPECT_EQ(f.log, (QStringList{"saveClocks strip=1 palette=0", "writeLocations"}));
     f.log.clear();
     f.palette->window()->setVisible(true);
-    f.delegate->applicationWillTerminate();
+    f.delegate->aboutToQuit();
     EXPECT_EQ(f.log.first(), "saveClocks strip=1 palette=1");
     EXPECT_TRUE(f.log.contains("dispose Locations"));
     EXPECT_EQ(f.log.last(), "writeLocations");

@@ -83,7 +83,7 @@ TEST(WindowStates, AMinimisedWindowIsStoredAsHiddenAtQuit) {
     ShellFixture f;
     f.delegate->start();
     f.strip->window()->showMinimized();
-    f.delegate->applicationWillTerminate();
+    f.delegate->aboutToQuit();
     UserDefaults after(UserDefaults::standardPath());
     EXPECT_FALSE(after.boolForKey("OpenClockStrip"));
     EXPECT_TRUE(after.boolForKey("OpenQUorvane"));
