@@ -60,23 +60,16 @@ BodyTrack::BodyTrack(CelestialBody body, Instant from, Instant to)
     for (int k = 0; k < nodes_; ++k) {
         double previous = 1.0;
         double t = x[k];
-        coefficients_[0].x += at[k].x;
-        coefficients_[0].y += at[k].y;
-        coefficients_[0].z += at[k].z;
+        coefficients_[0] = coefficients_[0] + at[k];
         for (int j = 1; j < nodes_; ++j) {
-            coefficients_[j].x += t * at[k].x;
-            coefficients_[j].y += t * at[k].y;
-            coefficients_[j].z += t * at[k].z;
+            coefficients_[j] = coefficients_[j] + t * at[k];
             const double next = 2.0 * x[k] * t - previous;
             previous = t;
             t = next;
         }
     }
-    for (Direction& c : coefficients_) {
-        c.x *= 2.0 / nodes_;
-        c.y *= 2.0 / nodes_;
-        c.z *= 2.0 / nodes_;
-    }
+    for (Direction& c : coefficients_)
+        c = (2.0 / nodes_) * c;
 }
 
 // c_0 / 2 + sum of c_j T_j(x) for the three components at once, by Clenshaw's recurrence.
@@ -85,14 +78,12 @@ BodyTrack::Direction BodyTrack::direction(double jd) const {
     Direction b1, b2;
     for (int j = nodes_ - 1; j >= 1; --j) {
         const Direction& c = coefficients_[j];
-        const Direction b{2.0 * x * b1.x - b2.x + c.x, 2.0 * x * b1.y - b2.y + c.y,
-                          2.0 * x * b1.z - b2.z + c.z};
+        const Direction b = (2.0 * x) * b1 - b2 + c;
         b2 = b1;
         b1 = b;
     }
     const Direction& c0 = coefficients_[0];
-    return {x * b1.x - b2.x + c0.x / 2.0, x * b1.y - b2.y + c0.y / 2.0,
-            x * b1.z - b2.z + c0.z / 2.0};
+    return x * b1 - b2 + 0.5 * c0;
 }
 
 // The sidereal angles the two theories measure their points below the body from.

@@ -33,6 +33,15 @@ class BodyTrack {
     static constexpr int kMaxNodes = 5;
     struct Direction {
         double x = 0.0, y = 0.0, z = 0.0; // unit vector, equatorial of date
+
+        // Component by component, as the series sums them.
+        friend Direction operator+(Direction a, Direction b) {
+            return {a.x + b.x, a.y + b.y, a.z + b.z};
+        }
+        friend Direction operator-(Direction a, Direction b) {
+            return {a.x - b.x, a.y - b.y, a.z - b.z};
+        }
+        friend Direction operator*(double s, Direction a) { return {s * a.x, s * a.y, s * a.z}; }
     };
     Direction direction(double jd) const;
     double siderealAngle(double jd) const; // radians
