@@ -25,10 +25,32 @@ struct Sky {
     double altitude(Instant t) const { return altitudeFromSine(sinAltitude(t)); }
 };
 
+// The GMT stretch of one local day that the searches look through.
+struct SearchDay {
+    Instant start, end;
+};
+
+// From the place's local midnight to the next; none where its clock gives no finite midnight.
+std::optional<SearchDay> searchDayFor(const PlaceClock& place, LocalDate day) {
+    const Instant start = place.gmtForLocalMidnight(day);
+    Instant end = place.gmtForLocalMidnight(startOfDay(day).plusSeconds(86400.0));
+    if (!start.isFinite() || !end.isFinite()) return std::nullopt;
+    // A local day lasts 22 to 26 hours; a zone that says otherwise is searched for 24.
+    const double length = end.secondsSince(start);
+    if (!(length >= 22 * 3600.0 && length <= 26 * 3600.0)) end = start.plusSeconds(86400.0);
+    return SearchDay{start, end};
+}
+
+// The body through every instant any search of the day looks at.
+Sky skyFor(CelestialBody body, const PlaceClock& place, const SearchDay& day) {
+    return Sky{BodyTrack(body, day.start.plusSeconds(-kStep), day.end.plusSeconds(2 * kStep)),
+               SkyPlace(place)};
+}
+
 // Rise and set: windows of two steps from local midnight; a crossing of h0 within the window is
 // interpolated on the parabola through its ends and middle.
-std::optional<Instant> findCrossing(const Sky& sky, bool rising, Instant start, Instant end,
-                                    double h0) {
+std::optional<Instant> findCrossing(const Sky& sky, bool rising, const SearchDay& day, double h0) {
+    const Instant start = day.start, end = day.end;
     // No altitude lies beyond the zenith or the nadir, where the sine would turn back.
     if (!(std::fabs(h0) <= 90.0)) return std::nullopt;
     const double s0 = std::sin(h0 * kRadiansPerDegree);
@@ -54,7 +76,8 @@ std::optional<Instant> findCrossing(const Sky& sky, bool rising, Instant start, 
 // Transit: overlapping windows one step apart whose middle is highest. The first window is
 // centred on local midnight so that a transit just after midnight is not missed; a vertex outside
 // the day is left to the neighbouring day.
-std::optional<Instant> findTransit(const Sky& sky, Instant start, Instant end) {
+std::optional<Instant> findTransit(const Sky& sky, const SearchDay& day) {
+    const Instant start = day.start, end = day.end;
     double s1 = sky.sinAltitude(start.plusSeconds(-kStep));
     double s2 = sky.sinAltitude(start);
     for (Instant middle = start; middle < end.plusSeconds(kStep);
@@ -77,25 +100,19 @@ std::optional<Instant> findTransit(const Sky& sky, Instant start, Instant end) {
 std::optional<AltitudeEventFound> findAltitudeEvent(CelestialBody body, AltitudeEvent event,
                                                     const PlaceClock& place, LocalDate day,
                                                     double h0) {
-    const Instant start = place.gmtForLocalMidnight(day);
-    Instant end = place.gmtForLocalMidnight(startOfDay(day).plusSeconds(86400.0));
-    if (!start.isFinite() || !end.isFinite()) return std::nullopt;
-    // A local day lasts 22 to 26 hours; a zone that says otherwise is searched for 24.
-    const double length = end.secondsSince(start);
-    if (!(length >= 22 * 3600.0 && length <= 26 * 3600.0)) end = start.plusSeconds(86400.0);
-    // Every instant either search looks at.
-    const Sky sky{BodyTrack(body, start.plusSeconds(-kStep), end.plusSeconds(2 * kStep)),
-                  SkyPlace(place)};
+    const auto searched = searchDayFor(place, day);
+    if (!searched) return std::nullopt;
+    const Sky sky = skyFor(body, place, *searched);
     std::optional<Instant> found;
     switch (event) {
     case AltitudeEvent::Rise:
-        found = findCrossing(sky, true, start, end, h0);
+        found = findCrossing(sky, true, *searched, h0);
         break;
     case AltitudeEvent::Set:
-        found = findCrossing(sky, false, start, end, h0);
+        found = findCrossing(sky, false, *searched, h0);
         break;
     case AltitudeEvent::Transit:
-        found = findTransit(sky, start, end);
+        found = findTransit(sky, *searched);
         break;
     }
     if (!found) return std::nullopt;
@@ -112,16 +129,19 @@ std::optional<AltitudeEventFound> findAltitudeEvent(CelestialBody body, Altitude
 }
 
 double daylightDuration(const PlaceClock& place, LocalDate day) {
-    const auto rose =
-        findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Rise, place, day, sunHorizonAltitude);
-    const auto didSet =
-        findAltitudeEvent(CelestialBody::Sun, AltitudeEvent::Set, place, day, sunHorizonAltitude);
-    if (rose && didSet) {
-        const LocalDate rise = rose->date, set = didSet->date;
-        return rise <= set ? set.secondsSince(rise) : 86400.0 - rise.secondsSince(set);
+    std::optional<LocalDate> rise, set;
+    if (const auto searched = searchDayFor(place, day)) {
+        // Sunrise and sunset are looked for along the same stretch of the sun's path.
+        const Sky sky = skyFor(CelestialBody::Sun, place, *searched);
+        if (const auto t = findCrossing(sky, true, *searched, sunHorizonAltitude))
+            rise = place.localTimeForGMT(*t);
+        if (const auto t = findCrossing(sky, false, *searched, sunHorizonAltitude))
+            set = place.localTimeForGMT(*t);
     }
-    if (rose) return 86400.0 - rose->date.secondsSince(day);
-    if (didSet) return didSet->date.secondsSince(day);
+    if (rise && set)
+        return *rise <= *set ? set->secondsSince(*rise) : 86400.0 - rise->secondsSince(*set);
+    if (rise) return 86400.0 - rise->secondsSince(day);
+    if (set) return set->secondsSince(day);
     const double altitude = bodyAltitude(CelestialBody::Sun, place, place.gmtForLocalTime(day));
     return altitude > sunHorizonAltitude ? 86400.0 : 0.0;
 }

@@ -92,7 +92,7 @@ void PlacesModel::watch(const LocationRef& location) {
 
 void PlacesModel::insert(int row, const LocationRef& location) {
     row = std::clamp(row, 0, static_cast<int>(items_.size()));
-    const bool watched = indexOf(location.get()) >= 0;
+    const bool watched = items_.contains(location);
     beginInsertRows({}, row, row);
     items_.insert(row, location);
     forgetLookup();
@@ -105,17 +105,17 @@ void PlacesModel::removeAt(int row) {
     beginRemoveRows({}, row, row);
     const LocationRef gone = items_.takeAt(row);
     forgetLookup();
-    if (indexOf(gone.get()) < 0) gone->disconnect(this);
+    if (!items_.contains(gone)) gone->disconnect(this);
     endRemoveRows();
 }
 
 void PlacesModel::replace(int row, const LocationRef& location) {
     if (row < 0 || row >= items_.size()) return;
     const LocationRef old = items_[row];
-    const bool watched = indexOf(location.get()) >= 0;
+    const bool watched = items_.contains(location);
     items_[row] = location;
     forgetLookup();
-    if (indexOf(old.get()) < 0) old->disconnect(this);
+    if (!items_.contains(old)) old->disconnect(this);
     if (!watched) watch(location);
     emit dataChanged(index(row), index(row));
 }
