@@ -105,7 +105,8 @@ QString fetchRawPressure(const QString& text) {
 std::optional<WeatherReport> parseRawReport(const QString& text, bool celsius, Instant readingTime,
                                             QString* why) {
     WeatherReport r;
-    r.observationInstant = fetchRawObservationTime(text, readingTime);
+    const std::optional<Instant> observed = readObservationTime(text);
+    r.observationInstant = observed.value_or(readingTime);
     r.station = fetchRawStation(text);
     r.conditions = fetchRawConditions(text);
     r.temperature = fetchRawTemperature(text, celsius, QStringLiteral("Temperature: "));
@@ -115,7 +116,7 @@ std::optional<WeatherReport> parseRawReport(const QString& text, bool celsius, I
     r.dewPoint = fetchRawTemperature(text, celsius, QStringLiteral("Dew Point: "));
     r.pressure = fetchRawPressure(text);
     // Any text has a "station" (whatever stands before a bracket); a report has some field more.
-    const bool anyField = readObservationTime(text) || r.conditions != QLatin1String("-") ||
+    const bool anyField = observed || r.conditions != QLatin1String("-") ||
                           !r.temperature.isEmpty() || !r.wind.isEmpty() ||
                           !r.visibility.isEmpty() || !r.humidity.isEmpty() ||
                           !r.dewPoint.isEmpty() || !r.pressure.isEmpty();

@@ -235,11 +235,15 @@ void WeatherPane::connectionDidFinishLoading(net::GuardedFetch* connection) {
             return;
         }
         // A body that is no report (an error page sent as a success, say) is a failed download.
+        const bool xml = isXmlReportCountry(row.location->country());
+        const QByteArray body = row.receivedData + rest;
         QString why;
-        const std::optional<WeatherReport> report = readReport(row, row.receivedData + rest, &why);
+        const std::optional<WeatherReport> report =
+            xml ? parseXmlReport(body, celsius(), &why)
+                : parseRawReport(asciiText(body), celsius(), now(), &why);
         if (!report) return connectionDidFail(connection, why);
         endConnection(row);
-        if (isXmlReportCountry(row.location->country()))
+        if (xml)
             parseXMLData(row, *report);
         else
             parseRawData(row, *report);
@@ -251,12 +255,6 @@ void WeatherPane::connectionDidFinishLoading(net::GuardedFetch* connection) {
     }
     qCInfo(lcWeather) << "connectionDidFinishLoading";
     emit downloadEnded();
-}
-
-std::optional<WeatherReport> WeatherPane::readReport(const WeatherRow& row, const QByteArray& body,
-                                                     QString* why) const {
-    if (isXmlReportCountry(row.location->country())) return parseXmlReport(body, celsius(), why);
-    return parseRawReport(asciiText(body), celsius(), now(), why);
 }
 
 void WeatherPane::parseXMLData(WeatherRow& row, const WeatherReport& report) {

@@ -63,9 +63,6 @@ class WeatherPane : public QObject, public PalettePane, public GazetteerSelectSh
     void connectionDidFinishLoading(net::GuardedFetch* connection);
     // Forgets a row's download: no more callbacks, the reply freed later.
     void endConnection(WeatherRow& row);
-    // The report in a finished download's body; nothing, with the reason, when it holds none.
-    std::optional<WeatherReport> readReport(const WeatherRow& row, const QByteArray& body,
-                                            QString* why) const;
     void parseXMLData(WeatherRow& row, const WeatherReport& report);
     void parseRawData(WeatherRow& row, const WeatherReport& report);
     void incrementActivity();

@@ -78,11 +78,11 @@ std::optional<WeatherReport> parseXmlReport(const QByteArray& document, bool cel
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
             int tag = tagIndex(xml.qualifiedName());
-            if (tag >= 0 && texts[tag])
-                tag = -1;
-            else if (tag >= 0)
+            if (tag >= 0 && texts[tag]) tag = -1; // only the first element of a name counts
+            if (tag >= 0) {
                 texts[tag] = QString();
-            if (tag >= 0) capturing.push_back(tag);
+                capturing.push_back(tag);
+            }
             open.push_back(tag);
             break;
         }
