@@ -4,10 +4,8 @@
 #include "map/CacheWatch.h"
 #include "platform/Paths.h"
 
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <QTimer>
 
 #include <atomic>

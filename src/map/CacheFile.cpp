@@ -21,11 +21,6 @@ std::string failure(const char* what, const std::string& path, int err) {
     return std::string(what) + " " + path + ": " + std::strerror(err);
 }
 
-// Files of this user, or left by the administrator, who could change them anyway.
-bool trustedOwner(uid_t owner) {
-    return owner == ::geteuid() || owner == 0;
-}
-
 // A regular file with a second name is another file seen through a hard link.
 bool acceptable(const struct stat& st) {
     return S_ISREG(st.st_mode) && trustedOwner(st.st_uid) && st.st_nlink == 1;
@@ -39,6 +34,10 @@ const char* kindOfEntry(const struct stat& st) {
 }
 
 } // namespace
+
+bool trustedOwner(uid_t owner) {
+    return owner == ::geteuid() || owner == 0;
+}
 
 std::string ensureFolder(const std::string& path) {
     if (path.empty()) return "no cache folder";

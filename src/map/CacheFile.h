@@ -3,10 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 // One map cache file, opened and mapped with POSIX calls. Nothing here logs: failures come back
 // as texts for the caller to report.
 namespace qv::cache {
+
+// Files of this user, or left by the administrator, who could change them anyway.
+bool trustedOwner(uid_t owner);
 
 // Creates `path` and its missing parents, readable and writable by the owner only. An existing
 // folder is left as it is. Returns an empty text on success, else the reason.

@@ -25,8 +25,8 @@ std::string readBuiltFrom(const std::string& path) {
     if (fd < 0) return {};
     std::string text;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        (st.st_uid == ::geteuid() || st.st_uid == 0) && std::size_t(st.st_size) <= kLongestRecord) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && trustedOwner(st.st_uid) &&
+        std::size_t(st.st_size) <= kLongestRecord) {
         char buffer[kLongestRecord];
         const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
         if (n > 0) text.assign(buffer, std::size_t(n));

@@ -102,10 +102,10 @@ ProjectionFrame MapEngine::projectionFrame() const {
     return makeProjectionFrame(width_, height_, displayZoom_, displayInvert_, viewLat_, viewLon_);
 }
 
-ShadingFrame MapEngine::shadingFrame() {
+ShadingFrame MapEngine::shadingFrame() const {
     return makeShadingFrame(sky_.sun, sky_.moon, displayShading_, displayBrightness_,
                             displayProjection_, projectionFrame(), vmBaseAddr_,
-                            samples_.empty() ? nullptr : samples_.data(), tables_);
+                            samples_.empty() ? nullptr : samples_.data());
 }
 
 void MapEngine::projectionDispatch() {
@@ -196,7 +196,7 @@ void MapEngine::renderPixels() {
 }
 
 PaceTime MapEngine::blockUntil() const {
-    if (host_.renderImmediately() || !host_.renderDistributed()) return startTime_;
+    if (!paced()) return startTime_;
     const double interval = displayFrequency_ * 60.0;
     return startTime_ + std::chrono::duration<double>(
                             scanLine_ * (interval / std::max<std::uint32_t>(height_, 1)));

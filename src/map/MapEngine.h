@@ -9,7 +9,6 @@
 #include "map/SkyPoints.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -71,8 +70,8 @@ class MapEngine {
     };
     static constexpr std::uint32_t kChunkRows = 4;
 
-    // The shading of the frame at `jDate`; it points into tables that the engine keeps.
-    ShadingFrame shadingFrame();
+    // The shading of the frame at `jDate`.
+    ShadingFrame shadingFrame() const;
     bool paced() const;
     // Rows that a stop left unshaded, as the projection marked them, over the background.
     void leaveUnshaded(std::uint32_t row, MapBuffers& b);
@@ -96,7 +95,6 @@ class MapEngine {
     ShadingKind displayShading_{};
     CenteringKind displayCentering_{};
     std::optional<GeoPoint> displayGeoLocation_;
-    ShadingTables tables_;
     MapEngineWorkers workers_;
     std::optional<ViewKey> kept_;
     bool marksDue_ = false; // the kept view's marks are not in the bitmap

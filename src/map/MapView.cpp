@@ -7,8 +7,8 @@
 
 #include <QLabel>
 #include <QPainter>
-
 #include <QProgressBar>
+
 #include <cmath>
 
 namespace qv {

@@ -44,7 +44,7 @@ BodyVector bodyVector(GeoPoint p) {
 ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKind,
                               int brightnessPercent, ProjectionKind projectionKind,
                               const ProjectionFrame& geometry, const std::uint8_t* cache,
-                              const shading::PixelSample* samples, ShadingTables& tables) {
+                              const shading::PixelSample* samples) {
     ShadingFrame s;
     s.cache = samples ? cache : nullptr;
     s.samples = samples;
@@ -55,11 +55,11 @@ ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKi
     s.sun = bodyVector(sun);
     s.moon = bodyVector(moon);
     s.weights = shading::weightsBySine();
-    if (brightnessPercent != 100) {
+    s.dimmed = brightnessPercent != 100;
+    if (s.dimmed) {
         const double b = std::max(brightnessPercent, 0) / 100.0;
         for (int c = 0; c < 256; ++c)
-            tables.brightness[c] = std::uint8_t(std::min(c * b, 255.0));
-        s.brightness = tables.brightness.data();
+            s.brightness[c] = std::uint8_t(std::min(c * b, 255.0));
     }
     const ProjectionInfo* projection = findProjection(projectionKind);
     s.rim = projection && projection->disc;
@@ -247,7 +247,7 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
                 std::memcpy(&pixel, behind + 4 * x, 4);
                 colour = fadedAtRim(s, colour, pixel >> 8, x, row);
             }
-            if (s.brightness)
+            if (s.dimmed)
                 colour = std::uint32_t(s.brightness[channel(colour, 0)]) |
                          std::uint32_t(s.brightness[channel(colour, 1)]) << 8 |
                          std::uint32_t(s.brightness[channel(colour, 2)]) << 16;

@@ -20,11 +20,6 @@ double dayWeight(double sunAltitude);
 // value counts as no moonlight.
 double moonWeight(double moonAltitude);
 
-// What the shading of a frame fills and points into, kept between frames.
-struct ShadingTables {
-    std::array<std::uint8_t, 256> brightness{};
-};
-
 // The unit vector of a body's sub-point, divided by the scale of the pixels' vectors.
 struct BodyVector {
     float x = 0, y = 0, z = 0;
@@ -40,17 +35,17 @@ struct ShadingFrame {
     std::uint32_t fixedMoonWeight = 0;             // shadings 2 to 4, x 65536
     BodyVector sun, moon;
     shading::WeightTable weights;
-    const std::uint8_t* brightness = nullptr; // per channel value; null at 100 %
+    bool dimmed = false;                        // brightness other than 100 %
+    std::array<std::uint8_t, 256> brightness{}; // per channel value, when dimmed
     bool rim = false; // fade the disc's outer three pixels into the background
     double rimRadius = 0, rimCx = 0, rimCy = 0;
 };
 
-// The shading of a frame with the sub-solar and sub-lunar points in degrees, over `samples`;
-// it points into `tables`.
+// The shading of a frame with the sub-solar and sub-lunar points in degrees, over `samples`.
 ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKind,
                               int brightnessPercent, ProjectionKind projectionKind,
                               const ProjectionFrame& geometry, const std::uint8_t* cache,
-                              const shading::PixelSample* samples, ShadingTables& tables);
+                              const shading::PixelSample* samples);
 
 // Paints row `row`, whose on-map pixels are `runs`: each of those gets its shaded colour, every
 // other pixel the background's (the row of an image-sized background, or, when there is none,

@@ -3,10 +3,8 @@
 namespace qv {
 
 namespace {
-constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::Robinson);
-}
 
-namespace {
+constexpr const ProjectionInfo& kInfo = projectionInfo(ProjectionKind::Robinson);
 
 // Robinson's table at 5 degree steps from -5 (mirroring 5) to 90 degrees: the relative length of
 // the parallel and its relative distance from the equator.
