@@ -10,7 +10,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
-#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,23 +19,15 @@ namespace {
 constexpr char kRaiseMessage[] = "raise\n";
 constexpr int kWaitMs = 1000;
 
-// The user at the other end of a connected local socket, as the kernel recorded it.
-std::optional<uid_t> peerUserId(const QLocalSocket& socket) {
+// The user at the other end of a connected local socket, as the kernel recorded it, when that is
+// not this user: their number, or "unknown" when the kernel does not say. Empty for this user.
+QString otherUser(const QLocalSocket& socket) {
     struct ucred credentials {};
     socklen_t size = sizeof credentials;
     if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
                      &size) != 0)
-        return std::nullopt;
-    return credentials.uid;
-}
-
-bool isOwnUser(const QLocalSocket& socket) {
-    return peerUserId(socket) == ::geteuid();
-}
-
-QString userText(const QLocalSocket& socket) {
-    const auto uid = peerUserId(socket);
-    return uid ? QString::number(*uid) : QString("unknown");
+        return QStringLiteral("unknown");
+    return credentials.uid == ::geteuid() ? QString() : QString::number(credentials.uid);
 }
 } // namespace
 
@@ -71,15 +62,16 @@ bool SingleInstance::claim() {
     socket.connectToServer(path_);
     if (socket.waitForConnected(kWaitMs)) {
         // Only a copy of this user's is asked; another user listening here is not one of ours.
-        if (isOwnUser(socket)) {
+        const QString stranger = otherUser(socket);
+        if (stranger.isEmpty()) {
             socket.write(kRaiseMessage);
             socket.waitForBytesWritten(kWaitMs);
             socket.disconnectFromServer();
             qCInfo(lcApp) << "Quorvane is running already; asked it to come forward";
             return false;
         }
-        qCWarning(lcApp).noquote() << QString("the socket %1 is held by user %2; not handing over")
-                                          .arg(path_, userText(socket));
+        qCWarning(lcApp).noquote()
+            << QString("the socket %1 is held by user %2; not handing over").arg(path_, stranger);
         socket.abort();
     }
 
@@ -99,8 +91,8 @@ bool SingleInstance::claim() {
 void SingleInstance::acceptConnections() {
     while (QLocalSocket* peer = server_->nextPendingConnection()) {
         connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        if (!isOwnUser(*peer)) {
-            qCWarning(lcApp).noquote() << "refused a request from user" << userText(*peer);
+        if (const QString stranger = otherUser(*peer); !stranger.isEmpty()) {
+            qCWarning(lcApp).noquote() << "refused a request from user" << stranger;
             peer->abort();
             peer->deleteLater();
             continue;

@@ -28,9 +28,6 @@ QRect shrunkFrame(QWidget* window, const QRect& area) {
     return window->frameGeometry();
 }
 
-} // namespace
-
-namespace {
 // Moves a frame inside the area where it sticks out (its top-left corner wins).
 QPoint insideTopLeft(QRect frame, const QRect& area) {
     if (frame.right() > area.right()) frame.moveRight(area.right());
@@ -59,6 +56,7 @@ class FitWhenFramed : public QObject {
         return false;
     }
 };
+
 } // namespace
 
 void centreWindow(QWidget* window) {
@@ -68,8 +66,7 @@ void centreWindow(QWidget* window) {
     QRect frame = shrunkFrame(window, area);
     frame.moveCenter(area.center());
     // A window that cannot shrink enough shows its top-left corner, where its title and menus are.
-    frame.moveTo(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
-    window->move(frame.topLeft());
+    window->move(insideTopLeft(frame, area));
     constexpr const char* kFitName = "fitWhenFramed";
     if (!window->findChild<QObject*>(kFitName, Qt::FindDirectChildrenOnly) &&
         window->frameGeometry() == window->geometry()) {

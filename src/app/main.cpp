@@ -15,7 +15,6 @@ int main(int argc, char** argv) {
     display.opened();
     if (!qv::resourcesFound()) return 1;
     QApplication::setApplicationName("Quorvane");
-    QApplication::setQuitOnLastWindowClosed(false);
 
     // Before anything touches the place files: a second copy hands over and leaves.
     qv::SingleInstance instance(qv::SingleInstance::defaultServerPath());

@@ -296,7 +296,7 @@ std::optional<QVariant> XmlReader::read(QString* error) {
             }
             continue;
         }
-        const QString element = QString::fromLatin1(name);
+        const QLatin1StringView element(name.data(), name.size());
         std::optional<QVariant> value = leafValue(element, QString::fromUtf8(text));
         if (!value)
             ok = fail(QStringLiteral("an unreadable <%1>").arg(element));
@@ -313,9 +313,9 @@ std::optional<QVariant> XmlReader::read(QString* error) {
 
 } // namespace
 
-std::optional<QVariant> leafValue(QStringView element, const QString& text) {
-    if (element == u"string") return text;
-    if (element == u"integer") {
+std::optional<QVariant> leafValue(QLatin1StringView element, const QString& text) {
+    if (element == QLatin1StringView("string")) return text;
+    if (element == QLatin1StringView("integer")) {
         const QString t = text.trimmed();
         bool ok = false;
         const qint64 v = t.toLongLong(&ok, 10);
@@ -325,19 +325,19 @@ std::optional<QVariant> leafValue(QStringView element, const QString& text) {
         if (ok) return static_cast<qint64>(u);
         return std::nullopt;
     }
-    if (element == u"real") {
+    if (element == QLatin1StringView("real")) {
         bool ok = false;
         const double d = text.trimmed().toDouble(&ok);
         return ok ? std::optional<QVariant>(d) : std::nullopt;
     }
-    if (element == u"true") return true;
-    if (element == u"false") return false;
-    if (element == u"date") {
+    if (element == QLatin1StringView("true")) return true;
+    if (element == QLatin1StringView("false")) return false;
+    if (element == QLatin1StringView("date")) {
         QDateTime date = QDateTime::fromString(text.trimmed(), Qt::ISODate);
         if (!date.isValid()) return std::nullopt;
         return date.toUTC();
     }
-    if (element == u"data") return QByteArray::fromBase64(text.toLatin1());
+    if (element == QLatin1StringView("data")) return QByteArray::fromBase64(text.toLatin1());
     return std::nullopt;
 }
 
@@ -367,7 +367,7 @@ std::optional<QVariant> readTopLevelValue(const QString& path, const QString& ke
         QRegularExpression(pair + "\\s*</dict>\\s*</plist>\\s*\\z").match(tail);
     const QRegularExpressionMatch& found = first.hasMatch() ? first : last;
     if (!found.hasMatch()) return std::nullopt;
-    return leafValue(found.capturedView(1), found.captured(2));
+    return leafValue(QLatin1StringView(found.captured(1).toLatin1()), found.captured(2));
 }
 
 } // namespace qv::plist
