@@ -116,7 +116,8 @@ void Gazetteer::prepareFiles() {
         }
     }
     if (!QFileInfo::exists(user)) installFile(userResource, user);
-    // Copies keep the resources' modes, which may be read-only when installed.
+    // A file installed by a plain copy kept the resources' mode, which may be read-only, and a
+    // rewrite keeps an existing file's mode: set it here.
     QFile::setPermissions(core, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                     QFile::ReadOther);
     QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
