@@ -1,6 +1,5 @@
 #include "calendar/CivilCalendar.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace qv {
@@ -76,12 +75,6 @@ double startOfDaySeconds(double t) {
 }
 
 } // namespace
-
-Instant now() {
-    using namespace std::chrono;
-    const double unix = duration<double>(system_clock::now().time_since_epoch()).count();
-    return instantFromUnix(unix);
-}
 
 std::int64_t dayNumberForCivil(int year, int month, int day) {
     // Carry months into years so that month is 1-12.

@@ -67,7 +67,12 @@ inline constexpr double unixFromInstant(Instant t) {
     return t.seconds + kUnixToInstantSeconds;
 }
 
-// The current moment.
+// The current moment: the system clock's, or that of the clock source a test put in its place.
 Instant now();
+
+// Replaces the clock now() reads, for tests that fix the instant they depend on; null restores the
+// system clock. The source is called from any thread.
+using ClockSource = Instant (*)();
+void setClockSource(ClockSource source);
 
 } // namespace qv

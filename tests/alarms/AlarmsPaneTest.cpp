@@ -6,6 +6,8 @@
 #include "palette/PaneSettings.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
+#include "support/PinnedClock.h"
+#include "support/ScopedLocale.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -172,19 +174,17 @@ TEST_F(AlarmsPaneTest, AnEmptyListOnlyMovesThePreviousCheck) {
 }
 
 TEST_F(AlarmsPaneTest, AChosenPlaceGivesAnInactiveAlarmAtItsCurrentTime) {
+    const PinnedClock pinned(gmt(2024, 5, 1, 10, 20, 30));
     const LocationRef f = places.at("F");
-    const LocalDate before = places.gazetteer->currentTimeForLocation(*f);
     QTest::mouseClick(pane->view()->findChild<QPushButton*>("addLocation"), Qt::LeftButton);
     auto* sheet = pane->view()->findChild<GazetteerSelectSheet*>();
     ASSERT_TRUE(sheet);
     sheet->searchField()->setText("fixedtown");
     QTest::keyClick(sheet->searchField(), Qt::Key_Return);
-    const LocalDate after = places.gazetteer->currentTimeForLocation(*f);
     ASSERT_EQ(pane->alarmArrayController()->rowCount(), 1);
     EXPECT_EQ(row(0).location, f);
     EXPECT_FALSE(row(0).active);
-    EXPECT_GE(row(0).localTime, before);
-    EXPECT_LE(row(0).localTime, after);
+    EXPECT_EQ(row(0).localTime, places.gazetteer->localTimeForGMT(pinned.instant(), *f));
     EXPECT_GE(row(0).previousCheck, row(0).localTime);
     // Switched on at once, it waits for the next day: its minute began before its last check.
     row(0).active = true;
@@ -282,17 +282,15 @@ TEST_F(AlarmsPaneTest, TheTimePickerEditsTheSelectedAlarmAndRemovalTakesTheSelec
 }
 
 TEST(AlarmTimeText, HourAndMinuteInTheLocalesShortFormWithoutSeconds) {
-    const QLocale saved;
     const LocalDate t = localDateForCivil(2024, 5, 1, 19, 5, 42);
     const struct {
         const char* locale;
         const char* text;
     } cases[] = {{"C", "19:05"}, {"en_US", "7:05 PM"}, {"de_DE", "19:05"}};
     for (const auto& c : cases) {
-        QLocale::setDefault(QLocale(c.locale));
+        const ScopedLocale locale{QLocale(c.locale)};
         EXPECT_EQ(alarmTimeText(t), c.text) << c.locale;
     }
-    QLocale::setDefault(saved);
 }
 
 TEST(AlarmInfoText, TheStringsTableHasTheAlertsText) {

@@ -10,6 +10,8 @@
 #include "palette/DaylightView.h"
 #include "places/LocationClock.h"
 #include "platform/WallClock.h"
+#include "support/PinnedClock.h"
+#include "support/ScopedLocale.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -96,12 +98,10 @@ double degreesOf(const QString& text) {
 
 struct AlmanacPaneTest : ::testing::Test {
     AlmanacPaneTest() {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         pane.setUp();
         pane.preparePane();
         choosePlace("1");
     }
-    ~AlmanacPaneTest() override { QLocale::setDefault(QLocale::c()); }
     void choosePlace(const char* key) {
         pane.locationPicker()->setLocation(places.gazetteer->locationForKey(key));
         pane.locationPickerSelectionDidChange(Notification{});
@@ -289,12 +289,12 @@ TEST(AlmanacText, MomentTextsRoundAsPrintfDoes) {
     EXPECT_EQ(almanac::dayLengthText(86400), "24:00");
     // Hour and minute only, also where the locale's short form would add seconds.
     const LocalDate t = localDateForCivil(2026, 12, 18, 7, 14, 54);
-    QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(almanac::shortTimeText(t), "07:14");
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    {
+        const ScopedLocale c(QLocale::c());
+        EXPECT_EQ(almanac::shortTimeText(t), "07:14");
+    }
     EXPECT_EQ(minutesOf(almanac::shortTimeText(t)), 7 * 60 + 14);
     EXPECT_EQ(almanac::monthRowDateText(localDateForCivil(2024, 3, 5)), "Mar 05 - Tue");
-    QLocale::setDefault(QLocale::c());
     // Nothing to show is shown as nothing, not "nan".
     EXPECT_EQ(almanac::angleText(NAN, 1), "-");
     EXPECT_EQ(almanac::brightnessText(NAN), "-");
@@ -348,12 +348,12 @@ TEST(AlmanacPaneSettings, PlaceIsStoredAtQuitAndRestoredAtLaunch) {
     {
         AlmanacPane pane(*places.gazetteer, *places.defaults);
         pane.setUp();
+        const PinnedClock pinned(instantForCivil(2026, 4, 30, 23, 59, 30));
         pane.preparePane(); // nothing stored: the default place
         EXPECT_TRUE(pane.locationPicker()->location()->name().startsWith("Default Location"));
         // Today's GMT date, with its row selected.
-        const CivilFields today = civilForInstant(now());
-        EXPECT_EQ(pane.datePicker()->date(), QDate(today.year, today.month, today.day));
-        EXPECT_EQ(pane.selectedRow(), today.day - 1);
+        EXPECT_EQ(pane.datePicker()->date(), QDate(2026, 4, 30));
+        EXPECT_EQ(pane.selectedRow(), 29);
         pane.locationPicker()->setLocation(places.gazetteer->locationForKey("2"));
         pane.locationPickerSelectionDidChange(Notification{});
         pane.disposePane();

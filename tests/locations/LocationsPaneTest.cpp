@@ -6,6 +6,7 @@
 #include "places_ui/UiPlaces.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
+#include "support/PinnedClock.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -16,12 +17,16 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qv;
 
 namespace {
+
+// 2026-01-20 10:11:12 GMT.
+constexpr qint64 kPinnedUnix = 1768903872;
 
 struct LocationsPaneTest : ::testing::Test {
     LocationsPaneTest()
@@ -52,20 +57,21 @@ struct LocationsPaneTest : ::testing::Test {
         QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, rect.center());
     }
     void clickRowOf(const char* key) { clickRow(listed().indexOf(QString::fromLatin1(key))); }
+    PinnedClock pinned{instantFromUnix(kPinnedUnix)};
     UiPlaces places;
     LocationsPane pane;
     QObject observer;
     QStringList removed;
 };
 
-// The wall-clock time of day a field shows, against GMT now shifted by a zone's offset: within
-// two seconds (a tick may fall between the two readings).
+// The wall-clock time of day a field shows, against the pinned GMT instant shifted by a zone's
+// offset.
 void expectTimeAtOffset(const QString& text, int offsetSeconds) {
     const QTime shown = QTime::fromString(text.right(8), "HH:mm:ss");
     ASSERT_TRUE(shown.isValid()) << text.toStdString();
-    const QTime expected = QDateTime::currentDateTimeUtc().addSecs(offsetSeconds).time();
-    const int diff = std::abs(shown.secsTo(expected));
-    EXPECT_LE(std::min(diff, 86400 - diff), 2) << text.toStdString();
+    EXPECT_EQ(shown,
+              QDateTime::fromSecsSinceEpoch(kPinnedUnix + offsetSeconds, QTimeZone::utc()).time())
+        << text.toStdString();
 }
 
 } // namespace

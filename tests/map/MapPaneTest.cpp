@@ -4,15 +4,21 @@
 #include "MapFixture.h"
 #include "places/PlacesFixture.h"
 
+#include "calendar/CivilCalendar.h"
 #include "map/MapCodes.h"
 #include "map/MapPane.h"
 #include "map/MapParameterDictionary.h"
 #include "platform/UserDefaults.h"
+#include "support/PinnedClock.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
+
+#include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -26,8 +32,10 @@ struct CacheOf : qv::MapViewDelegate {
     qv::CacheController* mapViewCacheController() const override { return cache; }
 };
 
-// A map view alone, of a known size, over the prepared cache.
+// A map view alone, of a known size, over the prepared cache, at a fixed instant: the March
+// equinox at 06:00 GMT, when the morning terminator crosses the globe's middle.
 struct ViewFixture : ::testing::Test {
+    PinnedClock pinned{qv::instantForCivil(2026, 3, 20, 6, 0)};
     CacheOf delegate{&preparedCache()};
     MapView view;
     ViewFixture() {
@@ -87,9 +95,40 @@ TEST_F(ViewFixture, AResizeReplacesTheControllerWithOneOfTheNewSize) {
     ASSERT_TRUE(waitUntil([&] { return old.expired(); }));
     ASSERT_TRUE(waitUntil([&] { return !view.mapController()->image().isNull(); }));
     EXPECT_EQ(view.mapController()->image().size(), QSize(80, 40));
-    // The view draws the image inside its bevel, at the globe's border of 3 points.
+    // The view draws the image smooth-scaled inside its bevel, at the globe's border of 3
+    // points: each shown pixel as a painter scaling that image into that frame gives it, within
+    // the rounding of the surface's pixel format.
+    const QImage& image = view.mapController()->image();
     const QImage shown = view.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(41, 21), view.mapController()->image().pixelColor(40, 20));
+    const QRect frame(3, 3, 82 - 6, 42 - 6);
+    QImage expected(shown.size(), shown.format());
+    expected.setDevicePixelRatio(shown.devicePixelRatio());
+    expected.fill(Qt::black);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(frame, image, image.rect());
+    }
+    const double ratio = shown.devicePixelRatio();
+    const QRect pixels(
+        QPoint(int(frame.left() * ratio), int(frame.top() * ratio)),
+        QPoint(int((frame.right() + 1) * ratio) - 1, int((frame.bottom() + 1) * ratio) - 1));
+    int off = 0;
+    std::set<QRgb> colours;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
+            colours.insert(a.rgb());
+            off += std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 ||
+                   std::abs(a.blue() - b.blue()) > 2;
+        }
+    EXPECT_EQ(off, 0) << "pixels unlike the image scaled into the frame";
+    // Day, night, twilight and the sky beside the globe: a shift or another image would show.
+    EXPECT_GT(colours.size(), 20u);
+    // Between the bevel and the frame the view is black.
+    EXPECT_EQ(shown.pixelColor(int(1 * ratio), int(20 * ratio)), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(int(40 * ratio), int(2 * ratio)), QColor(Qt::black));
 }
 
 // A hidden view keeps its controller and last image but renders nothing; shown again it renders

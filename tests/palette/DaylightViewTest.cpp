@@ -2,8 +2,8 @@
 
 #include "calendar/CivilCalendar.h"
 #include "places/PlacesFixture.h"
+#include "support/PinnedClock.h"
 
-#include <QDateTime>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -108,10 +108,10 @@ TEST_F(DaylightViewTest, PolarNightAndPolarDay) {
 TEST_F(DaylightViewTest, WithoutADateTheMarkerShowsThePlacesCurrentTime) {
     view.setLocation(places.gazetteer->locationForKey("1"));
     view.setDate(std::nullopt);
-    // Oslo's zone is one hour east of GMT all year.
-    const QTime wall = QDateTime::currentDateTimeUtc().addSecs(3600).time();
+    // 2026-05-04 13:30 GMT; Oslo's zone is one hour east of GMT all year: 14:30, pixel 145.
+    const PinnedClock pinned(instantForCivil(2026, 5, 4, 13, 30));
     const QImage image = view.grab().toImage();
-    const int expected = int(wall.msecsSinceStartOfDay() / 1000.0 / 86400 * 240);
+    const int expected = 145;
     int red = -1;
     for (int x = 0; x < 242; ++x)
         if (at(image, x) == kRed) red = x;

@@ -5,6 +5,7 @@
 #include "places/PlacesFixture.h"
 #include "schedules/ScheduleRowsModel.h"
 #include "strip/StripSettings.h"
+#include "support/PinnedClock.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -53,10 +54,8 @@ struct SchedulePlaces : PlacesFixture {
 
 struct SchedulesPaneTest : ::testing::Test {
     SchedulesPaneTest() : pane(std::make_unique<SchedulesPane>(*places.gazetteer, defaults())) {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         pane->view()->resize(520, 600);
     }
-    ~SchedulesPaneTest() override { QLocale::setDefault(QLocale::system()); }
     UserDefaults* defaults() { return places.defaults.get(); }
     LocationRef at(const char* key) { return places.gazetteer->locationForKey(key); }
     void store(const QStringList& keys) {
@@ -221,12 +220,10 @@ TEST_F(SchedulesPaneTest, SlotsFollowTheirPlaceAcrossTheDateLine) {
 TEST_F(SchedulesPaneTest, RestoresAndStoresThePlacesAsIdentifiers) {
     const QStringList ten = {"ny", "lon", "syd", "p9", "m5", "ny", "lon", "syd", "m5", "ny"};
     store(ten);
-    const auto today = [] {
-        return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("America/New_York")).date();
-    };
-    const QDate before = today();
+    // 2026-03-10 02:30 GMT: still the 9th in New York.
+    const qint64 unix = 1773109800;
+    const PinnedClock pinned(instantFromUnix(unix));
     pane->preparePane();
-    const QDate after = today();
     EXPECT_EQ(pane->masterPicker()->location()->key(), "ny");
     QStringList slotKeys, graphs;
     for (int i = 0; i < SchedulesPane::kSlotCount; ++i) {
@@ -240,8 +237,8 @@ TEST_F(SchedulesPaneTest, RestoresAndStoresThePlacesAsIdentifiers) {
     EXPECT_EQ(shownRows()[1].first, "Minus Five, Testland");
     EXPECT_EQ(shownRows()[2].first, "New York, USA");
     // Today at the master place.
-    const QDate shown = pane->datePicker()->date();
-    EXPECT_TRUE(shown == before || shown == after) << shown.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(pane->datePicker()->date(),
+              QDateTime::fromSecsSinceEpoch(unix, QTimeZone("America/New_York")).date());
     defaults()->removeObject(kSchedulesLocationsKey);
     pane->disposePane();
     EXPECT_EQ(stored(), ten);

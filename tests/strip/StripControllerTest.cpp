@@ -8,6 +8,7 @@
 #include "strip/Heartbeat.h"
 #include "strip/StripNotifications.h"
 #include "strip/StripWindow.h"
+#include "support/PinnedClock.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -18,7 +19,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
-#include <QTime>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,6 +30,8 @@ using namespace qv;
 namespace {
 
 struct StripControllerTest : ::testing::Test {
+    // 2026-01-06 21:05:20 GMT: no clock's minute turns while a test runs.
+    PinnedClock pinned{instantFromUnix(1767733520)};
     StripPlaces places;
     std::unique_ptr<StripController> strip;
 
@@ -98,25 +101,23 @@ TEST_F(StripControllerTest, TheHeartbeatComesJustAfterEveryWholeSecond) {
               1000);
 }
 
-// What the tiles show now, checked against the system's time-zone database.
+// What the tiles show at the program's current instant, in winter and summer, checked against the
+// system's time-zone database.
 TEST_F(StripControllerTest, TheClocksShowTheirPlacesLocalTimes) {
     start();
     defaults().setBool("StripWindowUse24HourClock", true);
     defaults().setBool("StripWindowShowZone", true);
-    for (int i = 0; i < 3; ++i) {
-        const QTimeZone zone(StripPlaces::kKnown[i].ianaId);
-        const auto expected = [&] {
-            const QDateTime local = QDateTime::currentDateTimeUtc().toTimeZone(zone);
-            return QStringLiteral("%1:%2 %3")
-                .arg(local.time().hour())
-                .arg(local.time().minute(), 2, 10, QChar('0'))
-                .arg(zone.abbreviation(local));
-        };
-        const QString before = expected();
-        const QString shown = clock(i)->tileView()->timeString();
-        const QString after = expected();
-        EXPECT_TRUE(shown == before || shown == after)
-            << shown.toStdString() << " vs " << after.toStdString();
+    for (const double unix : {1767733520.0, 1782907200.0}) { // 2026-01-06 21:05:20, 07-01 12:00
+        pinned.set(instantFromUnix(unix));
+        for (int i = 0; i < 3; ++i) {
+            const QTimeZone zone(StripPlaces::kKnown[i].ianaId);
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(unix), zone);
+            const QString expected = QStringLiteral("%1:%2 %3")
+                                         .arg(local.time().hour())
+                                         .arg(local.time().minute(), 2, 10, QChar('0'))
+                                         .arg(zone.abbreviation(local));
+            EXPECT_EQ(clock(i)->tileView()->timeString(), expected) << unix;
+        }
     }
 }
 
@@ -359,8 +360,6 @@ struct PaintCounter : QObject {
 };
 
 TEST_F(StripControllerTest, AHeartbeatRepaintsOnlyTheTilesWhoseTextOrColourChanged) {
-    // Far enough from the turn of a minute that no clock's text changes on its own meanwhile.
-    if (QTime::currentTime().second() >= 55) QTest::qWait(6000);
     start();
     strip->window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(strip->window()));

@@ -4,6 +4,7 @@
 #include "ReportFixtures.h"
 #include "places/GazetteerSelectSheet.h"
 #include "places/PlacesFixture.h"
+#include "support/PinnedClock.h"
 #include "weather/WeatherPaneView.h"
 #include "weather/WeatherService.h"
 #include "weather/WeatherSettings.h"
@@ -138,10 +139,10 @@ TEST_F(WeatherPaneTest, MetarIconFollowsTheSunAtTheObservation) {
     QByteArray undated = fixtureBytes("LSZH.TXT");
     undated.replace(" UTC", " ---");
     server.serve(kMetarPath, {200, undated});
-    const double before = gmtSeconds(1970, 1, 1, 0, 0) + QDateTime::currentSecsSinceEpoch();
+    const PinnedClock pinned(gmtInstant(2026, 12, 18, 14, 0));
     pane->updateWeather();
     waitForDownloads();
-    EXPECT_NEAR(row(0).observationTime->seconds, before + 3600, 5);
+    EXPECT_EQ(row(0).observationTime, wallClockAt(2026, 12, 18, 15, 0));
 }
 
 TEST_F(WeatherPaneTest, IconsComeOnlyFromTheTranslationFile) {
