@@ -229,6 +229,7 @@ TEST_F(AlarmsPaneTest, AlarmsSurviveQuitAndRelaunchInTableOrder) {
 
     d.reload();
     makePane();
+    const PinnedClock pinned(gmt(2024, 5, 1, 9, 15, 40));
     pane->preparePane();
     ASSERT_EQ(pane->alarmArrayController()->rowCount(), 4);
     EXPECT_EQ(row(0).location->key(), "F");
@@ -238,8 +239,8 @@ TEST_F(AlarmsPaneTest, AlarmsSurviveQuitAndRelaunchInTableOrder) {
     EXPECT_FALSE(row(1).active);
     // Nothing that came due while the program was not running rings.
     for (int i = 0; i < 4; ++i)
-        EXPECT_GE(row(i).previousCheck,
-                  places.gazetteer->currentTimeForLocation(*row(i).location).plusSeconds(-5));
+        EXPECT_EQ(row(i).previousCheck,
+                  places.gazetteer->localTimeForGMT(pinned.instant(), *row(i).location));
 }
 
 TEST_F(AlarmsPaneTest, QuittingBeforeThePaneWasPreparedKeepsTheStoredAlarms) {
