@@ -100,7 +100,7 @@ TEST_F(ViewFixture, AResizeReplacesTheControllerWithOneOfTheNewSize) {
     // the rounding of the surface's pixel format.
     const QImage& image = view.mapController()->image();
     const QImage shown = view.grab().toImage();
-    const QRect frame(3, 3, 82 - 6, 42 - 6);
+    const QRect frame = view.rect().adjusted(3, 3, -3, -3);
     QImage expected(shown.size(), shown.format());
     expected.setDevicePixelRatio(shown.devicePixelRatio());
     expected.fill(Qt::black);
