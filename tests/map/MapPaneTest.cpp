@@ -43,6 +43,8 @@ struct ViewFixture : ::testing::Test {
         view.resize(102, 52);
         view.show(); // a hidden widget hears of its new size only when shown
     }
+    // The image pixels of a length in points, also on a scaled screen (QT_SCALE_FACTOR).
+    int devicePixels(int points) const { return int(points * view.devicePixelRatioF()); }
 };
 
 TEST_F(ViewFixture, FixedEntriesAndTheFrameSizeAlwaysWin) {
@@ -56,15 +58,15 @@ TEST_F(ViewFixture, FixedEntriesAndTheFrameSizeAlwaysWin) {
     EXPECT_EQ(p.value(kBrightness).toInt(), 100);
     EXPECT_EQ(p.value(kBackground).toInt(), 1);
     EXPECT_EQ(p.value(kInvert).toBool(), false);
-    EXPECT_EQ(p.value(kPixelsWide).toInt(), 100);
-    EXPECT_EQ(p.value(kPixelsHigh).toInt(), 50);
+    EXPECT_EQ(p.value(kPixelsWide).toInt(), devicePixels(100));
+    EXPECT_EQ(p.value(kPixelsHigh).toInt(), devicePixels(50));
     EXPECT_EQ(p.value(kZoomLevel).toInt(), 150);
     EXPECT_EQ(p.value(kProjection).toInt(), 7);
     // What the given entries lack stays absent.
     EXPECT_FALSE(p.contains(kShading));
     EXPECT_FALSE(p.contains(kCentering));
     ASSERT_TRUE(view.mapController());
-    EXPECT_EQ(view.mapController()->pixelsWide(), 100u);
+    EXPECT_EQ(view.mapController()->pixelsWide(), std::uint32_t(devicePixels(100)));
     EXPECT_EQ(view.mapController()->parameters().displayProjection, qv::ProjectionKind::Mollweide);
 }
 
@@ -87,14 +89,14 @@ TEST_F(ViewFixture, AResizeReplacesTheControllerWithOneOfTheNewSize) {
     view.resize(82, 42);
     ASSERT_TRUE(view.mapController());
     EXPECT_NE(view.mapController(), old.lock().get());
-    EXPECT_EQ(view.mapController()->pixelsWide(), 80u);
-    EXPECT_EQ(view.mapController()->pixelsHigh(), 40u);
-    EXPECT_EQ(view.parameters().value(kPixelsWide).toInt(), 80);
+    EXPECT_EQ(view.mapController()->pixelsWide(), std::uint32_t(devicePixels(80)));
+    EXPECT_EQ(view.mapController()->pixelsHigh(), std::uint32_t(devicePixels(40)));
+    EXPECT_EQ(view.parameters().value(kPixelsWide).toInt(), devicePixels(80));
     // Until its first image the view shows its background; the old thread has ended.
     EXPECT_TRUE(view.mapController()->image().isNull());
     ASSERT_TRUE(waitUntil([&] { return old.expired(); }));
     ASSERT_TRUE(waitUntil([&] { return !view.mapController()->image().isNull(); }));
-    EXPECT_EQ(view.mapController()->image().size(), QSize(80, 40));
+    EXPECT_EQ(view.mapController()->image().size(), QSize(devicePixels(80), devicePixels(40)));
     // The view draws the image smooth-scaled inside its bevel, at the globe's border of 3
     // points: each shown pixel as a painter scaling that image into that frame gives it, within
     // the rounding of the surface's pixel format.
