@@ -9,15 +9,21 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-if ! dpkg-query -W -f='${Status}' faketime 2>/dev/null | grep -q 'install ok installed'; then
+missing=()
+for p in faketime locales; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends faketime locales
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 # The locales must exist for the C library too, or Qt falls back to C.
-if ! locale -a 2>/dev/null | grep -qi "^ja_JP.utf-\?8$"; then
-  $sudo sed -i -e "s/^# *\(de_DE.UTF-8 UTF-8\)/\1/" -e "s/^# *\(ja_JP.UTF-8 UTF-8\)/\1/" /etc/locale.gen
-  $sudo locale-gen
-fi
+for l in de_DE ja_JP; do
+  if ! locale -a 2>/dev/null | grep -qi "^$l.utf-\?8$"; then
+    $sudo sed -i "s/^# *\($l.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    $sudo locale-gen
+  fi
+done
 faketime_lib=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime.so.1$' | head -n 1)
 
 # Instants (GMT) chosen at edges: a year's turn, the two European and American changes of
@@ -43,9 +49,10 @@ run() {
     summary+=("pass  $label")
   else
     summary+=("FAIL  $label")
-    # ctest's closing list: "\t 12 - program.Suite.Case (Failed)".
-    summary+=("$(sed -n '/The following tests FAILED/,$p' "$log/run.txt" | grep -E '^\s+[0-9]+ - ' |
-      sed -E 's/^\s+[0-9]+ - /        /')")
+    # ctest's closing list, "\t 12 - program.Suite.Case (Failed)", or else its last line.
+    local failed
+    failed=$(sed -n '/The following tests FAILED/,$p' "$log/run.txt" | sed -nE 's/^\s+[0-9]+ - /        /p')
+    summary+=("${failed:-        $(tail -n 1 "$log/run.txt")}")
   fi
 }
 
