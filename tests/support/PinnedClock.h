@@ -12,6 +12,5 @@ class PinnedClock {
     PinnedClock& operator=(const PinnedClock&) = delete;
 
     void set(qv::Instant at);
-    void advance(double seconds) { set(instant().plusSeconds(seconds)); }
     qv::Instant instant() const;
 };
