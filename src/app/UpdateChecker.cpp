@@ -83,21 +83,9 @@ void UpdateChecker::checkForUpdates() {
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs_);
     request.setHeader(QNetworkRequest::UserAgentHeader, "Quorvane/" + running_);
-    tooLarge_ = false;
-    auto* fetch = new net::GuardedFetch(*network_, request, deadlineMs_);
-    fetch_ = fetch;
     // A hostile or broken server must not make us read without end.
-    auto limit = [this, fetch] {
-        QNetworkReply* reply = fetch->reply();
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (reply->bytesAvailable() > kMaxDocumentBytes ||
-            (length.isValid() && length.toLongLong() > kMaxDocumentBytes)) {
-            tooLarge_ = true;
-            fetch->abort();
-        }
-    };
-    connect(fetch, &net::GuardedFetch::metaDataChanged, this, limit);
-    connect(fetch, &net::GuardedFetch::readyRead, this, limit);
+    auto* fetch = new net::GuardedFetch(*network_, request, kMaxDocumentBytes, deadlineMs_);
+    fetch_ = fetch;
     connect(fetch, &net::GuardedFetch::finished, this, [this, fetch] { onFinished(fetch); });
 }
 
@@ -105,9 +93,6 @@ void UpdateChecker::onFinished(net::GuardedFetch* fetch) {
     fetch->deleteLater();
     if (fetch_ == fetch) fetch_ = nullptr;
     QNetworkReply* reply = fetch->reply();
-    if (tooLarge_)
-        return answer(UpdateCheckAnswer::CouldNotCheck,
-                      QString("the answer is larger than %1 KiB").arg(kMaxDocumentBytes / 1024));
     if (!fetch->failure().isEmpty())
         return answer(UpdateCheckAnswer::CouldNotCheck, fetch->failure());
     if (reply->error() == QNetworkReply::OperationCanceledError)

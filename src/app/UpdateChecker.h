@@ -55,7 +55,6 @@ class UpdateChecker : public QObject {
     QString running_;
     int timeoutMs_ = 15000;
     int deadlineMs_ = net::kRequestDeadlineMs;
-    bool tooLarge_ = false;
 };
 
 } // namespace qv

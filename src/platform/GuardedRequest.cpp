@@ -6,6 +6,12 @@
 
 namespace qv::net {
 
+QString byteCountText(qint64 bytes) {
+    if (bytes >= 1 << 20 && bytes % (1 << 20) == 0) return QString("%1 MiB").arg(bytes >> 20);
+    if (bytes >= 1 << 10 && bytes % (1 << 10) == 0) return QString("%1 KiB").arg(bytes >> 10);
+    return QString("%1 bytes").arg(bytes);
+}
+
 bool staysOnHost(const QUrl& from, const QUrl& to) {
     const QString a = from.scheme().toLower(), b = to.scheme().toLower();
     const bool schemeKept =
@@ -14,9 +20,10 @@ bool staysOnHost(const QUrl& from, const QUrl& to) {
            from.host().compare(to.host(), Qt::CaseInsensitive) == 0;
 }
 
-GuardedFetch::GuardedFetch(QNetworkAccessManager& network, QNetworkRequest request, int deadlineMs)
+GuardedFetch::GuardedFetch(QNetworkAccessManager& network, QNetworkRequest request, qint64 maxBytes,
+                           int deadlineMs)
     : QObject(&network), network_(network), request_(std::move(request)),
-      deadline_(new QTimer(this)) {
+      deadline_(new QTimer(this)), maxBytes_(maxBytes) {
     // Redirects are judged here, hop by hop, never by the network layer.
     request_.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                           QNetworkRequest::ManualRedirectPolicy);
@@ -42,12 +49,19 @@ GuardedFetch::~GuardedFetch() {
 void GuardedFetch::start() {
     QNetworkReply* reply = network_.get(request_);
     reply->setParent(this);
+    // One byte over the limit is enough to know the answer is too large.
+    reply->setReadBufferSize(maxBytes_ + 1);
     reply_ = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
         if (isRedirect())
             followRedirect();
-        else
+        else if (!declaresTooMuch())
             emit metaDataChanged();
+    });
+    // Counted as it arrives, whether or not the receiver has read it yet.
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+        if (received > maxBytes_ && !isRedirect())
+            endWith(QString("the answer is larger than %1").arg(byteCountText(maxBytes_)));
     });
     connect(reply, &QNetworkReply::readyRead, this, [this] {
         if (!isRedirect()) emit readyRead();
@@ -63,6 +77,16 @@ bool GuardedFetch::isRedirect() const {
     const bool redirecting =
         status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
     return redirecting && !reply_->rawHeader("Location").trimmed().isEmpty();
+}
+
+bool GuardedFetch::declaresTooMuch() {
+    bool known = false;
+    const qint64 declared = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (!known || declared <= maxBytes_) return false;
+    endWith(QString("the answer is larger than %1 (it declares %2 bytes)")
+                .arg(byteCountText(maxBytes_))
+                .arg(declared));
+    return true;
 }
 
 void GuardedFetch::followRedirect() {

@@ -23,8 +23,14 @@ inline constexpr int kMaxRedirects = 5;
 // scheme the same or http becoming https (never https becoming http).
 bool staysOnHost(const QUrl& from, const QUrl& to);
 
+// "64 KiB", "1 MiB" or "1000 bytes": a size limit as a person reads it.
+QString byteCountText(qint64 bytes);
+
 // One GET of `request`: the request's own transfer timeout is the idle timeout, and the whole
-// fetch, redirects included, is aborted `deadlineMs` after the start. It sends and stores no
+// fetch, redirects included, is aborted `deadlineMs` after the start. An answer is at most
+// `maxBytes` long: a larger declared length is refused at the headers, the reply never buffers
+// more than that (the network thread waits while it is full), and the fetch ends as soon as more
+// arrives. It sends and stores no
 // cookies and follows at most kMaxRedirects redirects, each only when it stays on the host of the
 // address it came from. The signals are those of the reply of the last hop, which `reply()`
 // gives; a redirect's own answer is never passed on. It is a child of the network manager, which
@@ -32,13 +38,13 @@ bool staysOnHost(const QUrl& from, const QUrl& to);
 class GuardedFetch : public QObject {
     Q_OBJECT
   public:
-    GuardedFetch(QNetworkAccessManager& network, QNetworkRequest request,
+    GuardedFetch(QNetworkAccessManager& network, QNetworkRequest request, qint64 maxBytes,
                  int deadlineMs = kRequestDeadlineMs);
     ~GuardedFetch() override;
 
     QNetworkReply* reply() const { return reply_; }
     // Why the guard ended the fetch (deadline passed, a redirect left the host, too many
-    // redirects); empty when it did not.
+    // redirects, an answer too large); empty when it did not.
     const QString& failure() const { return failure_; }
     // Ends the fetch now; `finished` follows.
     void abort();
@@ -51,6 +57,7 @@ class GuardedFetch : public QObject {
   private:
     void start();
     bool isRedirect() const;
+    bool declaresTooMuch();
     void followRedirect();
     void endWith(const QString& why);
 
@@ -59,6 +66,7 @@ class GuardedFetch : public QObject {
     QPointer<QNetworkReply> reply_;
     QTimer* deadline_;
     QString failure_;
+    qint64 maxBytes_;
     int redirects_ = 0;
 };
 

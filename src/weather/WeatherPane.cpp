@@ -146,7 +146,8 @@ void WeatherPane::initiateConnectionForLocation(int index) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(kWeatherTimeoutMs);
-    auto* connection = new net::GuardedFetch(*network_, request, deadlineMs_);
+    auto* connection =
+        new net::GuardedFetch(*network_, request, kMaxWeatherReportBytes, deadlineMs_);
     connect(connection, &net::GuardedFetch::metaDataChanged, this,
             [this, connection] { connectionDidReceiveResponse(connection); });
     connect(connection, &net::GuardedFetch::readyRead, this,
@@ -159,7 +160,8 @@ void WeatherPane::initiateConnectionForLocation(int index) {
         if (!connection->failure().isEmpty())
             connectionDidFail(connection, connection->failure());
         else if (status != 0 && (status < 200 || status > 299))
-            connectionDidFail(connection, QStringLiteral("HTTP status %1").arg(status));
+            connectionDidFail(connection,
+                              QStringLiteral("the server answered with status %1").arg(status));
         else if (reply->error() != QNetworkReply::NoError)
             connectionDidFail(connection, reply->errorString());
         else
@@ -193,33 +195,26 @@ void WeatherPane::connectionDidReceiveResponse(net::GuardedFetch* connection) {
 
 void WeatherPane::connectionDidReceiveData(net::GuardedFetch* connection) {
     const int index = rows_->rowForConnection(connection);
+    // The fetch ends the download once it passes the report's limit.
     const QByteArray bytes = connection->reply()->readAll();
-    if (index >= 0) {
-        WeatherRow& row = rows_->row(index);
-        if (row.receivedData.size() + bytes.size() > kMaxWeatherReportBytes) {
-            qCInfo(lcWeather) << "didReceiveData";
-            connectionDidFail(
-                connection,
-                QStringLiteral("report larger than %1 bytes").arg(kMaxWeatherReportBytes));
-            return;
-        }
-        row.receivedData.append(bytes);
-    }
+    if (index >= 0) rows_->row(index).receivedData.append(bytes);
     qCInfo(lcWeather) << "didReceiveData";
 }
 
 void WeatherPane::connectionDidFail(net::GuardedFetch* connection, const QString& reason) {
     const int index = rows_->rowForConnection(connection);
+    QString download = QStringLiteral("a download no row waits for any more");
     if (index >= 0) {
-        qCWarning(lcWeather) << "Weather download for" << rows_->rows()[index].location->weather()
-                             << "failed:" << reason;
+        const LocationRef& place = rows_->rows()[index].location;
+        download = QStringLiteral("the weather download for the station %1 (%2)")
+                       .arg(place->weather(), place->mediumName());
         endConnection(rows_->row(index));
         decrementActivity();
     } else {
         connection->disconnect(this);
         connection->deleteLater();
     }
-    qCInfo(lcWeather) << "didFailWithError";
+    qCWarning(lcWeather).noquote() << "didFailWithError:" << download << "failed:" << reason;
     emit downloadEnded();
 }
 
@@ -228,12 +223,10 @@ void WeatherPane::connectionDidFinishLoading(net::GuardedFetch* connection) {
     if (index >= 0) {
         WeatherRow& row = rows_->row(index);
         const QByteArray rest = connection->reply()->readAll();
-        if (row.receivedData.size() + rest.size() > kMaxWeatherReportBytes) {
-            connectionDidFail(
-                connection,
-                QStringLiteral("report larger than %1 bytes").arg(kMaxWeatherReportBytes));
-            return;
-        }
+        if (row.receivedData.size() + rest.size() > kMaxWeatherReportBytes)
+            return connectionDidFail(connection,
+                                     QStringLiteral("the answer is larger than %1")
+                                         .arg(net::byteCountText(kMaxWeatherReportBytes)));
         // A body that is no report (an error page sent as a success, say) is a failed download.
         const bool xml = isXmlReportCountry(row.location->country());
         const QByteArray body = row.receivedData + rest;

@@ -1,6 +1,7 @@
 #include "weather/WeatherPane.h"
 
 #include "FixtureServer.h"
+#include "FloodServer.h"
 #include "ReportFixtures.h"
 #include "places/GazetteerSelectSheet.h"
 #include "places/PlacesFixture.h"
@@ -10,12 +11,14 @@
 #include "weather/WeatherSettings.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -31,6 +34,16 @@ QStringList* callbackLog = nullptr;
 void recordCallbacks(QtMsgType, const QMessageLogContext& context, const QString& message) {
     if (callbackLog && QLatin1String(context.category) == QLatin1String("quorvane.weather"))
         callbackLog->append(message);
+}
+
+// A figure of /proc/self/status, in kB; 0 when it is not there.
+qint64 residentKb(const char* label) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(label))
+            return line.mid(qstrlen(label)).trimmed().split(' ')[0].toLongLong();
+    return 0;
 }
 
 struct WeatherPaneTest : ::testing::Test {
@@ -184,11 +197,11 @@ TEST_F(WeatherPaneTest, FailedDownloadsKeepTheLastReport) {
         FixtureServer::Response response;
         const char* reason; // a part of the logged reason, for both rows
     } failures[] = {
-        {"error page", {404, "<html><body>Not Found</body></html>"}, "HTTP status 404"},
-        {"server error", {503, "Service Unavailable"}, "HTTP status 503"},
-        {"moved, with no new address", {302, "<html>Moved</html>"}, "HTTP status 302"},
+        {"error page", {404, "<html><body>Not Found</body></html>"}, "answered with status 404"},
+        {"server error", {503, "Service Unavailable"}, "answered with status 503"},
+        {"moved, with no new address", {302, "<html>Moved</html>"}, "answered with status 302"},
         {"moved to another host", {302, {}, false, away}, "redirected to another host (localhost)"},
-        {"oversized body", {200, QByteArray(kMaxWeatherReportBytes + 1, 'x')}, "larger than"},
+        {"oversized body", {200, QByteArray(kMaxWeatherReportBytes + 1, 'x')}, "larger than 1 MiB"},
         {"a page sent as a success",
          {200, "<html><head><title>Closed (maintenance)</title></head><body>Soon</body></html>"},
          "holds none of the report's"},
@@ -204,9 +217,14 @@ TEST_F(WeatherPaneTest, FailedDownloadsKeepTheLastReport) {
         pane->updateWeather();
         waitForDownloads();
         EXPECT_FALSE(spinnerShown());
-        EXPECT_EQ(log.last(), "didFailWithError");
-        EXPECT_EQ(log.filter(QString::fromUtf8(f.reason)).size(), 2)
-            << log.join('\n').toStdString();
+        // One line for each row, naming its station and the reason.
+        const QStringList failed = log.filter(QStringLiteral("didFailWithError: "));
+        ASSERT_EQ(failed.size(), 2) << log.join('\n').toStdString();
+        EXPECT_TRUE(log.last().startsWith("didFailWithError: "));
+        EXPECT_EQ(failed.filter(QString::fromUtf8(f.reason)).size(), 2)
+            << failed.join('\n').toStdString();
+        EXPECT_EQ(failed.filter("the station KJFK (New York").size(), 1);
+        EXPECT_EQ(failed.filter("the station LSZH (Zurich").size(), 1);
         for (int i : {0, 1}) {
             EXPECT_EQ(row(i).station, good[i].station);
             EXPECT_EQ(row(i).temperature, good[i].temperature);
@@ -221,6 +239,51 @@ TEST_F(WeatherPaneTest, FailedDownloadsKeepTheLastReport) {
     pane->updateWeather();
     waitForDownloads();
     EXPECT_EQ(row(1).station, good[1].station);
+}
+
+// Resets the process's peak resident memory and gives what it is now, in bytes; -1 where the
+// system keeps no peak that can be reset.
+qint64 resetPeakResident() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1) return -1;
+    refs.close();
+    return residentKb("VmHWM:") * 1024;
+}
+
+TEST_F(WeatherPaneTest, AnAnswerPastTheLimitIsNeverHeld) {
+    const struct {
+        const char* what;
+        std::int64_t declaredLength; // 0: chunked, no length
+        const char* reason;
+    } cases[] = {
+        {"a length over the limit declared", 2147483648,
+         "larger than 1 MiB (it declares 2147483648 bytes)"},
+        {"an endless answer in chunks", 0, "larger than 1 MiB"},
+    };
+    pane->setDownloadDeadline(20000);
+    pane->insertLocation(at("1"));
+    waitForDownloads();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FloodServer flood(c.declaredLength);
+        places.defaults->setObject(kWeatherXmlHostKey, QString("127.0.0.1:%1").arg(flood.port()));
+        log.clear();
+        const qint64 before = resetPeakResident();
+        pane->updateWeather();
+        // A main thread kept busy a while: the network's own thread must not read on meanwhile.
+        QTest::qWait(50);
+        QThread::msleep(400);
+        waitForDownloads();
+        const QStringList failed = log.filter(QStringLiteral("didFailWithError: "));
+        ASSERT_EQ(failed.size(), 1) << log.join('\n').toStdString();
+        EXPECT_TRUE(failed[0].contains(c.reason)) << failed[0].toStdString();
+        // Besides the limit, what the loopback's socket buffers hold; never the endless body.
+        constexpr qint64 kSlack = 24 << 20;
+        EXPECT_LT(flood.bodyBytesSent(), kMaxWeatherReportBytes + kSlack);
+        if (before >= 0) {
+            EXPECT_LT(residentKb("VmHWM:") * 1024 - before, 2 * kMaxWeatherReportBytes + kSlack);
+        }
+    }
 }
 
 TEST_F(WeatherPaneTest, ARedirectOnTheSameHostIsFollowed) {
