@@ -166,12 +166,43 @@ QVariantMap Gazetteer::readPlaceFile(const QString& installed, const QString& re
     return empty;
 }
 
+void Gazetteer::leaveOutPlacesOffTheGlobe(QVariantMap& tree, const QString& installed) {
+    QVariantList kept;
+    int refused = 0;
+    for (const QVariant& v : tree.value(kItems).toList()) {
+        const QVariantMap item = v.toMap();
+        const QString fault = coordinateFault(item);
+        if (fault.isEmpty()) {
+            kept.append(v);
+            continue;
+        }
+        ++refused;
+        qCWarning(lcPlaces).noquote()
+            << "left out the place" << item.value("LocationID").toString().left(40)
+            << item.value("City").toString().left(80) << "of" << installed << ":" << fault;
+    }
+    if (refused == 0) return;
+    tree.insert(kItems, kept);
+    // The file as it was is kept; the installed one then holds the places that could be read.
+    if (!QFileInfo::exists(installed) || unwritable_.contains(installed)) return;
+    const QString why = QStringLiteral("%1 places with coordinates off the globe").arg(refused);
+    QString error;
+    if (keepDamagedFileAside(installed, why).isEmpty()) {
+        unwritable_.insert(installed);
+    } else if (!plist::writeFile(installed, tree, &error)) {
+        qCWarning(lcPlaces).noquote() << "could not write" << installed << ":" << error;
+    }
+}
+
 void Gazetteer::readLocations() {
-    coreLocationsPlist_ = readPlaceFile(files_.folder + "/" + kCorePlacesFileName,
-                                        files_.resourceRoot + "/" + kCorePlacesFileName, false,
-                                        std::exchange(installedCore_, std::nullopt));
-    userLocationsPlist_ = readPlaceFile(files_.folder + "/" + kUserPlacesFileName,
-                                        files_.resourceRoot + "/" + kUserPlacesFileName, true);
+    const QString core = files_.folder + "/" + kCorePlacesFileName;
+    const QString user = files_.folder + "/" + kUserPlacesFileName;
+    coreLocationsPlist_ = readPlaceFile(core, files_.resourceRoot + "/" + kCorePlacesFileName,
+                                        false, std::exchange(installedCore_, std::nullopt));
+    userLocationsPlist_ =
+        readPlaceFile(user, files_.resourceRoot + "/" + kUserPlacesFileName, true);
+    leaveOutPlacesOffTheGlobe(coreLocationsPlist_, core);
+    leaveOutPlacesOffTheGlobe(userLocationsPlist_, user);
     QList<LocationRef> all;
     for (const QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
         for (const QVariant& v : tree->value(kItems).toList()) {

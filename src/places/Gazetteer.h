@@ -86,6 +86,9 @@ class Gazetteer : public QObject {
   private:
     QVariantMap readPlaceFile(const QString& installed, const QString& resource, bool isUser,
                               std::optional<QVariantMap> alreadyRead = std::nullopt);
+    // Takes out of `tree` the places whose coordinates are no numbers on the globe, logging
+    // each; the installed file, when it holds any, is kept aside and written again without them.
+    void leaveOutPlacesOffTheGlobe(QVariantMap& tree, const QString& installed);
 
     Files files_;
     QVariantMap coreZonesPlist_;

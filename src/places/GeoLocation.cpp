@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QThread>
 
+#include <cmath>
+
 namespace qv {
 
 GeoLocation::GeoLocation(Gazetteer* gazetteer, const QVariantMap* item) : gazetteer_(gazetteer) {
@@ -113,6 +115,10 @@ QString GeoLocation::longName() const {
 }
 
 double leadingDouble(const QString& text) {
+    return leadingNumber(text).value_or(0);
+}
+
+std::optional<double> leadingNumber(const QString& text) {
     // strtod-like: skip blanks, take the longest leading decimal number.
     const QByteArray bytes = text.trimmed().toLatin1();
     qsizetype i = 0;
@@ -126,7 +132,7 @@ double leadingDouble(const QString& text) {
         while (i < n && std::isdigit(static_cast<unsigned char>(bytes[i])))
             ++i, digits = true;
     }
-    if (!digits) return 0;
+    if (!digits) return std::nullopt;
     if (i < n && (bytes[i] == 'e' || bytes[i] == 'E')) {
         qsizetype j = i + 1;
         if (j < n && (bytes[j] == '+' || bytes[j] == '-')) ++j;
@@ -137,6 +143,26 @@ double leadingDouble(const QString& text) {
         }
     }
     return bytes.left(i).toDouble();
+}
+
+QString coordinateFault(const QVariantMap& item) {
+    const struct {
+        const char* key;
+        const char* name;
+        double limit;
+    } coordinates[] = {{"Latitude", "latitude", 90}, {"Longitude", "longitude", 180}};
+    for (const auto& c : coordinates) {
+        const QVariant value = item.value(QLatin1String(c.key));
+        // A number stored as a real is read as the text it would be written as.
+        const QString text = value.typeId() == QMetaType::Double ? QString::number(value.toDouble())
+                                                                 : value.toString();
+        const std::optional<double> degrees = leadingNumber(text);
+        if (!degrees || !std::isfinite(*degrees) || std::abs(*degrees) > c.limit)
+            return QStringLiteral("its %1 \"%2\" is not a number from -%3 to %3")
+                .arg(QLatin1String(c.name), text.left(40))
+                .arg(c.limit);
+    }
+    return {};
 }
 
 double GeoLocation::latitudeDegrees() const {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace qv {
 
@@ -106,5 +107,11 @@ using LocationRef = std::shared_ptr<GeoLocation>;
 
 // The leading decimal number of a text (0 when there is none), as coordinates are read.
 double leadingDouble(const QString& text);
+// The same number, or nothing when the text does not begin with one.
+std::optional<double> leadingNumber(const QString& text);
+
+// Why a place file's item cannot be a place on the globe: a latitude or longitude that is not a
+// number, or lies beyond ±90° or ±180°. Empty when both are fine.
+QString coordinateFault(const QVariantMap& item);
 
 } // namespace qv

@@ -8,6 +8,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -90,13 +91,29 @@ QVariant toVariant(plist_t node) {
     }
 }
 
+// The UTF-8 of a text without the characters XML 1.0 forbids (the C0 controls but tab and line
+// ends, U+FFFE and U+FFFF), so that every XML reader takes the written file back. Lone
+// surrogates already become U+FFFD in the UTF-8.
+QByteArray xmlUtf8(const QString& text) {
+    const auto forbidden = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || u == 0xFFFE || u == 0xFFFF;
+    };
+    if (std::none_of(text.begin(), text.end(), forbidden)) return text.toUtf8();
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text)
+        if (!forbidden(c)) kept.append(c);
+    return kept.toUtf8();
+}
+
 plist_t fromVariant(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::QVariantMap: {
         plist_t dict = plist_new_dict();
         const QVariantMap map = v.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
-            plist_dict_set_item(dict, it.key().toUtf8().constData(), fromVariant(it.value()));
+            plist_dict_set_item(dict, xmlUtf8(it.key()).constData(), fromVariant(it.value()));
         return dict;
     }
     case QMetaType::QVariantHash: {
@@ -141,7 +158,7 @@ plist_t fromVariant(const QVariant& v) {
         return plist_new_data(b.constData(), static_cast<uint64_t>(b.size()));
     }
     default:
-        return plist_new_string(v.toString().toUtf8().constData());
+        return plist_new_string(xmlUtf8(v.toString()).constData());
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 using namespace qv;
 
 namespace {
@@ -234,4 +236,49 @@ TEST_F(Store, DeeplyNestedPlaceFilesAreKeptAside) {
         EXPECT_EQ(keys(f.open()), (QStringList{"1", "2", "U7"})) << name;
         EXPECT_EQ(QDir(f.installed()).entryList({QString(name) + ".damaged-*"}).size(), 1) << name;
     }
+}
+
+TEST_F(Store, PlacesOffTheGlobeAreLeftOutAndTheFileKept) {
+    struct Case {
+        QVariant latitude, longitude;
+    };
+    const Case bad[] = {
+        {"nan-as-real", "1"}, {"abc", "1"},   {"91", "1"},     {"-90.5", "1"},
+        {"1e308", "1"},       {"1", "200 E"}, {"1", "-180.1"}, {"1", QVariant()},
+    };
+    QVariantList user{f.place("U7", "Mine", "ZZ/Earth")};
+    QVariantMap edge = f.place("U8", "Pole", "ZZ/Earth");
+    edge["Latitude"] = "-90";
+    edge["Longitude"] = "180";
+    user.append(edge);
+    for (int i = 0; i < int(std::size(bad)); ++i) {
+        QVariantMap p = f.place(QString("B%1").arg(i), "Bad", "ZZ/Earth");
+        p["Latitude"] = bad[i].latitude;
+        p["Longitude"] = bad[i].longitude;
+        user.append(p);
+    }
+    QDir().mkpath(f.installed());
+    const QString path = f.installed() + "/com.lomarvik.locations.user.plist";
+    // A real that is not a number, as another writer may store it.
+    QByteArray before = plist::toXml(QVariantMap{{"LocationItems", user}, {"Increment", 9}});
+    before.replace("<string>nan-as-real</string>", "<real>nan</real>");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    Gazetteer& g = f.open();
+    EXPECT_EQ(keys(g), (QStringList{"1", "2", "U7", "U8"}));
+    // The file as it was, kept aside; the installed one holds what could be read.
+    const QStringList aside = QDir(f.installed()).entryList({"*.user.plist.damaged-*"});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(f.installed() + "/" + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+    const QVariantMap installed = readInstalled(f, "com.lomarvik.locations.user.plist");
+    EXPECT_EQ(installed["LocationItems"].toList().size(), 2);
+    EXPECT_EQ(installed["Increment"].toLongLong(), 9);
+    // Read again, nothing more is refused or kept aside.
+    f.open();
+    EXPECT_EQ(QDir(f.installed()).entryList({"*.damaged-*"}).size(), 1);
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -32,6 +33,36 @@ TEST(PropertyList, EveryTypeRoundTripsThroughXml) {
     EXPECT_EQ(m["data"].toByteArray(), root["data"].toByteArray());
     EXPECT_EQ(m["array"].toList().size(), 3);
     EXPECT_EQ(m["array"].toList()[2].toMap()["k"].toString(), "v");
+}
+
+// Read back by a standard XML parser: false, with its complaint, when it refuses the document.
+bool standardXmlReaderTakes(const QByteArray& xml, QString* complaint) {
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    *complaint = reader.errorString();
+    return !reader.hasError();
+}
+
+TEST(PropertyList, WrittenTextsHoldOnlyWhatXmlAllows) {
+    // A control character as a place file may hand it to us, escaped or raw.
+    const auto read = plist::fromData("<plist><dict><key>City</key><string>A&#1;B\x07"
+                                      "C</string></dict></plist>");
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->toMap()["City"].toString(), QString::fromUtf16(u"A\u0001B\u0007C"));
+    QVariantMap root = read->toMap();
+    root[QString::fromUtf16(u"key\u001b[0m")] =
+        QVariantList{QString("tab\tline\n, ") + QChar(0) + "nul, " + QChar(0xFFFF) + "end",
+                     QString::fromUtf16(u"Z\u00fcrich")};
+    const QByteArray xml = plist::toXml(root);
+    QString complaint;
+    EXPECT_TRUE(standardXmlReaderTakes(xml, &complaint)) << complaint.toStdString();
+    const auto back = plist::fromData(xml);
+    ASSERT_TRUE(back.has_value());
+    const QVariantMap m = back->toMap();
+    EXPECT_EQ(m["City"].toString(), "ABC");
+    EXPECT_EQ(m["key[0m"].toList(), (QVariantList{QString::fromUtf16(u"tab\tline\n, nul, end"),
+                                                  QString::fromUtf16(u"Z\u00fcrich")}));
 }
 
 TEST(PropertyList, DamagedOrMissingFilesAreReported) {
