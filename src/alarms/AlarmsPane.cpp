@@ -99,6 +99,11 @@ void AlarmsPane::preparePane() {
 
 void AlarmsPane::disposePane() {
     timer_->stop();
+    storePane();
+    prepared_ = false;
+}
+
+void AlarmsPane::storePane() {
     // A pane never prepared holds none of the stored alarms: storing now would lose them.
     if (!prepared_) return;
     QVariantList entries;
@@ -107,7 +112,6 @@ void AlarmsPane::disposePane() {
                                    {kEntryLocationKey, row->location->key()},
                                    {kAlarmLocalTimeKey, dateTimeForLocalDate(row->localTime)}});
     UserDefaults::standard().setObject(kAlarmsLocationsKey, entries);
-    prepared_ = false;
 }
 
 void AlarmsPane::paletteDidSelectPane(const Notification&) {

@@ -46,6 +46,7 @@ class AlarmsPane : public QObject, public PalettePane, public GazetteerSelectShe
 
     void preparePane() override;
     void disposePane() override;
+    void storePane() override;
     void paletteDidSelectPane(const Notification& note) override;
 
     // The check, as the one-second timer runs it at `now`.

@@ -278,6 +278,10 @@ void AlmanacPane::preparePane() {
 }
 
 void AlmanacPane::disposePane() {
+    storePane();
+}
+
+void AlmanacPane::storePane() {
     if (const LocationRef p = place())
         defaults_.setObject(QString::fromLatin1(kAlmanacLocationKey), p->key());
 }

@@ -55,6 +55,7 @@ class AlmanacPane : public QObject, public PalettePane, public LocationPickerDel
 
     void preparePane() override;
     void disposePane() override;
+    void storePane() override;
     void paletteDidSelectPane(const Notification& note) override;
     void locationPickerSelectionDidChange(const Notification& note) override;
 

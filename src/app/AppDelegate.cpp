@@ -169,7 +169,10 @@ void AppDelegate::save(bool disposePanes) {
     d.setBool(kOpenClockStripKey, isShown(strip_ ? strip_->window() : nullptr));
     d.setBool(kOpenPaletteKey, isShown(palette_ ? palette_->window() : nullptr));
     if (strip_) strip_->saveClocks();
-    if (disposePanes && palette_) palette_->disposeAllPanes();
+    if (palette_ && disposePanes)
+        palette_->disposeAllPanes();
+    else if (palette_)
+        palette_->storeAllPanes();
     if (writeLocations_) writeLocations_();
     // A settings write that failed earlier (a full disk) gets another chance.
     if (d.hasUnsavedChanges()) d.synchronize();

@@ -99,16 +99,19 @@ void DistancePane::preparePane() {
 }
 
 void DistancePane::disposePane() {
-    // A pane never prepared holds none of the stored stops: storing now would lose them.
-    if (prepared_) {
-        QVariantList entries;
-        for (const TripStop& stop : rows_->stops())
-            entries.append(QVariantMap{{kDistanceBreakKey, stop.isBreak},
-                                       {kEntryLocationKey, stop.location->key()}});
-        UserDefaults::standard().setObject(kDistanceLocationsKey, entries);
-    }
+    storePane();
     NotificationCenter::defaultCenter().removeObserver(this);
     prepared_ = false;
+}
+
+void DistancePane::storePane() {
+    // A pane never prepared holds none of the stored stops: storing now would lose them.
+    if (!prepared_) return;
+    QVariantList entries;
+    for (const TripStop& stop : rows_->stops())
+        entries.append(QVariantMap{{kDistanceBreakKey, stop.isBreak},
+                                   {kEntryLocationKey, stop.location->key()}});
+    UserDefaults::standard().setObject(kDistanceLocationsKey, entries);
 }
 
 void DistancePane::paletteDidSelectPane(const Notification&) {

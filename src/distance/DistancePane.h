@@ -34,6 +34,7 @@ class DistancePane : public QObject, public PalettePane, public GazetteerSelectS
 
     void preparePane() override;
     void disposePane() override;
+    void storePane() override;
     void paletteDidSelectPane(const Notification& note) override;
 
     void addLocation();

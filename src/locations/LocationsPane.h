@@ -46,6 +46,8 @@ class LocationsPane : public QObject, public PalettePane {
 
     void preparePane() override;
     void disposePane() override;
+    // The pane stores nothing of its own: the places are the gazetteer's.
+    void storePane() override {}
     void paletteDidSelectPane(const Notification& note) override;
 
     // Binds the list to the gazetteer's places and the daylight view to the selection.

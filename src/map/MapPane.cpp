@@ -155,6 +155,10 @@ void MapPane::preparePane() {
 }
 
 void MapPane::disposePane() {
+    storePane();
+}
+
+void MapPane::storePane() {
     const LocationRef& place = mapCenterPicker_->location();
     UserDefaults::standard().setObject(kMapParametersDefaultsKey,
                                        QVariantMap{{kZoomLevel, mapZoomSlider_->value()},

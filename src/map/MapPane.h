@@ -32,6 +32,7 @@ class MapPane : public PalettePane, public LocationPickerDelegate, public MapVie
 
     void preparePane() override;
     void disposePane() override;
+    void storePane() override;
     void paletteDidSelectPane(const Notification&) override {}
     void parametersUpdated();
     void locationPickerSelectionDidChange(const Notification&) override { parametersUpdated(); }

@@ -132,6 +132,11 @@ void PaletteController::disposeAllPanes() {
         if (PalettePane* pane = slots_[tag].pane) pane->disposePane();
 }
 
+void PaletteController::storeAllPanes() {
+    for (PaneTag tag : kPaneOrder)
+        if (PalettePane* pane = slots_[tag].pane) pane->storePane();
+}
+
 int PaletteController::selectedItemTag() const {
     const QAction* checked = items_->checkedAction();
     return checked ? paneTagForIdentifier(checked->objectName()) : NoPaneTag;

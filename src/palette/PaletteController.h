@@ -35,6 +35,8 @@ class PaletteController : public QObject {
 
     void prepareAllPanes();
     void disposeAllPanes();
+    // Every pane stores its state and goes on running.
+    void storeAllPanes();
     // The tag of the toolbar's selected item, 0 when none of the seven is selected.
     int selectedItemTag() const;
 

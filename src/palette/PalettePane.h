@@ -15,6 +15,9 @@ class PalettePane {
     virtual void preparePane() = 0;
     // Once, at quit: store the state, stop timers and observers.
     virtual void disposePane() = 0;
+    // Stores the state and stops nothing: the desktop session's save, which the user may yet
+    // cancel, so that a session manager ending the program after it loses none of it.
+    virtual void storePane() = 0;
     // Each time the pane is shown; the note's object is the pane's view.
     virtual void paletteDidSelectPane(const Notification& note) = 0;
 };

@@ -190,6 +190,10 @@ void SchedulesPane::preparePane() {
 }
 
 void SchedulesPane::disposePane() {
+    storePane();
+}
+
+void SchedulesPane::storePane() {
     QVariantList keys;
     keys.append(masterPicker_->location()->key());
     for (LocationPicker* picker : pickers_)

@@ -47,6 +47,7 @@ class SchedulesPane : public QObject,
 
     void preparePane() override;
     void disposePane() override;
+    void storePane() override;
     void paletteDidSelectPane(const Notification& note) override;
 
     void locationPickerSelectionDidChange(const Notification& note) override;

@@ -84,6 +84,10 @@ void WeatherPane::preparePane() {
 }
 
 void WeatherPane::disposePane() {
+    storePane();
+}
+
+void WeatherPane::storePane() {
     QVariantList keys;
     for (const WeatherRow& row : rows_->rows())
         keys.append(row.location->key());

@@ -37,6 +37,7 @@ class WeatherPane : public QObject, public PalettePane, public GazetteerSelectSh
 
     void preparePane() override;
     void disposePane() override;
+    void storePane() override;
     void paletteDidSelectPane(const Notification& note) override;
 
     // Actions.

@@ -251,6 +251,22 @@ TEST_F(AlarmsPaneTest, QuittingBeforeThePaneWasPreparedKeepsTheStoredAlarms) {
     EXPECT_EQ(UserDefaults::standard().arrayForKey(kAlarmsLocationsKey), stored);
 }
 
+// The desktop session's save stores the alarms, and they go on ringing: the user may cancel the
+// logout, and a session manager may end the program without a quit.
+TEST_F(AlarmsPaneTest, ASessionSaveStoresTheAlarmsAndKeepsThemRinging) {
+    pane->preparePane();
+    pane->insertLocation(places.at("F"), localDateForCivil(2024, 5, 1, 7, 30), true);
+    pane->storePane();
+    EXPECT_EQ(UserDefaults::standard().arrayForKey(kAlarmsLocationsKey).size(), 1);
+    EXPECT_TRUE(pane->alarmTimer()->isActive());
+    pane->insertLocation(places.at("N"), localDateForCivil(2024, 5, 2, 22, 15), false);
+    pane->storePane();
+    UserDefaults reread(UserDefaults::standardPath());
+    const QVariantList stored = reread.arrayForKey(kAlarmsLocationsKey);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].toMap().value("Location"), "N");
+}
+
 TEST_F(AlarmsPaneTest, TheTimePickerEditsTheSelectedAlarmAndRemovalTakesTheSelection) {
     pane->preparePane();
     pane->insertLocation(places.at("F"), localDateForCivil(2024, 5, 1, 7, 30), false);

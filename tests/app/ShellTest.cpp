@@ -185,7 +185,9 @@ TEST(Shell, SessionSaveWritesWithoutStoppingThePanes) {
     f.strip->window()->setVisible(true);
     f.palette->window()->setVisible(false);
     f.delegate->saveForSession();
-    EXPECT_EQ(f.log, (QStringList{"saveClocks strip=1 palette=0", "writeLocations"}));
+    EXPECT_EQ(f.log, (QStringList{"saveClocks strip=1 palette=0", "store Almanac", "store Map",
+                                  "store Schedules", "store Alarms", "store Distance",
+                                  "store Weather", "store Locations", "writeLocations"}));
     f.log.clear();
     f.palette->window()->setVisible(true);
     f.delegate->aboutToQuit();

@@ -229,6 +229,20 @@ TEST_F(DistancePaneTest, QuittingBeforeThePaneWasPreparedKeepsTheStoredStops) {
     EXPECT_EQ(UserDefaults::standard().arrayForKey(kDistanceLocationsKey), stored);
 }
 
+// The desktop session's save stores the trip and the pane goes on: a later save stores again.
+TEST_F(DistancePaneTest, ASessionSaveStoresTheTripAndThePaneGoesOn) {
+    pane->preparePane();
+    pane->insertLocation(places.at("T"), false);
+    pane->storePane();
+    EXPECT_EQ(UserDefaults::standard().arrayForKey(kDistanceLocationsKey).size(), 1);
+    pane->insertLocation(places.at("P"), true);
+    pane->storePane();
+    UserDefaults reread(UserDefaults::standardPath());
+    EXPECT_EQ(reread.arrayForKey(kDistanceLocationsKey),
+              (QVariantList{QVariantMap{{"Break", false}, {"Location", "T"}},
+                            QVariantMap{{"Break", true}, {"Location", "P"}}}));
+}
+
 TEST_F(DistancePaneTest, DraggingMovesTheFirstDraggedRowAboveTheDropRow) {
     pane->preparePane();
     EXPECT_EQ(pane->tripArrayController()->mimeTypes(),

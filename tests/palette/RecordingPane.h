@@ -19,6 +19,7 @@ class RecordingPane : public qv::PalettePane {
     QWidget* view() const { return view_; }
     void preparePane() override { log_ << "prepare " + name_; }
     void disposePane() override { log_ << "dispose " + name_; }
+    void storePane() override { log_ << "store " + name_; }
     void paletteDidSelectPane(const qv::Notification& note) override {
         const bool good = note.name == qv::kPaletteDidSelectPaneNotification &&
                           note.object == view_ &&
