@@ -8,7 +8,9 @@
 #include "calendar/CivilCalendar.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace qv {
 
@@ -16,13 +18,35 @@ namespace {
 
 constexpr double kStep = 900.0; // seconds between tabulated altitudes
 
-// The body seen from the place through one search. Altitudes are compared by their sines, which
-// order them the same way; only the three of a matching window are turned into degrees.
+// The body seen from the place through a day's searches. Altitudes are compared by their sines,
+// which order them the same way; only the three of a matching window are turned into degrees.
+// The searches look at the same whole steps from the stretch's start, so each sine there is
+// worked out once and kept for the next search.
 struct Sky {
+    Sky(CelestialBody body, const SkyPlace& place, Instant from, Instant to)
+        : body(body), from(from), to(to), track(body, from, to), here(place),
+          steps(static_cast<size_t>(std::ceil(to.secondsSince(from) / kStep)) + 1, kNotYet) {}
+
+    double sinAltitude(Instant t) const {
+        const double k = t.secondsSince(from) / kStep;
+        if (!(k >= 0 && k < double(steps.size()) && k == std::floor(k)))
+            return track.sinAltitude(here, t);
+        double& kept = steps[static_cast<size_t>(k)];
+        if (std::isnan(kept)) kept = track.sinAltitude(here, t);
+        return kept;
+    }
+    double altitude(Instant t) const { return altitudeFromSine(sinAltitude(t)); }
+    bool isFor(CelestialBody b, const SkyPlace& place, Instant a, Instant z) const {
+        return b == body && a == from && z == to && place.latitude == here.latitude &&
+               place.longitude == here.longitude;
+    }
+
+    static constexpr double kNotYet = std::numeric_limits<double>::quiet_NaN();
+    const CelestialBody body;
+    const Instant from, to;
     const BodyTrack track;
     const SkyPlace here;
-    double sinAltitude(Instant t) const { return track.sinAltitude(here, t); }
-    double altitude(Instant t) const { return altitudeFromSine(sinAltitude(t)); }
+    mutable std::vector<double> steps;
 };
 
 // The GMT stretch of one local day that the searches look through.
@@ -41,10 +65,16 @@ std::optional<SearchDay> searchDayFor(const PlaceClock& place, LocalDate day) {
     return SearchDay{start, end};
 }
 
-// The body through every instant any search of the day looks at.
-Sky skyFor(CelestialBody body, const PlaceClock& place, const SearchDay& day) {
-    return Sky{BodyTrack(body, day.start.plusSeconds(-kStep), day.end.plusSeconds(2 * kStep)),
-               SkyPlace(place)};
+// The body through every instant any search of the day looks at. A month's searches look
+// through each day a dozen times, for two bodies, so the last sky of each body is kept: per
+// thread, as any thread may search, and only ever used by one search at a time.
+const Sky& skyFor(CelestialBody body, const PlaceClock& place, const SearchDay& day) {
+    const Instant from = day.start.plusSeconds(-kStep), to = day.end.plusSeconds(2 * kStep);
+    const SkyPlace here(place);
+    thread_local std::optional<Sky> kept[2];
+    std::optional<Sky>& sky = kept[body == CelestialBody::Moon ? 1 : 0];
+    if (!sky || !sky->isFor(body, here, from, to)) sky.emplace(body, here, from, to);
+    return *sky;
 }
 
 // Rise and set: windows of two steps from local midnight; a crossing of h0 within the window is
@@ -102,7 +132,7 @@ std::optional<AltitudeEventFound> findAltitudeEvent(CelestialBody body, Altitude
                                                     double h0) {
     const auto searched = searchDayFor(place, day);
     if (!searched) return std::nullopt;
-    const Sky sky = skyFor(body, place, *searched);
+    const Sky& sky = skyFor(body, place, *searched);
     std::optional<Instant> found;
     switch (event) {
     case AltitudeEvent::Rise:
@@ -132,7 +162,7 @@ double daylightDuration(const PlaceClock& place, LocalDate day) {
     std::optional<LocalDate> rise, set;
     if (const auto searched = searchDayFor(place, day)) {
         // Sunrise and sunset are looked for along the same stretch of the sun's path.
-        const Sky sky = skyFor(CelestialBody::Sun, place, *searched);
+        const Sky& sky = skyFor(CelestialBody::Sun, place, *searched);
         if (const auto t = findCrossing(sky, true, *searched, sunHorizonAltitude))
             rise = place.localTimeForGMT(*t);
         if (const auto t = findCrossing(sky, false, *searched, sunHorizonAltitude))
