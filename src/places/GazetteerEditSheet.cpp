@@ -40,7 +40,6 @@ QLineEdit* textField(const char* name, QWidget* parent) {
 QLabel* problemLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0xB0, 0x1C, 0x1C));
     label->setPalette(palette);
@@ -200,13 +199,9 @@ bool GazetteerEditSheet::checkCoordinates() {
                                                                 : QString());
         form_->setRowVisible(label, problem != TypedCoordinate::None);
     };
-    show(latitudeProblem_, latitude.problem,
-         tr("Cannot read this latitude. Type degrees, as 51.5 or -33.87, or degrees, minutes and "
-            "seconds with N or S."),
+    show(latitudeProblem_, latitude.problem, tr("Cannot read this latitude."),
          tr("A latitude lies between 90° S and 90° N."));
-    show(longitudeProblem_, longitude.problem,
-         tr("Cannot read this longitude. Type degrees, as -0.13 or 151.2, or degrees, minutes and "
-            "seconds with E or W."),
+    show(longitudeProblem_, longitude.problem, tr("Cannot read this longitude."),
          tr("A longitude lies between 180° W and 180° E."));
     const bool readable =
         latitude.problem == TypedCoordinate::None && longitude.problem == TypedCoordinate::None;
