@@ -3,6 +3,7 @@
 #include "palette/DaylightView.h"
 #include "places/Gazetteer.h"
 #include "places/GazetteerEditSheet.h"
+#include "places/SearchFieldKeys.h"
 #include "places/WordSearch.h"
 #include "platform/Logging.h"
 #include "platform/WallClock.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,11 +86,12 @@ LocationsPane::LocationsPane(Gazetteer& gazetteer, TextLookup texts)
     layout->addLayout(buttons);
 
     connect(searchField_, &QLineEdit::textChanged, this, [this] { searchFieldAction(); });
+    // As in the selection sheet: Up and Down walk the list, Return edits the chosen place as a
+    // double-click does. Escape clears the search instead of closing the palette.
+    walkListFromSearchField(searchField_, table_, [this] { editChosenPlace(); });
+    searchField_->installEventFilter(this);
     connect(addButton_, &QPushButton::clicked, this, [this] { addLocation(); });
-    connect(editButton_, &QPushButton::clicked, this, [this] {
-        const QModelIndexList rows = table_->selectionModel()->selectedRows();
-        if (!rows.isEmpty()) editLocation(std::min_element(rows.begin(), rows.end())->row());
-    });
+    connect(editButton_, &QPushButton::clicked, this, [this] { editChosenPlace(); });
     connect(table_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { editLocation(index.row()); });
     connect(removeButton_, &QPushButton::clicked, this, [this] { removeLocation(); });
@@ -132,6 +135,11 @@ void LocationsPane::preparePane() {
 }
 
 bool LocationsPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == searchField_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        searchField_->clear();
+        return true;
+    }
     if (watched == view_ && heartbeat_) {
         if (event->type() == QEvent::Show) {
             heartbeat();
@@ -208,6 +216,12 @@ void LocationsPane::addLocation() {
     GazetteerEditSheet::open(nullptr, searchField_->window(), gazetteer_);
 }
 
+void LocationsPane::editChosenPlace() {
+    if (!table_->selectionModel()) return;
+    const QModelIndexList rows = table_->selectionModel()->selectedRows();
+    if (!rows.isEmpty()) editLocation(std::min_element(rows.begin(), rows.end())->row());
+}
+
 void LocationsPane::editLocation(int row) {
     const LocationRef place = items_->placeAt(row);
     if (!place) {
@@ -252,12 +266,7 @@ void LocationsPane::searchFieldAction() {
 }
 
 void LocationsPane::selectRow(int row) {
-    if (!table_->selectionModel() || row < 0 || row >= items_->rowCount()) return;
-    const QModelIndex index = items_->index(row, 0);
-    table_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
-                                                QItemSelectionModel::Rows);
-    table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    table_->scrollTo(index);
+    selectListRow(table_, row);
 }
 
 } // namespace qv

@@ -58,6 +58,8 @@ class LocationsPane : public QObject, public PalettePane {
     void addLocation();
     // Edits the place at a row of the list as shown (after the search).
     void editLocation(int row);
+    // Edits the first selected place, if any (the Edit button, Return in the search field).
+    void editChosenPlace();
     void removeLocation();
     void removeLocationWarningSheet();
     // The warning's "Remove": the chosen place leaves the places file.

@@ -28,24 +28,28 @@ class CoordinateFormatter {
 
     QChar positiveLetter() const { return positive_; }
     QChar negativeLetter() const { return negative_; }
+    // The largest size of a coordinate of this kind: 90 for a latitude, 180 for a longitude.
+    // Reading does not hold a text to it; the edit sheet does.
+    double limit() const { return limit_; }
 
   protected:
-    CoordinateFormatter(QChar positive, QChar negative)
-        : positive_(positive), negative_(negative) {}
+    CoordinateFormatter(QChar positive, QChar negative, double limit)
+        : positive_(positive), negative_(negative), limit_(limit) {}
 
   private:
     QChar positive_;
     QChar negative_;
+    double limit_;
 };
 
 class LatitudeFormatter : public CoordinateFormatter {
   public:
-    LatitudeFormatter() : CoordinateFormatter(u'N', u'S') {}
+    LatitudeFormatter() : CoordinateFormatter(u'N', u'S', 90) {}
 };
 
 class LongitudeFormatter : public CoordinateFormatter {
   public:
-    LongitudeFormatter() : CoordinateFormatter(u'E', u'W') {}
+    LongitudeFormatter() : CoordinateFormatter(u'E', u'W', 180) {}
 };
 
 // The plain decimal text of a double: the shortest that reads back unchanged, no trailing zeros.

@@ -2,11 +2,13 @@
 
 #include "places/CoordinateFormatters.h"
 #include "places/Gazetteer.h"
+#include "places/TypedCoordinate.h"
 #include "places/WindowCloseKeys.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -34,6 +36,15 @@ QLineEdit* textField(const char* name, QWidget* parent) {
     field->setObjectName(QString::fromLatin1(name));
     return field;
 }
+
+QLabel* problemLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xB0, 0x1C, 0x1C));
+    label->setPalette(palette);
+    return label;
+}
 } // namespace
 
 GazetteerEditSheet::GazetteerEditSheet(const LocationRef& location, QWidget* parent,
@@ -45,7 +56,10 @@ GazetteerEditSheet::GazetteerEditSheet(const LocationRef& location, QWidget* par
       latitudeField_(textField("latitudeField", this)),
       longitudeField_(textField("longitudeField", this)),
       airportField_(textField("airportField", this)),
-      weatherField_(textField("weatherField", this)), okButton_(new QPushButton(tr("OK"), this)),
+      weatherField_(textField("weatherField", this)),
+      latitudeProblem_(problemLabel("latitudeProblem", this)),
+      longitudeProblem_(problemLabel("longitudeProblem", this)),
+      okButton_(new QPushButton(tr("OK"), this)),
       cancelButton_(new QPushButton(tr("Cancel"), this)) {
     setObjectName(QStringLiteral("GazetteerEditSheet"));
     setWindowModality(Qt::WindowModal);
@@ -71,13 +85,16 @@ GazetteerEditSheet::GazetteerEditSheet(const LocationRef& location, QWidget* par
     form->addRow(tr("Country:"), countryMenu_);
     form->addRow(tr("Time zone:"), zoneRow);
     form->addRow(tr("Latitude:"), latitudeField_);
+    form->addRow(QString(), latitudeProblem_);
     form->addRow(tr("Longitude:"), longitudeField_);
+    form->addRow(QString(), longitudeProblem_);
     form->addRow(tr("Airport:"), airportField_);
     form->addRow(tr("Weather station:"), weatherField_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancelButton_);
     buttons->addWidget(okButton_);
+    form_ = form;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -94,6 +111,8 @@ GazetteerEditSheet::GazetteerEditSheet(const LocationRef& location, QWidget* par
     connect(zoneMenu_, &QComboBox::activated, this, [this] { zoneDidChange(); });
     connect(okButton_, &QPushButton::clicked, this, [this] { okButtonAction(); });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelButtonAction(); });
+    for (QLineEdit* field : {latitudeField_, longitudeField_})
+        connect(field, &QLineEdit::textChanged, this, [this] { checkCoordinates(); });
     // Closing the window some other way (Escape) rejects it, which counts as Cancel.
     connect(this, &QDialog::accepted, this, [this] { saveFields(); });
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
@@ -115,6 +134,7 @@ GazetteerEditSheet::GazetteerEditSheet(const LocationRef& location, QWidget* par
         populateCountryMenu();
         populateZoneMenu();
     }
+    checkCoordinates();
 }
 
 void GazetteerEditSheet::populateCountryMenu() {
@@ -167,6 +187,28 @@ void GazetteerEditSheet::zoneDidChange() {
     offsetField_->setText(zone ? Gazetteer::stringForOffset(*zone) : QString());
 }
 
+bool GazetteerEditSheet::checkCoordinates() {
+    const TypedCoordinate latitude =
+        readTypedCoordinate(LatitudeFormatter(), latitudeField_->text());
+    const TypedCoordinate longitude =
+        readTypedCoordinate(LongitudeFormatter(), longitudeField_->text());
+    const auto show = [this](QLabel* label, TypedCoordinate::Problem problem,
+                             const QString& unreadable, const QString& outOfRange) {
+        label->setText(problem == TypedCoordinate::Unreadable   ? unreadable
+                       : problem == TypedCoordinate::OutOfRange ? outOfRange
+                                                                : QString());
+        form_->setRowVisible(label, problem != TypedCoordinate::None);
+    };
+    show(latitudeProblem_, latitude.problem, tr("Cannot read this latitude."),
+         tr("A latitude lies between 90° S and 90° N."));
+    show(longitudeProblem_, longitude.problem, tr("Cannot read this longitude."),
+         tr("A longitude lies between 180° W and 180° E."));
+    const bool readable =
+        latitude.problem == TypedCoordinate::None && longitude.problem == TypedCoordinate::None;
+    okButton_->setEnabled(readable);
+    return readable;
+}
+
 void GazetteerEditSheet::okButtonAction() {
     accept();
 }
@@ -177,6 +219,8 @@ void GazetteerEditSheet::cancelButtonAction() {
 
 void GazetteerEditSheet::done(int result) {
     if (ended_) return; // a sheet ends once
+    // A coordinate that cannot be read would be saved as some other place: OK waits.
+    if (result == Accepted && !checkCoordinates()) return;
     ended_ = true;
     QDialog::done(result);
 }
@@ -189,9 +233,11 @@ void GazetteerEditSheet::saveFields() {
 }
 
 void GazetteerEditSheet::writeFields(GeoLocation& place) const {
-    QString latitude, longitude;
-    LatitudeFormatter().getObjectValue(&latitude, latitudeField_->text(), nullptr);
-    LongitudeFormatter().getObjectValue(&longitude, longitudeField_->text(), nullptr);
+    // Only readable texts come here (done() sees to that).
+    const QString latitude =
+        readTypedCoordinate(LatitudeFormatter(), latitudeField_->text()).decimal;
+    const QString longitude =
+        readTypedCoordinate(LongitudeFormatter(), longitudeField_->text()).decimal;
     place.setName(nameField_->text());
     place.setRegion(regionField_->text());
     place.setLatitude(latitude);

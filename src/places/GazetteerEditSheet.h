@@ -5,6 +5,8 @@
 #include <QDialog>
 
 class QComboBox;
+class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -13,8 +15,9 @@ namespace qv {
 class Gazetteer;
 
 // Adds a new place to the gazetteer (opened with no place) or edits one in place. Shown as a
-// window-modal sheet on its opener's window; it deletes itself when it ends. It accepts whatever
-// is typed: coordinates as decimal degrees or as degrees, minutes and seconds with a letter.
+// window-modal sheet on its opener's window; it deletes itself when it ends. Coordinates are
+// typed as decimal degrees or as degrees, minutes and seconds with a letter; one it cannot read,
+// or beyond 90° or 180°, is named under its field, and OK waits until both can be read.
 class GazetteerEditSheet : public QDialog {
     Q_OBJECT
   public:
@@ -35,6 +38,9 @@ class GazetteerEditSheet : public QDialog {
     QLineEdit* longitudeField() const { return longitudeField_; }
     QLineEdit* airportField() const { return airportField_; }
     QLineEdit* weatherField() const { return weatherField_; }
+    // What is wrong with the latitude or the longitude typed; empty and hidden while readable.
+    QLabel* latitudeProblem() const { return latitudeProblem_; }
+    QLabel* longitudeProblem() const { return longitudeProblem_; }
     // The place being edited; null for a new place.
     const LocationRef& location() const { return location_; }
 
@@ -44,8 +50,12 @@ class GazetteerEditSheet : public QDialog {
     void zoneDidChange();
     void okButtonAction();
     void cancelButtonAction();
+    // Reads both coordinates, shows what is wrong with them and enables OK only when both can
+    // be read; true when they can.
+    bool checkCoordinates();
 
-    // Ends the sheet the first time only: a later accept or reject does nothing.
+    // Ends the sheet the first time only: a later accept or reject does nothing. Accepting with a
+    // coordinate that cannot be read does nothing either.
     void done(int result) override;
 
   private:
@@ -69,6 +79,9 @@ class GazetteerEditSheet : public QDialog {
     QLineEdit* longitudeField_;
     QLineEdit* airportField_;
     QLineEdit* weatherField_;
+    QLabel* latitudeProblem_;
+    QLabel* longitudeProblem_;
+    QFormLayout* form_ = nullptr;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
 };

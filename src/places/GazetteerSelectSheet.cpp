@@ -1,6 +1,7 @@
 #include "places/GazetteerSelectSheet.h"
 
 #include "places/Gazetteer.h"
+#include "places/SearchFieldKeys.h"
 #include "places/WindowCloseKeys.h"
 #include "platform/Logging.h"
 
@@ -71,11 +72,11 @@ GazetteerSelectSheet::GazetteerSelectSheet(GazetteerSelectSheetDelegate* delegat
     resize(420, 320);
 
     connect(searchField_, &QLineEdit::textChanged, this, [this] { searchFieldAction(); });
-    connect(searchField_, &QLineEdit::returnPressed, this, [this] {
+    // Up and Down in the field walk the list; Return there or in the list, or a double-click,
+    // chooses.
+    walkListFromSearchField(searchField_, table_, [this] {
         if (okButton_->isEnabled()) okButtonAction();
     });
-    // Up and Down in the field walk the list; Return or a double-click in the list chooses.
-    searchField_->installEventFilter(this);
     table_->installEventFilter(this);
     connect(table_, &QTableView::doubleClicked, this, [this] { okButtonAction(); });
     connect(okButton_, &QPushButton::clicked, this, [this] { okButtonAction(); });
@@ -125,22 +126,11 @@ void GazetteerSelectSheet::searchFieldAction() {
 bool GazetteerSelectSheet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (watched == searchField_ && (key == Qt::Key_Down || key == Qt::Key_Up)) {
-        moveSelection(key == Qt::Key_Down ? 1 : -1);
-        return true;
-    }
     if (watched == table_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         if (okButton_->isEnabled()) okButtonAction();
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void GazetteerSelectSheet::moveSelection(int by) {
-    if (items_->rowCount() == 0) return;
-    const QModelIndexList rows = table_->selectionModel()->selectedRows();
-    const int from = rows.isEmpty() ? -1 : rows.first().row();
-    selectRow(std::clamp(from < 0 ? 0 : from + by, 0, int(items_->rowCount()) - 1));
 }
 
 void GazetteerSelectSheet::okButtonAction() {
@@ -162,12 +152,7 @@ void GazetteerSelectSheet::tellDelegate() {
 }
 
 void GazetteerSelectSheet::selectRow(int row) {
-    if (row < 0 || row >= items_->rowCount()) return;
-    const QModelIndex index = items_->index(row, 0);
-    table_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
-                                                QItemSelectionModel::Rows);
-    table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    table_->scrollTo(index);
+    selectListRow(table_, row);
 }
 
 void GazetteerSelectSheet::updateOkButton() {

@@ -59,7 +59,6 @@ class GazetteerSelectSheet : public QDialog {
   private:
     // Run when the sheet ends accepted: hands the chosen place to the delegate.
     void tellDelegate();
-    void moveSelection(int by);
     void selectRow(int row);
     void updateOkButton();
 

@@ -1,13 +1,40 @@
 #include "places/WordSearch.h"
 
 #include "places/PlacesModel.h"
+#include "places/RegionCodes.h"
 
 #include <algorithm>
 
 namespace qv {
 
+namespace {
+
+// Typed between words as a person writes a place's name ("london, england", "san-jose",
+// "st. louis"): commas, full stops, hyphens and dashes, with their Arabic, ideographic, small and
+// fullwidth forms.
+bool separatesWords(QChar c) {
+    static const QString kSeparators = QStringLiteral(
+        ",.-\u060C\u2010\u2011\u2012\u2013\u2014\u3001\u3002\uFE63\uFF0C\uFF0D\uFF0E");
+    return kSeparators.contains(c);
+}
+
+// Written inside names as an apostrophe, an ayin or a hamza ("Xi’an", "N'Djamena", "Nuku‘alofa",
+// "Karbalāʼ"), and left out as often as typed: the straight and typographic apostrophes, the
+// grave and acute accents, the modifier letters for apostrophe, ʻokina, ayin and hamza, the
+// Armenian apostrophe, the prime, the saltillo and the fullwidth apostrophe.
+bool isApostrophe(QChar c) {
+    static const QString kApostrophes =
+        QStringLiteral("'`\u00B4\u02B9\u02BB\u02BC\u02BD\u02BE\u02BF\u055A\u2018\u2019\u201B\u2032"
+                       "\uA78C\uFF07");
+    return kApostrophes.contains(c);
+}
+
+} // namespace
+
 QStringList searchWords(const QString& text) {
     QString t = text;
+    for (QChar& c : t)
+        if (separatesWords(c)) c = u' ';
     while (t.contains(QLatin1String("  ")))
         t.replace(QLatin1String("  "), QLatin1String(" "));
     if (t.startsWith(u' ')) t.remove(0, 1);
@@ -23,7 +50,7 @@ QString foldForSearch(const QString& text) {
     for (const QChar c : decomposed) {
         const QChar::Category cat = c.category();
         if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining ||
-            cat == QChar::Mark_Enclosing)
+            cat == QChar::Mark_Enclosing || isApostrophe(c))
             continue;
         out.append(c);
     }
@@ -69,24 +96,55 @@ PlaceFilter weatherLike(const QString& pattern) {
     };
 }
 
+QStringList foldedSearchWords(const QString& text) {
+    QStringList words = searchWords(text);
+    for (QString& w : words)
+        w = foldForSearch(w);
+    return words;
+}
+
+namespace {
+// A place's text as its typed words would be joined: "Aix-en-Provence" reads "aix en provence".
+QString foldedPhrase(const QString& text) {
+    return foldedSearchWords(text).join(u' ');
+}
+} // namespace
+
 FoldedPlace FoldedPlace::of(const GeoLocation& place) {
-    return {foldForSearch(place.name()), foldForSearch(place.region()),
-            foldForSearch(place.country()), foldForSearch(place.airport())};
+    return {foldedPhrase(place.name()), foldedPhrase(place.region()), foldedPhrase(place.country()),
+            foldedPhrase(place.airport()),
+            foldForSearch(qv::regionCode(place.country(), place.region()))};
 }
 
 bool FoldedPlace::containsAllWords(const QStringList& foldedWords) const {
     for (const QString& w : foldedWords)
         if (!name.contains(w) && !region.contains(w) && !country.contains(w) &&
-            !airport.contains(w))
+            !airport.contains(w) && (regionCode.isEmpty() || regionCode != w))
             return false;
     return true;
 }
 
+namespace {
+// The words are found in the text one after another, each after the end of the one before.
+bool holdsInOrder(const QString& text, const QStringList& words) {
+    qsizetype from = 0;
+    for (const QString& w : words) {
+        const qsizetype at = text.indexOf(w, from);
+        if (at < 0) return false;
+        from = at + w.size();
+    }
+    return true;
+}
+} // namespace
+
 int matchRank(const FoldedPlace& place, const QStringList& foldedWords) {
     const int n = int(foldedWords.size());
     if (n == 0) return 0;
-    enum Kind { Equal, Prefix, Contains, Elsewhere };
-    if (place.airport == foldedWords.join(u' ')) return 0;
+    // Kinds of match, best first; within a kind, covering more words ranks higher.
+    enum Kind { Equal, Prefix, HoldsAllInOrder, PrefixOfFirstWords, Contains, Elsewhere };
+    const QString whole = foldedWords.join(u' ');
+    // A code or a country typed whole means that place, or the country's places ("usa").
+    if (place.airport == whole || place.country == whole) return Equal;
     int best = Elsewhere * (n + 1);
     QString phrase;
     bool nameHoldsAll = true;
@@ -98,7 +156,9 @@ int matchRank(const FoldedPlace& place, const QStringList& foldedWords) {
         if (place.name == phrase)
             kind = Equal;
         else if (place.name.startsWith(phrase))
-            kind = Prefix;
+            kind = k == n ? Prefix : PrefixOfFirstWords;
+        else if (k == n && n > 1 && holdsInOrder(place.name, foldedWords))
+            kind = HoldsAllInOrder;
         else if (nameHoldsAll)
             kind = Contains;
         best = std::min(best, kind * (n + 1) + (n - k));
@@ -148,10 +208,7 @@ void PlaceSearchModel::setExtraFilter(PlaceFilter filter) {
 }
 
 void PlaceSearchModel::setSearchText(const QString& text) {
-    QStringList words = searchWords(text);
-    for (QString& w : words)
-        w = foldForSearch(w);
-    words_ = std::move(words);
+    words_ = foldedSearchWords(text);
     ranks_.clear();
     // Rows that leave or join the list are announced as such (a selection on a vanished row
     // ends); then the rows that stay are put in the order of the new words.

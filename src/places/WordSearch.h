@@ -13,14 +13,19 @@ namespace qv {
 // An extra condition on a place, given by the opener of a place list (may be empty: no condition).
 using PlaceFilter = std::function<bool(const GeoLocation&)>;
 
-// The words of a search text: runs of blanks reduced to one, one leading and one trailing blank
-// dropped, split at blanks. Only U+0020 separates words; tabs and other spaces belong to them.
-// A text of blanks only gives no words.
+// The words of a search text: commas, full stops and hyphens (and their dashes and wide forms)
+// count as blanks; runs of blanks reduced to one, one leading and one trailing blank dropped,
+// split at blanks. Tabs and spaces other than U+0020 belong to the words. A text of blanks only
+// gives no words.
 QStringList searchWords(const QString& text);
 
-// Case and diacritical marks removed, and letters that carry their mark inside them (ł, ø, đ, ı,
-// æ, œ, ß, þ, ð) spelled the plain way, so two texts compare the way a person reads them.
+// Case, diacritical marks and apostrophes of every kind removed, and letters that carry their
+// mark inside them (ł, ø, đ, ı, æ, œ, ß, þ, ð) spelled the plain way, so two texts compare the
+// way a person reads them: "Xi’an" and "xian" fold alike.
 QString foldForSearch(const QString& text);
+
+// The words of a search text, each folded.
+QStringList foldedSearchWords(const QString& text);
 
 // "like" matching with case and diacritical marks ignored: ? stands for any one character and
 // * for any run of characters; everything else stands for itself.
@@ -30,17 +35,19 @@ bool matchesLikePattern(const QString& text, const QString& pattern);
 // four characters).
 PlaceFilter weatherLike(const QString& pattern);
 
-// A place's four searchable texts, folded once.
+// A place's four searchable texts, folded once, with their punctuation read as the search reads
+// it, and the short code of its region where people write one ("NY").
 struct FoldedPlace {
-    QString name, region, country, airport;
+    QString name, region, country, airport, regionCode;
     static FoldedPlace of(const GeoLocation& place);
-    // Every folded word is contained in at least one of the four texts.
+    // Every folded word is contained in at least one of the four texts, or is the region's code.
     bool containsAllWords(const QStringList& foldedWords) const;
 };
 
 // How well a place that contains all the folded words answers them; lower is better. Best is a
-// name equal to the text typed (or to its first words, the others naming the region or country)
-// or an airport code equal to it; then a name beginning with it, then a name holding the words;
+// name equal to the text typed (or to its first words, the others naming the region or country),
+// an airport code or a country equal to it; then a name beginning with it, then a name holding
+// every word in order, then a name beginning with its first words, then a name holding the words;
 // last a place found by its region, country or airport alone. Covering more words breaks ties.
 int matchRank(const FoldedPlace& place, const QStringList& foldedWords);
 

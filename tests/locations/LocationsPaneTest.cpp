@@ -2,6 +2,7 @@
 
 #include "palette/DaylightView.h"
 #include "places/GazetteerEditSheet.h"
+#include "places/WindowCloseKeys.h"
 #include "places/WordSearch.h"
 #include "places_ui/UiPlaces.h"
 #include "platform/NotificationCenter.h"
@@ -213,6 +214,49 @@ TEST_F(LocationsPaneTest, EditOpensTheSheetOnTheRowAsShown) {
     EXPECT_EQ(selectedKeys(), QStringList{"6"});
     EXPECT_EQ(pane.latitudeField()->text(), QString::fromUtf8("9° 24' 00\" S"));
     pane.editLocation(5); // beyond the list: nothing opens
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(pane.view()->findChild<GazetteerEditSheet*>(), nullptr);
+}
+
+TEST_F(LocationsPaneTest, SearchFieldKeysWalkTheListEditAndClear) {
+    // The pane sits in a window that Escape would close.
+    closeWithStandardKeys(pane.view());
+    QLineEdit* field = pane.searchField();
+    field->setText("new"); // New York, Newark
+    const struct {
+        Qt::Key key;
+        QStringList selected;
+    } walk[] = {
+        {Qt::Key_Down, {"5"}}, {Qt::Key_Down, {"5"}}, // stops at the last row
+        {Qt::Key_Up, {"3"}},   {Qt::Key_Up, {"3"}},   // and at the first
+        {Qt::Key_Down, {"5"}},
+    };
+    for (const auto& step : walk) {
+        QTest::keyClick(field, step.key);
+        EXPECT_EQ(selectedKeys(), step.selected) << step.key;
+    }
+    EXPECT_EQ(field->text(), "new");
+
+    // Return edits the chosen place, as a double-click on its row does.
+    QTest::keyClick(field, Qt::Key_Return);
+    auto* sheet = pane.view()->findChild<GazetteerEditSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->location()->key(), "5");
+    sheet->cancelButtonAction();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Escape clears the search and goes no further: the window stays open.
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(listed().size(), 7);
+    EXPECT_TRUE(pane.view()->isVisible());
+    QTest::keyClick(field, Qt::Key_Escape); // an empty field: still nothing closes
+    EXPECT_TRUE(pane.view()->isVisible());
+
+    // With nothing listed the keys do nothing.
+    field->setText("nothing matches this");
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(pane.view()->findChild<GazetteerEditSheet*>(), nullptr);
 }

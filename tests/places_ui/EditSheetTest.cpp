@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -149,6 +150,59 @@ TEST_F(EditSheetTest, TypedCoordinatesAreStoredAsDecimalDegrees) {
         EXPECT_DOUBLE_EQ(added->latitude().toDouble(), c.north) << c.latitude;
         EXPECT_DOUBLE_EQ(added->longitude().toDouble(), c.east) << c.longitude;
     }
+}
+
+TEST_F(EditSheetTest, ACoordinateItCannotReadOrOutOfRangeIsNamedAndOkWaits) {
+    const struct {
+        const char* latitude;
+        const char* longitude;
+        bool latitudeWrong, longitudeWrong;
+    } cases[] = {
+        {"abc", "0", true, false},    {"0", "200 E", false, true},
+        {"abc", "200 E", true, true}, {"1e2", "0", true, false}, // one hundred degrees, not 1° 02'
+        {"51,5", "0", true, false},   {"91 S", "-180 0 1", true, true},
+    };
+    for (const auto& c : cases) {
+        const qsizetype before = places.gazetteer->locations().size();
+        QPointer<GazetteerEditSheet> sheet = open(nullptr);
+        QTest::keyClicks(sheet->latitudeField(), QString::fromUtf8(c.latitude));
+        QTest::keyClicks(sheet->longitudeField(), QString::fromUtf8(c.longitude));
+        EXPECT_EQ(!sheet->latitudeProblem()->isHidden(), c.latitudeWrong) << c.latitude;
+        EXPECT_EQ(!sheet->longitudeProblem()->isHidden(), c.longitudeWrong) << c.longitude;
+        EXPECT_EQ(sheet->latitudeProblem()->text().isEmpty(), !c.latitudeWrong) << c.latitude;
+        EXPECT_EQ(sheet->longitudeProblem()->text().isEmpty(), !c.longitudeWrong) << c.longitude;
+        EXPECT_FALSE(sheet->okButton()->isEnabled()) << c.latitude << " " << c.longitude;
+        // Neither Return, nor OK however sent, saves it.
+        QTest::keyClick(sheet->longitudeField(), Qt::Key_Return);
+        sheet->okButtonAction();
+        sheet->accept();
+        ASSERT_TRUE(sheet && sheet->isVisible()) << c.latitude << " " << c.longitude;
+        EXPECT_EQ(places.gazetteer->locations().size(), before);
+
+        // Put right, both read and OK saves them.
+        sheet->latitudeField()->setText(QString::fromUtf8("\u221251.5")); // the minus sign
+        sheet->longitudeField()->setText("179 59 59 W");
+        EXPECT_TRUE(sheet->latitudeProblem()->isHidden());
+        EXPECT_TRUE(sheet->longitudeProblem()->isHidden());
+        ASSERT_TRUE(sheet->okButton()->isEnabled());
+        QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+        ASSERT_EQ(places.gazetteer->locations().size(), before + 1);
+        const LocationRef added = places.gazetteer->locations().last();
+        EXPECT_EQ(added->latitude(), "-51.5");
+        EXPECT_DOUBLE_EQ(added->longitude().toDouble(), -(179 + 59 / 60.0 + 59 / 3600.0));
+    }
+}
+
+TEST_F(EditSheetTest, APlaceStoredOutOfRangeMustBePutRightBeforeOk) {
+    const LocationRef place = places.gazetteer->locationForKey("3");
+    place->setLongitude("200");
+    GazetteerEditSheet* sheet = open(place);
+    EXPECT_EQ(sheet->longitudeField()->text(), "200"); // shown as stored
+    EXPECT_FALSE(sheet->longitudeProblem()->isHidden());
+    EXPECT_FALSE(sheet->okButton()->isEnabled());
+    sheet->cancelButtonAction();
+    EXPECT_EQ(place->longitude(), "200");
+    EXPECT_TRUE(notes.isEmpty());
 }
 
 TEST_F(EditSheetTest, EditingChangesTheSamePlaceAndTellsListenersOnce) {

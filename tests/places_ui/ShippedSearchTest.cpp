@@ -7,7 +7,8 @@
 
 using namespace qv;
 
-// What a user types, and the place the user means, which must come first in the list.
+// What a user types, and the place the user means, which must come first in the list: by name
+// and country, or by identifier where the place's name may be spelled otherwise.
 TEST(ShippedSearch, ThePlaceMeantComesFirst) {
     const ShippedGazetteer shipped;
     PlaceSearchModel search;
@@ -42,11 +43,36 @@ TEST(ShippedSearch, ThePlaceMeantComesFirst) {
         {"united kingdom", "London, United Kingdom"},
         {"south korea", "Seoul, South Korea"},
         {"kosovo", "Pristina, Kosovo"},
+        // Apostrophes of any kind, typed or not.
+        {"xian", "1790630"},         // Xi’an, China
+        {"xi'an", "1790630"},        // Xi’an, China
+        {"xi’an", "1790630"},        // Xi’an, China
+        {"ndjamena", "2427123"},     // N'Djamena, Chad
+        {"nukualofa", "4032402"},    // Nuku‘alofa, Tonga
+        {"taif", "107968"},          // Ta’if, Saudi Arabia
+        {"tolyatti", "482283"},      // Tol’yatti, Russia
+        {"saint john's", "3576022"}, // Saint John’s, Antigua and Barbuda
+        // Punctuation between the words, as the list itself writes them.
+        {"london,", "London, United Kingdom"},
+        {"london, england", "London, United Kingdom"},
+        {"new york, ny", "New York City, USA"},
+        {"san-jose", "San Jose, USA"},
+        // A country typed whole: its largest place, not a name that begins with the word.
+        {"usa", "New York City, USA"},
+        {"india", "Mumbai, India"},
+        {"china", "Shanghai, China"},
+        // A name holding every word beats one that only begins with the first.
+        {"ha long", "1580410"}, // Hạ Long, Vietnam
     };
     for (const auto& c : cases) {
         search.setSearchText(QString::fromUtf8(c.typed));
         const LocationRef first = search.placeAt(0);
-        ASSERT_TRUE(first) << c.typed;
-        EXPECT_EQ(nameAndCountry(*first), QString::fromUtf8(c.first)) << c.typed;
+        if (!first) {
+            ADD_FAILURE() << c.typed << " found nothing";
+            continue;
+        }
+        const QString meant = QString::fromUtf8(c.first);
+        EXPECT_TRUE(first->key() == meant || nameAndCountry(*first) == meant)
+            << c.typed << ": " << nameAndCountry(*first).toStdString() << " came first";
     }
 }

@@ -1,10 +1,12 @@
 #include "places/WordSearch.h"
 
+#include "places/RegionCodes.h"
+
 #include <gtest/gtest.h>
 
 using namespace qv;
 
-TEST(WordSearch, BlanksAreFoldedAndOnlyU0020SplitsWords) {
+TEST(WordSearch, BlanksAndPunctuationSplitWordsButOtherSpacesDoNot) {
     const struct {
         QString text;
         QStringList words;
@@ -16,6 +18,14 @@ TEST(WordSearch, BlanksAreFoldedAndOnlyU0020SplitsWords) {
         {"new     york", {"new", "york"}},
         {"\tnew york", {"\tnew", "york"}},
         {QString::fromUtf8("a\u00a0b c"), {QString::fromUtf8("a\u00a0b"), "c"}},
+        // Commas, full stops and hyphens count as blanks.
+        {"london,", {"london"}},
+        {"london, england", {"london", "england"}},
+        {"new york,ny", {"new", "york", "ny"}},
+        {"san-jose", {"san", "jose"}},
+        {"st. louis", {"st", "louis"}},
+        {QString::fromUtf8("aix\u2013en\u2010provence"), {"aix", "en", "provence"}},
+        {" , . - ", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(searchWords(c.text), c.words) << c.text.toStdString();
@@ -31,12 +41,25 @@ TEST(WordSearch, FoldingIgnoresCaseAndAccents) {
         const char* text;
         const char* folded;
     } letters[] = {
-        {"Łódź", "lodz"},          {"Białystok", "bialystok"},
-        {"Tromsø", "tromso"},      {"ØRSTA", "orsta"},
-        {"Đà Nẵng", "da nang"},    {"Diyarbakır", "diyarbakir"},
-        {"İzmir", "izmir"},        {"Ærøskøbing", "aeroskobing"},
-        {"Œuvre", "oeuvre"},       {"Großenhain", "grossenhain"},
-        {"Þórshöfn", "thorshofn"}, {"Ðakovo", "dakovo"},
+        {"Łódź", "lodz"},
+        {"Białystok", "bialystok"},
+        {"Tromsø", "tromso"},
+        {"ØRSTA", "orsta"},
+        {"Đà Nẵng", "da nang"},
+        {"Diyarbakır", "diyarbakir"},
+        {"İzmir", "izmir"},
+        {"Ærøskøbing", "aeroskobing"},
+        {"Œuvre", "oeuvre"},
+        {"Großenhain", "grossenhain"},
+        {"Þórshöfn", "thorshofn"},
+        {"Ðakovo", "dakovo"},
+        // Apostrophes, ayins and hamzas of every kind fall away.
+        {"Xi'an", "xian"},
+        {"Xi’an", "xian"},
+        {"Nuku‘alofa", "nukualofa"},
+        {"Karbalāʼ", "karbala"},
+        {"Hawaiʻi", "hawaii"},
+        {"Ta`if", "taif"},
     };
     for (const auto& c : letters)
         EXPECT_EQ(foldForSearch(QString::fromUtf8(c.text)), QString::fromUtf8(c.folded)) << c.text;
@@ -57,4 +80,57 @@ TEST(WordSearch, LikePatterns) {
         EXPECT_EQ(matchesLikePattern(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)),
                   c.match)
             << c.text << " like " << c.pattern;
+}
+
+TEST(WordSearch, RanksByHowTheNameAnswersTheWords) {
+    // Each place of a row ranks above the next one for the text typed.
+    const struct {
+        const char* typed;
+        FoldedPlace better, worse;
+    } cases[] = {
+        // A name equal to the text, or a country equal to it, before a name beginning with it.
+        {"xian", {"xian", "shaanxi", "china", "xiy", ""}, {"xianyang", "shaanxi", "china", "", ""}},
+        {"usa",
+         {"new york city", "new york", "usa", "jfk", "ny"},
+         {"usak", "usak", "turkey", "", ""}},
+        {"india",
+         {"mumbai", "maharashtra", "india", "bom", ""},
+         {"indianapolis", "indiana", "usa", "ind", "in"}},
+        // A name holding every word in order before one that begins with the first word only.
+        {"ha long",
+         {"thanh pho ha long", "quang ninh", "vietnam", "", ""},
+         {"harbin", "heilongjiang sheng", "china", "hrb", ""}},
+        // Unchanged: a name beginning with all the words before one holding them.
+        {"new york",
+         {"new york city", "new york", "usa", "", "ny"},
+         {"west new york", "new jersey", "usa", "", "nj"}},
+        // Unchanged: a name beginning with the first words before words found in any order.
+        {"ha long",
+         {"harbin", "heilongjiang sheng", "china", "", ""},
+         {"longhai", "fujian", "china", "", ""}},
+        // Unchanged: a name equal to the first words, the others naming the region.
+        {"london england",
+         {"london", "england", "united kingdom", "lhr", ""},
+         {"london england town", "x", "y", "", ""}},
+    };
+    for (const auto& c : cases) {
+        const QStringList words = foldedSearchWords(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(c.better.containsAllWords(words)) << c.typed;
+        ASSERT_TRUE(c.worse.containsAllWords(words)) << c.typed;
+        EXPECT_LT(matchRank(c.better, words), matchRank(c.worse, words))
+            << c.typed << ": " << c.better.name.toStdString() << " vs "
+            << c.worse.name.toStdString();
+    }
+}
+
+TEST(WordSearch, ARegionCodeMatchesOnlyAsAWholeWordOfItsOwnRegion) {
+    const FoldedPlace newYork{"new york city", "new york", "usa", "jfk", "ny"};
+    EXPECT_TRUE(newYork.containsAllWords(foldedSearchWords("new york, NY")));
+    EXPECT_FALSE(newYork.containsAllWords(foldedSearchWords("new york, NJ")));
+    EXPECT_FALSE(newYork.containsAllWords(foldedSearchWords("nyc"))); // the code whole only
+    EXPECT_TRUE(newYork.containsAllWords(foldedSearchWords("york"))); // the words as before
+    EXPECT_EQ(regionCode("USA", "New York"), "NY");
+    EXPECT_EQ(regionCode("USA", "Washington, D.C."), "DC");
+    EXPECT_EQ(regionCode("Canada", "Ontario"), "");
+    EXPECT_EQ(regionCode("United Kingdom", "New York"), ""); // only the states of the USA
 }
