@@ -1,5 +1,6 @@
 #include "ShippedGazetteer.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -36,13 +37,15 @@ TEST(ShippedPlaces, WellKnownCitiesHaveTheirMainAirportAndAReportingStation) {
         {"Prague", "Czechia", "PRG", "LKPR"},
         {"Stockholm", "Sweden", "ARN", "ESSA"},
         {"Bucharest", "Romania", "OTP", "LROP"},
-        {"İstanbul", "Turkey", "IST", "LTFM"},
+        {"Istanbul", "Turkey", "IST", "LTFM"},
         {"Oslo", "Norway", "OSL", "ENGM"},
         {"Zürich", "Switzerland", "ZRH", "LSZH"},
         {"Madrid", "Spain", "MAD", "LEMD"},
         {"Seoul", "South Korea", "ICN", "RKSI"},
         {"Dhaka", "Bangladesh", "DAC", "VGHS"},
         {"Pristina", "Kosovo", "PRN", "BKPR"},
+        {"Khartoum", "Sudan", "KRT", "HSSS"},
+        {"Kyiv", "Ukraine", "KBP", "UKBB"},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
@@ -50,5 +53,95 @@ TEST(ShippedPlaces, WellKnownCitiesHaveTheirMainAirportAndAReportingStation) {
         ASSERT_TRUE(place) << c.name << ", " << c.country;
         EXPECT_EQ(place->airport(), c.airport) << c.name;
         EXPECT_EQ(place->weather(), c.station) << c.name;
+    }
+}
+
+// Cities go by the names English-speaking users know, under the identifiers they always had,
+// so that stored clocks and lists keep their places.
+TEST(ShippedPlaces, CitiesHaveTheirEnglishNamesAndKeepTheirIdentifiers) {
+    const ShippedGazetteer shipped;
+    const struct {
+        const char* key;
+        const char* name;
+        const char* country;
+    } cases[] = {
+        {"703448", "Kyiv", "Ukraine"},
+        {"1853909", "Osaka", "Japan"},
+        {"1856057", "Nagoya", "Japan"},
+        {"2886242", "Cologne", "Germany"},
+        {"2861650", "Nuremberg", "Germany"},
+        {"3173435", "Milan", "Italy"},
+        {"2660646", "Geneva", "Switzerland"},
+        {"112931", "Tehran", "Iran"},
+        {"3703443", "Panama City", "Panama"},
+        {"293918", "Petah Tikva", "Israel"},
+        {"294751", "Holon", "Israel"},
+        {"295514", "Bnei Brak", "Israel"},
+        {"293703", "Rishon LeZion", "Israel"},
+        {"2218970", "Zawiya", "Libya"},
+        {"6104", "New York City", "USA"},
+        {"4515", "London", "United Kingdom"},
+        {"2933", "Tokyo", "Japan"},
+    };
+    QHash<QString, LocationRef> places;
+    for (const LocationRef& place : shipped.gazetteer.locations()) {
+        places.insert(place->key(), place);
+        EXPECT_FALSE(place->name().endsWith("-shi") || place->name().endsWith(" Shi"))
+            << place->name().toStdString();
+    }
+    for (const auto& c : cases) {
+        const LocationRef place = places.value(c.key);
+        ASSERT_TRUE(place) << c.key;
+        EXPECT_EQ(nameAndCountry(*place), QString::fromUtf8(c.name) + ", " + c.country);
+    }
+}
+
+// A city is listed once, and the parts of a city are not listed beside it.
+TEST(ShippedPlaces, NoCityTwiceAndNoPartsOfCities) {
+    const ShippedGazetteer shipped;
+    const struct {
+        const char* name;
+        const char* country;
+        int count;
+    } cases[] = {
+        {"Tampico", "Mexico", 1},
+        {"Shiyan", "China", 1},
+        {"Baia Mare", "Romania", 1},
+        {"Sendai", "Japan", 1},
+        {"Akita", "Japan", 1},
+        {"Navoiy", "Uzbekistan", 1},
+        {"Zawiya", "Libya", 1},
+        {"Kyzylorda", "Kazakhstan", 1},
+        {"Sendai-shi", "Japan", 0},
+        {"Akita Shi", "Japan", 0},
+        {"Navoiy Shahri", "Uzbekistan", 0},
+        {"Az Zāwīyah", "Libya", 0},
+        {"Kyzyl-Orda", "Kazakhstan", 0},
+        {"Śródmieście", "Poland", 0},
+        {"Wola", "Poland", 0},
+        {"Borough of Queens", "USA", 0},
+        {"Queens", "USA", 0},
+        {"Brooklyn", "USA", 0},
+        {"The Bronx", "USA", 0},
+        {"Staten Island", "USA", 0},
+        {"Iztapalapa", "Mexico", 0},
+        {"Coyoacán", "Mexico", 0},
+        {"Ciudad Lineal", "Spain", 0},
+        {"Chamartín", "Spain", 0},
+        {"Çankaya", "Turkey", 0},
+        {"Kowloon", "Hong Kong", 0},
+    };
+    for (const auto& c : cases) {
+        int count = 0;
+        for (const LocationRef& place : shipped.gazetteer.locations())
+            count += nameAndCountry(*place) == QString::fromUtf8(c.name) + ", " + c.country;
+        EXPECT_EQ(count, c.count) << c.name;
+    }
+    // Manhattan, Kansas, and Cuauhtémoc, Chihuahua, are cities of their own; the borough of
+    // New York and the alcaldía of Mexico City are not.
+    for (const LocationRef& place : shipped.gazetteer.locations()) {
+        EXPECT_FALSE(place->name() == "Manhattan" && place->region() == "New York");
+        EXPECT_FALSE(place->name() == QString::fromUtf8("Cuauhtémoc") &&
+                     place->region() == "Mexico City");
     }
 }
