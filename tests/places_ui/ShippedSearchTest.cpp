@@ -63,6 +63,12 @@ TEST(ShippedSearch, ThePlaceMeantComesFirst) {
         {"china", "Shanghai, China"},
         // A name holding every word beats one that only begins with the first.
         {"ha long", "1580410"}, // Hạ Long, Vietnam
+        // The names an English-speaking user knows.
+        {"kyiv", "703448"},     // Kyiv, Ukraine
+        {"cologne", "2886242"}, // Cologne, Germany
+        {"osaka", "1853909"},   // Osaka, Japan
+        {"nagoya", "1856057"},
+        {"geneva", "2660646"},
     };
     for (const auto& c : cases) {
         search.setSearchText(QString::fromUtf8(c.typed));
