@@ -20,10 +20,17 @@ QString kindOf(mode_t mode) {
 } // namespace
 
 bool openRegularFile(const QString& path, QFile* file, QString* error) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (error) *error = qt_error_string(errno);
+        // A socket cannot be opened at all: name what is there rather than the system's "no
+        // such device".
+        const int code = errno;
+        struct stat st = {};
+        if (error)
+            *error = ::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)
+                         ? "it is " + kindOf(st.st_mode)
+                         : qt_error_string(code);
         return false;
     }
     struct stat st = {};

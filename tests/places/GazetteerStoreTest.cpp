@@ -3,6 +3,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "support/FullDisk.h"
+#include "support/InChild.h"
+#include "support/SpecialFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,5 +235,26 @@ TEST_F(Store, DeeplyNestedPlaceFilesAreKeptAside) {
         file.close();
         EXPECT_EQ(keys(f.open()), (QStringList{"1", "2", "U7"})) << name;
         EXPECT_EQ(QDir(f.installed()).entryList({QString(name) + ".damaged-*"}).size(), 1) << name;
+    }
+}
+
+TEST_F(Store, APipeInPlaceOfAPlaceFileIsKeptAsideWithoutWaiting) {
+    for (const char* name :
+         {"com.lomarvik.locations.core.plist", "com.lomarvik.locations.user.plist"}) {
+        QDir(f.installed()).removeRecursively();
+        QDir().mkpath(f.installed());
+        const QString path = f.installed() + "/" + name;
+        ASSERT_TRUE(makeSpecialFile(path, SpecialFile::NamedPipe));
+        // In a child: a blocking open of the pipe would wait there for ever.
+        const std::optional<int> result = resultInChild([&] {
+            Gazetteer& g = f.open();
+            return keys(g) == QStringList{"1", "2", "U7"} && g.writeLocations() ? 0 : 1;
+        });
+        EXPECT_EQ(result, 0) << name;
+        EXPECT_EQ(fileKind(path), S_IFREG) << name;
+        const QStringList aside =
+            QDir(f.installed()).entryList({QString(name) + ".damaged-*"}, QDir::System);
+        ASSERT_EQ(aside.size(), 1) << name;
+        EXPECT_EQ(fileKind(f.installed() + "/" + aside.first()), S_IFIFO) << name;
     }
 }
