@@ -94,6 +94,7 @@ bool Gazetteer::isCoreResourceNewerThanResourceAtPath(const QString& resource,
 
 void Gazetteer::prepareFiles() {
     QDir().mkpath(files_.folder);
+    removeLeftoverTemporaries(files_.folder);
     const QString coreResource = files_.resourceRoot + "/" + kCorePlacesFileName;
     const QString userResource = files_.resourceRoot + "/" + kUserPlacesFileName;
     const QString core = files_.folder + "/" + kCorePlacesFileName;

@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/AtomicWrite.h"
 #include "platform/DamagedFile.h"
 #include "platform/Logging.h"
 #include "platform/PropertyList.h"
@@ -30,6 +31,7 @@ void UserDefaults::reload(const QString& path) {
     values_.clear();
     writable_ = true;
     unsaved_ = false;
+    removeLeftoverTemporaries(QFileInfo(path).absolutePath());
     if (!QFileInfo::exists(path)) return;
     QString error;
     const auto root = plist::readFile(path, &error);

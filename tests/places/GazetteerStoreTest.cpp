@@ -6,6 +6,7 @@
 #include "support/InChild.h"
 #include "support/SpecialFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -257,4 +258,19 @@ TEST_F(Store, APipeInPlaceOfAPlaceFileIsKeptAsideWithoutWaiting) {
         ASSERT_EQ(aside.size(), 1) << name;
         EXPECT_EQ(fileKind(f.installed() + "/" + aside.first()), S_IFIFO) << name;
     }
+}
+
+TEST_F(Store, TheStartRemovesTemporaryFilesOfAnInterruptedSave) {
+    QDir().mkpath(f.installed());
+    // As an older version named them: no process id, so only their age tells.
+    const QString leftover = f.installed() + "/com.lomarvik.locations.user.plist.new-1dzq8f";
+    QFile file(leftover);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?><plist><dict><key>LocationItems</key><array>");
+    file.flush();
+    file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1),
+                     QFileDevice::FileModificationTime);
+    file.close();
+    f.open();
+    EXPECT_FALSE(QFile::exists(leftover));
 }
