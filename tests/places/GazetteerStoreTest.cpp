@@ -274,3 +274,12 @@ TEST_F(Store, TheStartRemovesTemporaryFilesOfAnInterruptedSave) {
     f.open();
     EXPECT_FALSE(QFile::exists(leftover));
 }
+
+TEST_F(Store, WithoutAFolderThePlacesAreReadFromTheResourcesAndNothingIsWritten) {
+    // What a run without a home folder gets.
+    Gazetteer g(Gazetteer::Files{QString(), f.resources(), f.defaults.get()});
+    EXPECT_EQ(keys(g), (QStringList{"1", "2", "U7"}));
+    EXPECT_FALSE(g.writeLocations());
+    EXPECT_FALSE(QFileInfo::exists("/" + QString(kCorePlacesFileName)));
+    EXPECT_FALSE(QFileInfo::exists(f.installed()));
+}
