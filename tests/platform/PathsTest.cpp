@@ -55,11 +55,14 @@ TEST(Paths, FoldersFollowTheBaseDirectoryRulesInABrokenEnvironment) {
         setOrUnset("XDG_CONFIG_HOME", c.config);
         setOrUnset("XDG_DATA_HOME", c.data);
         setOrUnset("XDG_CACHE_HOME", c.cache);
-        EXPECT_EQ(UserDefaults::standardPath(),
-                  c.settings + "/quorvane/com.lomarvik.quorvane.plist")
+        EXPECT_EQ(UserDefaults::standardPath().toStdString(),
+                  (c.settings + "/quorvane/com.lomarvik.quorvane.plist").toStdString())
             << c.what;
-        EXPECT_EQ(paths::applicationSupportFolder(), c.places + "/Quorvane") << c.what;
-        EXPECT_EQ(paths::cachesFolder(), c.caches + "/Quorvane") << c.what;
+        EXPECT_EQ(paths::applicationSupportFolder().toStdString(),
+                  (c.places + "/Quorvane").toStdString())
+            << c.what;
+        EXPECT_EQ(paths::cachesFolder().toStdString(), (c.caches + "/Quorvane").toStdString())
+            << c.what;
     }
 }
 
