@@ -141,7 +141,7 @@ void removeLeftoverTemporaries(const QString& folder) {
         if (!isLeftover(dir, encoded, match.captured(1))) continue;
         if (::unlinkat(dir, encoded.constData(), 0) == 0)
             qCInfo(lcPlatform).noquote()
-                << "removed" << folder + "/" + name << ", left by a write that never finished";
+                << "removed" << folder + "/" + name + ", left by a write that never finished";
     }
     ::close(dir);
 }
