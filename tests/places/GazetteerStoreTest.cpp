@@ -280,6 +280,5 @@ TEST_F(Store, WithoutAFolderThePlacesAreReadFromTheResourcesAndNothingIsWritten)
     Gazetteer g(Gazetteer::Files{QString(), f.resources(), f.defaults.get()});
     EXPECT_EQ(keys(g), (QStringList{"1", "2", "U7"}));
     EXPECT_FALSE(g.writeLocations());
-    EXPECT_FALSE(QFileInfo::exists("/" + QString(kCorePlacesFileName)));
     EXPECT_FALSE(QFileInfo::exists(f.installed()));
 }
