@@ -1,8 +1,9 @@
 #include "app/SingleInstanceFolder.h"
 
+#include "platform/Paths.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -36,7 +37,11 @@ QString runningCopyFolder(QString* why) {
     }
 
     // A folder of our own in the user's cache folder, where no one else can make it first.
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString cache = paths::cacheHome();
+    if (cache.isEmpty()) {
+        if (why) *why = runtimeProblem + "; no home folder for one of our own";
+        return {};
+    }
     const QString folder = cache + "/quorvane-runtime";
     QDir().mkpath(cache);
     ::mkdir(QFile::encodeName(folder).constData(), 0700);

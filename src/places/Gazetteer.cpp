@@ -93,7 +93,10 @@ bool Gazetteer::isCoreResourceNewerThanResourceAtPath(const QString& resource,
 }
 
 void Gazetteer::prepareFiles() {
+    // Without a home folder the resources are read as they are and nothing is written.
+    if (files_.folder.isEmpty()) return;
     QDir().mkpath(files_.folder);
+    removeLeftoverTemporaries(files_.folder);
     const QString coreResource = files_.resourceRoot + "/" + kCorePlacesFileName;
     const QString userResource = files_.resourceRoot + "/" + kUserPlacesFileName;
     const QString core = files_.folder + "/" + kCorePlacesFileName;
@@ -145,10 +148,14 @@ void Gazetteer::readZones() {
 QVariantMap Gazetteer::readPlaceFile(const QString& installed, const QString& resource, bool isUser,
                                      std::optional<QVariantMap> alreadyRead) {
     QString error;
-    auto tree = alreadyRead ? std::move(alreadyRead) : readTree(installed, &error);
+    // No installed path: there is no home folder, and only the resource is read.
+    auto tree = alreadyRead           ? std::move(alreadyRead)
+                : installed.isEmpty() ? std::nullopt
+                                      : readTree(installed, &error);
     if (tree && tree->value(kItems).typeId() == QMetaType::QVariantList) return *tree;
     if (tree) error = QStringLiteral("no \"LocationItems\" list");
-    if (QFileInfo::exists(installed)) {
+    if (installed.isEmpty()) {
+    } else if (QFileInfo::exists(installed)) {
         if (keepDamagedFileAside(installed, error).isEmpty()) {
             qCWarning(lcPlaces) << installed << "will not be written this run";
             unwritable_.insert(installed);
@@ -195,14 +202,16 @@ void Gazetteer::leaveOutPlacesOffTheGlobe(QVariantMap& tree, const QString& inst
 }
 
 void Gazetteer::readLocations() {
-    const QString core = files_.folder + "/" + kCorePlacesFileName;
-    const QString user = files_.folder + "/" + kUserPlacesFileName;
-    coreLocationsPlist_ = readPlaceFile(core, files_.resourceRoot + "/" + kCorePlacesFileName,
-                                        false, std::exchange(installedCore_, std::nullopt));
-    userLocationsPlist_ =
-        readPlaceFile(user, files_.resourceRoot + "/" + kUserPlacesFileName, true);
-    leaveOutPlacesOffTheGlobe(coreLocationsPlist_, core);
-    leaveOutPlacesOffTheGlobe(userLocationsPlist_, user);
+    const auto installed = [this](const QString& name) {
+        return files_.folder.isEmpty() ? QString() : files_.folder + "/" + name;
+    };
+    coreLocationsPlist_ = readPlaceFile(installed(kCorePlacesFileName),
+                                        files_.resourceRoot + "/" + kCorePlacesFileName, false,
+                                        std::exchange(installedCore_, std::nullopt));
+    userLocationsPlist_ = readPlaceFile(installed(kUserPlacesFileName),
+                                        files_.resourceRoot + "/" + kUserPlacesFileName, true);
+    leaveOutPlacesOffTheGlobe(coreLocationsPlist_, installed(kCorePlacesFileName));
+    leaveOutPlacesOffTheGlobe(userLocationsPlist_, installed(kUserPlacesFileName));
     QList<LocationRef> all;
     for (const QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
         for (const QVariant& v : tree->value(kItems).toList()) {
@@ -216,6 +225,7 @@ void Gazetteer::readLocations() {
 }
 
 bool Gazetteer::writeLocations() {
+    if (files_.folder.isEmpty()) return false;
     bool ok = true;
     const auto write = [&](const QVariantMap& tree, const QString& name) {
         const QString path = files_.folder + "/" + name;

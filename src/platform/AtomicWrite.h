@@ -12,4 +12,10 @@ namespace qv {
 // mode (0666 less the umask), an existing one keeps its mode.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Removes from `folder` the temporary files of writes that never finished (the program was
+// killed, the machine stopped): our own name pattern, regular files of this user only, and none
+// that a running writer may still be filling: one whose writer holds its lock, and one named
+// after a process that still runs, unless it is older than any write takes.
+void removeLeftoverTemporaries(const QString& folder);
+
 } // namespace qv

@@ -3,16 +3,63 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+
+#include "platform/Logging.h"
+
+#include <atomic>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace qv::paths {
 
+namespace {
+
+QString baseFolder(const char* variable, const char* underHome) {
+    const QString set = qEnvironmentVariable(variable);
+    if (!set.isEmpty() && QDir::isAbsolutePath(set)) return QDir::cleanPath(set);
+    const QString home = homeFolder();
+    return home.isEmpty() ? QString() : QDir::cleanPath(home + "/" + underHome);
+}
+
+QString inside(const QString& base, const char* name) {
+    return base.isEmpty() ? QString() : base + "/" + name;
+}
+
+} // namespace
+
+QString homeFolder() {
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty()) return home;
+    // Without HOME the toolkit would take the root folder; so would an account whose home is "/".
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
+        const QString database = QDir::cleanPath(QFile::decodeName(entry->pw_dir));
+        if (QDir::isAbsolutePath(database) && database != "/") return database;
+    }
+    static std::atomic<bool> said = false;
+    if (!said.exchange(true))
+        qCWarning(lcPlatform) << "no home folder (HOME is not set and the user has none in the "
+                                 "password database): nothing will be stored this run";
+    return {};
+}
+
+QString configHome() {
+    return baseFolder("XDG_CONFIG_HOME", ".config");
+}
+
+QString dataHome() {
+    return baseFolder("XDG_DATA_HOME", ".local/share");
+}
+
+QString cacheHome() {
+    return baseFolder("XDG_CACHE_HOME", ".cache");
+}
+
 QString applicationSupportFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quorvane";
+    return inside(dataHome(), "Quorvane");
 }
 
 QString cachesFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/Quorvane";
+    return inside(cacheHome(), "Quorvane");
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicWrite.h"
 #include "platform/PropertyListFormats.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -16,80 +17,10 @@ namespace qv::plist {
 
 namespace {
 
-// Seconds between the Unix epoch and the property-list date epoch (2001-01-01).
-constexpr qint64 kPlistEpoch = 978307200;
-
 struct NodeDeleter {
     void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
 };
 using Node = std::unique_ptr<void, NodeDeleter>;
-
-// Recurses: binaryWithinLimits bounded the depth before libplist built the tree.
-QVariant toVariant(plist_t node) {
-    switch (plist_get_node_type(node)) {
-    case PLIST_DICT: {
-        QVariantMap map;
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        for (;;) {
-            char* key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, it, &key, &value);
-            if (!key) break;
-            map.insert(QString::fromUtf8(key), toVariant(value));
-            free(key);
-        }
-        free(it);
-        return map;
-    }
-    case PLIST_ARRAY: {
-        QVariantList list;
-        const uint32_t n = plist_array_get_size(node);
-        list.reserve(n);
-        for (uint32_t i = 0; i < n; ++i)
-            list.append(toVariant(plist_array_get_item(node, i)));
-        return list;
-    }
-    case PLIST_STRING: {
-        uint64_t len = 0;
-        const char* s = plist_get_string_ptr(node, &len);
-        return QString::fromUtf8(s, static_cast<qsizetype>(len));
-    }
-    case PLIST_BOOLEAN: {
-        uint8_t b = 0;
-        plist_get_bool_val(node, &b);
-        return bool(b);
-    }
-    case PLIST_UINT: {
-        uint64_t v = 0;
-        plist_get_uint_val(node, &v);
-        // Negative integers are stored two's-complement in the same 64 bits.
-        return static_cast<qint64>(v);
-    }
-    case PLIST_REAL: {
-        double d = 0;
-        plist_get_real_val(node, &d);
-        return d;
-    }
-    case PLIST_DATE: {
-        int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        return QDateTime::fromMSecsSinceEpoch((kPlistEpoch + sec) * 1000 + usec / 1000, Qt::UTC);
-    }
-    case PLIST_DATA: {
-        uint64_t len = 0;
-        const char* p = plist_get_data_ptr(node, &len);
-        return QByteArray(p, static_cast<qsizetype>(len));
-    }
-    case PLIST_UID: {
-        uint64_t v = 0;
-        plist_get_uid_val(node, &v);
-        return static_cast<qint64>(v);
-    }
-    default:
-        return {};
-    }
-}
 
 // The UTF-8 of a text without the characters XML 1.0 forbids (the C0 controls but tab and line
 // ends, U+FFFE and U+FFFF), so that every XML reader takes the written file back. Lone
@@ -169,16 +100,7 @@ std::optional<QVariant> fromData(const QByteArray& bytes, QString* error) {
         if (error) *error = QStringLiteral("empty file");
         return std::nullopt;
     }
-    if (!bytes.startsWith("bplist00")) return fromXml(bytes, error);
-    if (!binaryWithinLimits(bytes, error)) return std::nullopt;
-    plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
-    if (!root) {
-        if (error) *error = QStringLiteral("not a property list");
-        return std::nullopt;
-    }
-    Node holder(root);
-    return toVariant(root);
+    return bytes.startsWith("bplist00") ? fromBinary(bytes, error) : fromXml(bytes, error);
 }
 
 QByteArray toXml(const QVariant& root) {
@@ -192,12 +114,9 @@ QByteArray toXml(const QVariant& root) {
 }
 
 std::optional<QVariant> readFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return std::nullopt;
-    }
-    return fromData(file.readAll(), error);
+    const std::optional<QByteArray> bytes = readRegularFile(path, error);
+    if (!bytes) return std::nullopt;
+    return fromData(*bytes, error);
 }
 
 bool writeFile(const QString& path, const QVariant& root, QString* error) {

@@ -1,5 +1,6 @@
 #include "platform/PropertyList.h"
 #include "platform/PropertyListFormats.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -346,8 +347,8 @@ std::optional<QVariant> fromXml(const QByteArray& bytes, QString* error) {
 }
 
 std::optional<QVariant> readTopLevelValue(const QString& path, const QString& key) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile file;
+    if (!openRegularFile(path, &file)) return std::nullopt;
     // Only the first and the last entry of the top dictionary can be recognised from the file's
     // ends alone: after the dictionary's opening or before its close.
     constexpr qint64 kEnd = 4096;

@@ -1,13 +1,14 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/AtomicWrite.h"
 #include "platform/DamagedFile.h"
 #include "platform/Logging.h"
+#include "platform/Paths.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace qv {
 
@@ -17,8 +18,8 @@ UserDefaults& UserDefaults::standard() {
 }
 
 QString UserDefaults::standardPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           "/quorvane/com.lomarvik.quorvane.plist";
+    const QString folder = paths::configHome();
+    return folder.isEmpty() ? QString() : folder + "/quorvane/com.lomarvik.quorvane.plist";
 }
 
 UserDefaults::UserDefaults(const QString& path, QObject* parent) : QObject(parent) {
@@ -28,8 +29,11 @@ UserDefaults::UserDefaults(const QString& path, QObject* parent) : QObject(paren
 void UserDefaults::reload(const QString& path) {
     path_ = path;
     values_.clear();
-    writable_ = true;
     unsaved_ = false;
+    // Without a home folder there is nowhere to keep the settings.
+    writable_ = !path.isEmpty();
+    if (!writable_) return;
+    removeLeftoverTemporaries(QFileInfo(path).absolutePath());
     if (!QFileInfo::exists(path)) return;
     QString error;
     const auto root = plist::readFile(path, &error);

@@ -3,7 +3,10 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "support/FullDisk.h"
+#include "support/InChild.h"
+#include "support/SpecialFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -281,4 +284,48 @@ TEST_F(Store, PlacesOffTheGlobeAreLeftOutAndTheFileKept) {
     // Read again, nothing more is refused or kept aside.
     f.open();
     EXPECT_EQ(QDir(f.installed()).entryList({"*.damaged-*"}).size(), 1);
+}
+
+TEST_F(Store, APipeInPlaceOfAPlaceFileIsKeptAsideWithoutWaiting) {
+    for (const char* name :
+         {"com.lomarvik.locations.core.plist", "com.lomarvik.locations.user.plist"}) {
+        QDir(f.installed()).removeRecursively();
+        QDir().mkpath(f.installed());
+        const QString path = f.installed() + "/" + name;
+        ASSERT_TRUE(makeSpecialFile(path, SpecialFile::NamedPipe));
+        // In a child: a blocking open of the pipe would wait there for ever.
+        const std::optional<int> result = resultInChild([&] {
+            Gazetteer& g = f.open();
+            return keys(g) == QStringList{"1", "2", "U7"} && g.writeLocations() ? 0 : 1;
+        });
+        EXPECT_EQ(result, 0) << name;
+        EXPECT_EQ(fileKind(path), S_IFREG) << name;
+        const QStringList aside =
+            QDir(f.installed()).entryList({QString(name) + ".damaged-*"}, QDir::System);
+        ASSERT_EQ(aside.size(), 1) << name;
+        EXPECT_EQ(fileKind(f.installed() + "/" + aside.first()), S_IFIFO) << name;
+    }
+}
+
+TEST_F(Store, TheStartRemovesTemporaryFilesOfAnInterruptedSave) {
+    QDir().mkpath(f.installed());
+    // As an older version named them: no process id, so only their age tells.
+    const QString leftover = f.installed() + "/com.lomarvik.locations.user.plist.new-1dzq8f";
+    QFile file(leftover);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?><plist><dict><key>LocationItems</key><array>");
+    file.flush();
+    file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1),
+                     QFileDevice::FileModificationTime);
+    file.close();
+    f.open();
+    EXPECT_FALSE(QFile::exists(leftover));
+}
+
+TEST_F(Store, WithoutAFolderThePlacesAreReadFromTheResourcesAndNothingIsWritten) {
+    // What a run without a home folder gets.
+    Gazetteer g(Gazetteer::Files{QString(), f.resources(), f.defaults.get()});
+    EXPECT_EQ(keys(g), (QStringList{"1", "2", "U7"}));
+    EXPECT_FALSE(g.writeLocations());
+    EXPECT_FALSE(QFileInfo::exists(f.installed()));
 }

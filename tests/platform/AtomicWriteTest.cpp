@@ -3,13 +3,18 @@
 
 #include "support/FullDisk.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -64,4 +69,66 @@ TEST(AtomicWrite, KeepsTheModeAndWritesThroughALink) {
     struct stat st = {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST(AtomicWrite, LeftoversOfUnfinishedWritesAreRemovedButNotThoseOfARunningWriter) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    // A process id that no process has any more: a child's, once it has ended.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const QString dead = QString::number(gone);
+    const QString live = QString::number(::getppid());
+    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    struct Case {
+        QString name;
+        bool old;
+        bool removed;
+    } const cases[] = {
+        {"a.plist.new-" + dead + "-k3x9", false, true},  // its writer is gone
+        {"b.plist.new-" + live + "-k3x9", false, false}, // its writer may still be at work
+        {"c.plist.new-" + live + "-k3x9", true, true},   // far older than any write
+        {"d.plist.new-1dzq8f", true, true},              // of an older version, stale
+        {"e.plist.new-1dzq8f", false, false},            // of an older version, recent
+        {"f.plist.new-" + QString::number(::getpid()) + "-a", false, false}, // ours
+        {"g.plist", true, false},
+        {"h.plist.new", true, false},
+        {"i.plist.new-ABC", true, false},
+        {"j.plist.new-" + dead + "-", true, false},
+    };
+    for (const Case& c : cases) {
+        QFile f(folder + "/" + c.name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("partial");
+        f.flush();
+        if (c.old) f.setFileTime(hourAgo, QFileDevice::FileModificationTime);
+        f.close();
+    }
+    // A locked file is being written, whatever its name and age say.
+    const QString locked = folder + "/k.plist.new-" + dead + "-k3x9";
+    const int lockedFd = ::open(QFile::encodeName(locked).constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(lockedFd, 0);
+    ASSERT_EQ(::flock(lockedFd, LOCK_EX), 0);
+    // A link is not ours to remove, nor what it points to.
+    QFile::link(folder + "/g.plist", folder + "/l.plist.new-" + dead + "-k3x9");
+
+    removeLeftoverTemporaries(folder);
+    for (const Case& c : cases)
+        EXPECT_EQ(QFile::exists(folder + "/" + c.name), !c.removed) << c.name.toStdString();
+    EXPECT_TRUE(QFile::exists(locked));
+    EXPECT_TRUE(QFileInfo(folder + "/l.plist.new-" + dead + "-k3x9").isSymLink());
+    EXPECT_EQ(contents(folder + "/g.plist"), "partial");
+    ::close(lockedFd);
+
+    // Files of another user stay (only root can make one here).
+    if (::getuid() == 0) {
+        const QString others = folder + "/m.plist.new-" + dead + "-k3x9";
+        QFile f(others);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_EQ(::chown(QFile::encodeName(others).constData(), 65534, 65534), 0);
+        removeLeftoverTemporaries(folder);
+        EXPECT_TRUE(QFile::exists(others));
+    }
 }

@@ -5,6 +5,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include "LibplistBinary.h"
+
 #include <random>
 
 using namespace qv;
@@ -60,6 +62,35 @@ QByteArray binaryChain(int depth) {
     for (int i = 0; i < depth; ++i)
         refs.push_back({quint32(i + 1)});
     return binary(refs, quint32(depth + 1));
+}
+
+// One to six random changes to a document: bytes changed, added, removed, copied from
+// elsewhere in it, or pieces of markup put in.
+QByteArray mutated(QByteArray doc, std::mt19937& random) {
+    static const QByteArray pieces[] = {
+        "<array>", "</array>", "<dict>",     "</dict>", "<key>k</key>", "<![CDATA[", "]]>",
+        "<!--",    "-->",      "&#x10FFFF;", "&amp",    "\xff\xfe",     "/>",        "\x0f\x12"};
+    const int mutations = 1 + int(random() % 6);
+    for (int m = 0; m < mutations && !doc.isEmpty(); ++m) {
+        const qsizetype at = qsizetype(random() % quint32(doc.size()));
+        switch (random() % 5) {
+        case 0:
+            doc[at] = char(random());
+            break;
+        case 1:
+            doc.insert(at, char(random()));
+            break;
+        case 2:
+            doc.remove(at, qsizetype(random() % 16));
+            break;
+        case 3:
+            doc.insert(at, doc.mid(qsizetype(random() % quint32(doc.size())), 32));
+            break;
+        default:
+            doc.insert(at, pieces[random() % std::size(pieces)]);
+        }
+    }
+    return doc;
 }
 
 } // namespace
@@ -155,33 +186,10 @@ TEST(PropertyListLimits, MutatedDocumentsNeverCrashTheReader) {
         {"List", QVariantList{QVariantMap{{"Location", "6104"}, {"Break", false}},
                               QVariantList{QVariantList{qint64(1)}}, QStringLiteral("x")}}};
     const QByteArray seeds[] = {plist::toXml(seedTree), binary({{1, 2}, {3}, {}}, 4)};
-    static const QByteArray pieces[] = {
-        "<array>", "</array>", "<dict>",     "</dict>", "<key>k</key>", "<![CDATA[", "]]>",
-        "<!--",    "-->",      "&#x10FFFF;", "&amp",    "\xff\xfe",     "/>",        "\x0f\x12"};
     std::mt19937 random(20261218);
     int readable = 0;
     for (int i = 0; i < 4000; ++i) {
-        QByteArray doc = seeds[i % 2];
-        const int mutations = 1 + int(random() % 6);
-        for (int m = 0; m < mutations && !doc.isEmpty(); ++m) {
-            const qsizetype at = qsizetype(random() % quint32(doc.size()));
-            switch (random() % 5) {
-            case 0:
-                doc[at] = char(random());
-                break;
-            case 1:
-                doc.insert(at, char(random()));
-                break;
-            case 2:
-                doc.remove(at, qsizetype(random() % 16));
-                break;
-            case 3:
-                doc.insert(at, doc.mid(qsizetype(random() % quint32(doc.size())), 32));
-                break;
-            default:
-                doc.insert(at, pieces[random() % std::size(pieces)]);
-            }
-        }
+        const QByteArray doc = mutated(seeds[i % 2], random);
         const auto tree = plist::fromData(doc);
         if (!tree) continue;
         ++readable;
@@ -191,4 +199,37 @@ TEST(PropertyListLimits, MutatedDocumentsNeverCrashTheReader) {
     }
     // The mutations leave a fair share readable, so the writer was exercised too.
     EXPECT_GT(readable, 100);
+}
+
+TEST(PropertyListLimits, MutatedBinaryDocumentsNeverCrashTheReaders) {
+    // Valid documents of both forms (the binary one written by libplist), and one that once
+    // made libplist abort: a key holding U+0000.
+    const QVariantMap tree{
+        {"LocationItems",
+         QVariantList{QVariantMap{{"Name", QStringLiteral("Zürich 🕐")},
+                                  {"Latitude", 47.37},
+                                  {"Key", qint64(-4515)},
+                                  {"Visible", true}},
+                      QVariantMap{{"Date", QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)},
+                                  {"Data", QByteArray("\x00\xff", 2)}}}},
+        {"Increment", qint64(300)}};
+    const QByteArray xml = plist::toXml(tree);
+    const QByteArray bin = libplistBinary(xml);
+    const QByteArray nulKey = QByteArray::fromBase64(
+        "YnBsaXN0MDDRAQJiAGEAAFF4CAsQAAAAAAAAAQEAAAAAAAAAAwAAAAAAAAAAAAAAAAAAABI=");
+    for (const QByteArray& valid : {xml, bin})
+        ASSERT_EQ(plist::fromData(valid), QVariant(tree));
+    EXPECT_FALSE(plist::fromData(nulKey));
+
+    const QByteArray seeds[] = {bin, nulKey, binary({{1, 2}, {3}, {}}, 4), xml};
+    std::mt19937 random(20260518);
+    int readable = 0;
+    for (int i = 0; i < 6000; ++i) {
+        const QByteArray doc = mutated(seeds[i % std::size(seeds)], random);
+        const auto read = plist::fromData(doc);
+        if (!read) continue;
+        ++readable;
+        ASSERT_TRUE(plist::fromData(plist::toXml(*read))) << doc.toBase64().toStdString();
+    }
+    EXPECT_GT(readable, 200);
 }

@@ -1,6 +1,9 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/PropertyList.h"
 #include "support/FullDisk.h"
+#include "support/InChild.h"
+#include "support/SpecialFile.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -89,4 +92,35 @@ TEST(UserDefaults, ADeeplyNestedFileIsKeptAsideAndTheProgramGoesOn) {
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({"*.damaged-*"}, QDir::Files).size(),
               1);
     EXPECT_TRUE(UserDefaults(path).boolForKey("New"));
+}
+
+TEST(UserDefaults, APipeFolderOrSocketInPlaceOfTheFileIsKeptAsideWithoutWaiting) {
+    const struct {
+        SpecialFile kind;
+        mode_t type;
+        const char* reason;
+    } cases[] = {{SpecialFile::NamedPipe, S_IFIFO, "named pipe"},
+                 {SpecialFile::Folder, S_IFDIR, "folder"},
+                 {SpecialFile::Socket, S_IFSOCK, "socket"}};
+    for (const auto& c : cases) {
+        TempHome home;
+        const QString path = UserDefaults::standardPath();
+        const QString folder = QFileInfo(path).absolutePath();
+        QDir().mkpath(folder);
+        ASSERT_TRUE(makeSpecialFile(path, c.kind)) << c.reason;
+        // In a child: on a pipe, a blocking open would wait there for ever.
+        const std::optional<int> result = resultInChild([&] {
+            QString error;
+            if (plist::readFile(path, &error) || !error.contains(c.reason)) return 1;
+            UserDefaults d(path);
+            d.setBool("After", true);
+            return UserDefaults(path).boolForKey("After") ? 0 : 2;
+        });
+        EXPECT_EQ(result, 0) << c.reason;
+        EXPECT_EQ(fileKind(path), S_IFREG) << c.reason;
+        const QStringList aside =
+            QDir(folder).entryList({"*.damaged-*"}, QDir::AllEntries | QDir::System);
+        ASSERT_EQ(aside.size(), 1) << c.reason;
+        EXPECT_EQ(fileKind(folder + "/" + aside.first()), c.type) << c.reason;
+    }
 }
