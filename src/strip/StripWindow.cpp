@@ -14,7 +14,7 @@ StripWindow::StripWindow()
       titleView_(new StripWindowTitleView(this)), growView_(new StripWindowGrowView(this)) {
     setObjectName(QStringLiteral("StripWindow"));
     setWindowTitle(tr("Clock Strip"));
-    closeWithStandardKeys(this);
+    closeWithStandardKeys(this, EscapeKey::Ignored);
     setMinimumWidth(kTitleBarSize + kGrowBoxSize + 100);
     resize(kTitleBarSize + kGrowBoxSize + 100, kHeight);
 }

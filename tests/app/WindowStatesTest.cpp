@@ -154,22 +154,44 @@ TEST(WindowKeys, MenuKeysWorkInTheStripAndTheAboutWindow) {
     about->hide();
 }
 
-// Escape and Ctrl+W close each of our windows, whatever the window manager offers.
-TEST(WindowKeys, EscapeAndCtrlWCloseThePaletteAboutAndPreferences) {
+// Ctrl+W closes each of our windows, whatever the window manager offers; Escape closes About and
+// Preferences but never the palette, where it is meant for a field.
+TEST(WindowKeys, CtrlWClosesEveryWindowAndEscapeAllButThePalette) {
     ShellFixture f;
     AboutController::aboutController().showWindow();
     PreferencesController::preferencesController().showWindow();
-    QWidget* windows[] = {f.palette->window(), AboutController::aboutController().window(),
-                          PreferencesController::preferencesController().window()};
+    struct Case {
+        QWidget* window;
+        bool escapeCloses;
+    };
+    const Case cases[] = {{f.palette->window(), false},
+                          {AboutController::aboutController().window(), true},
+                          {PreferencesController::preferencesController().window(), true}};
     const QKeyCombination keys[] = {Qt::Key_Escape, Qt::ControlModifier | Qt::Key_W};
-    for (QWidget* window : windows) {
+    for (const Case& c : cases) {
         for (const QKeyCombination key : keys) {
-            SCOPED_TRACE(testing::Message() << window->objectName().toStdString() << " key "
+            SCOPED_TRACE(testing::Message() << c.window->objectName().toStdString() << " key "
                                             << QKeySequence(key).toString().toStdString());
-            showActive(window);
-            press(window, key.key(), key.keyboardModifiers());
-            EXPECT_FALSE(window->isVisible());
+            showActive(c.window);
+            press(c.window, key.key(), key.keyboardModifiers());
+            const bool closes = key.key() == Qt::Key_W || c.escapeCloses;
+            EXPECT_EQ(c.window->isVisible(), !closes);
+            c.window->hide();
         }
+    }
+}
+
+// Escape on every pane of the palette, wherever the focus is, leaves the palette open.
+TEST(WindowKeys, EscapeInAnyPaneKeepsThePaletteOpen) {
+    ShellFixture f;
+    QMainWindow* palette = f.palette->window();
+    for (const PaneTag tag : kPaneOrder) {
+        SCOPED_TRACE(paneIdentifier(tag).toStdString());
+        f.palette->displayTabContentViewForTag(tag);
+        showActive(palette);
+        f.viewOf(tag)->setFocus();
+        press(palette, Qt::Key_Escape);
+        EXPECT_TRUE(palette->isVisible());
     }
 }
 
