@@ -4,6 +4,7 @@
 #include "app/MenuKeys.h"
 #include "app/PreferencesController.h"
 #include "app/StringsTable.h"
+#include "app/WindowFrames.h"
 #include "app/WindowOrdering.h"
 #include "palette/PaneTag.h"
 #include "platform/UserDefaults.h"
@@ -215,4 +216,78 @@ TEST(WindowStates, WindowsAreKeptInsideTheScreensAvailableArea) {
     stubborn.setMinimumSize(area.size() + QSize(50, 50));
     centreWindow(&stubborn);
     EXPECT_EQ(stubborn.frameGeometry().topLeft(), area.topLeft());
+}
+
+// A stored frame comes back as it was where a screen holds it; otherwise it is moved (and shrunk
+// where it must be) onto the screen it overlaps most, or the first when the screen it was on has
+// gone.
+TEST(WindowFrames, AFrameIsKeptOrPulledBackOntoTheScreens) {
+    const QRect big(0, 0, 1920, 1170), small(0, 0, 1024, 740), right(1920, 0, 1280, 1000);
+    const struct Case {
+        const char* what;
+        QRect frame;
+        QList<QRect> areas;
+        QRect want;
+    } cases[] = {
+        {"inside", {700, 350, 900, 650}, {big}, {700, 350, 900, 650}},
+        {"on a smaller screen", {700, 350, 900, 650}, {small}, {124, 90, 900, 650}},
+        {"larger than the screen", {100, 50, 1600, 900}, {small}, {0, 0, 1024, 740}},
+        {"on the second screen", {2500, 100, 600, 400}, {big, right}, {2500, 100, 600, 400}},
+        {"across both screens", {1800, 100, 600, 400}, {big, right}, {1920, 100, 600, 400}},
+        {"second screen gone", {2500, 100, 600, 400}, {small}, {424, 100, 600, 400}},
+        {"left of every screen", {-900, -300, 500, 200}, {big, right}, {0, 0, 500, 200}},
+        {"no screen", {-900, -300, 500, 200}, {}, {-900, -300, 500, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(frameKeptOnScreens(c.frame, c.areas), c.want);
+    }
+}
+
+// Both windows come back where the user left them at the last quit, the palette at its size too.
+TEST(WindowFrames, WindowsComeBackWhereTheyWereLeft) {
+    ShellFixture f;
+    QWidget* strip = f.strip->window();
+    QMainWindow* palette = f.palette->window();
+    strip->setGeometry(235, 400, 300, 42);
+    palette->move(100, 60);
+    palette->resize(560, 430);
+    f.delegate->aboutToQuit();
+
+    // The next start: the windows where they first go, the settings as read from the disk.
+    strip->move(30, 30);
+    palette->resize(720, 520);
+    centreWindow(palette);
+    UserDefaults::standard().reload();
+    f.delegate->start();
+    EXPECT_EQ(strip->pos(), QPoint(235, 400));
+    EXPECT_EQ(palette->pos(), QPoint(100, 60));
+    EXPECT_EQ(palette->size(), QSize(560, 430));
+}
+
+// Frames left on a larger screen, or on one that went away, are pulled back onto this one; a
+// damaged frame leaves the window where it starts.
+TEST(WindowFrames, FramesOffTheScreensArePulledBackAndDamagedOnesIgnored) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ShellFixture f;
+    UserDefaults& d = UserDefaults::standard();
+    d.setObject("StripWindowFrame", QString("%1 200 300 42").arg(area.right() + 2000));
+    d.setObject("PaletteWindowFrame", QString("300 %1 %2 %3")
+                                          .arg(area.bottom() - 100)
+                                          .arg(area.width() + 400)
+                                          .arg(area.height() / 2));
+    f.delegate->start();
+    EXPECT_TRUE(area.contains(f.strip->window()->frameGeometry()));
+    EXPECT_TRUE(area.contains(f.palette->window()->frameGeometry()));
+
+    for (const char* damaged : {"12 x 40 40", "1 2 3", "10 10 -5 200", "1e9 0 100 100"}) {
+        SCOPED_TRACE(damaged);
+        ShellFixture g;
+        UserDefaults::standard().setObject("PaletteWindowFrame", QString(damaged));
+        g.palette->window()->move(40, 50);
+        const QSize before = g.palette->window()->size();
+        g.delegate->start();
+        EXPECT_EQ(g.palette->window()->pos(), QPoint(40, 50));
+        EXPECT_EQ(g.palette->window()->size(), before);
+    }
 }

@@ -161,6 +161,18 @@ TEST_F(StripWindowTest, CtrlWClosesTheStripAndEscapeOnlyTheColourPanel) {
     }
 }
 
+// The clocks are laid out for one height: a window manager (or another program) asking for a
+// taller or shorter strip changes nothing, while the width still follows the clocks.
+TEST_F(StripWindowTest, TheStripsHeightIsFixed) {
+    EXPECT_EQ(window->minimumHeight(), StripWindow::kHeight);
+    EXPECT_EQ(window->maximumHeight(), StripWindow::kHeight);
+    const int width = window->width();
+    for (const int asked : {200, 10}) {
+        window->resize(width, asked);
+        EXPECT_EQ(window->height(), StripWindow::kHeight);
+    }
+}
+
 TEST_F(StripWindowTest, F10OpensTheStripsMenu) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
