@@ -248,21 +248,9 @@ TEST(SingleInstance, RequestsFromAnotherUserAreRefused) {
     }
 }
 
+// A second claim hands over to the first, with its launcher's token, so the running copy can end
+// the launch; a request that is not exactly ours raises nothing.
 TEST(SingleInstance, ASecondClaimHandsOverToTheFirst) {
-    TempHome home;
-    const QString path = home.path() + "/copy.socket";
-    SingleInstance first(path);
-    ASSERT_TRUE(first.claim());
-    QSignalSpy raised(&first, &SingleInstance::activationRequested);
-    SingleInstance second(path);
-    EXPECT_FALSE(second.claim());
-    EXPECT_TRUE(raised.wait(3000));
-    EXPECT_EQ(raised.size(), 1);
-}
-
-// The launcher's token travels with the request, so the running copy can end the launch; a
-// request that is not exactly ours raises nothing.
-TEST(SingleInstance, TheLaunchersTokenIsHandedOver) {
     TempHome home;
     const QString path = home.path() + "/copy.socket";
     SingleInstance first(path);
