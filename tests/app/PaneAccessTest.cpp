@@ -94,36 +94,39 @@ struct Shown {
     QWidget window;
 };
 
-// Every control of every pane has a name a screen reader can say.
-TEST(PaneAccess, EveryControlHasAnAccessibleName) {
+// Makes each pane in turn and shows its view, as the palette does.
+void forEachPane(const std::function<void(QWidget* view, QWidget* window)>& check) {
     for (const PaneCase& c : kPanes) {
         SCOPED_TRACE(c.name);
         PanePlaces places;
         MadePane pane = c.make(places);
         Shown shown(pane.view);
-        for (QWidget* w : pane.view->findChildren<QWidget*>()) {
-            if (!takesTab(w, &shown.window)) continue;
+        check(pane.view, &shown.window);
+    }
+}
+
+// Every control of every pane has a name a screen reader can say.
+TEST(PaneAccess, EveryControlHasAnAccessibleName) {
+    forEachPane([](QWidget* view, QWidget* window) {
+        for (QWidget* w : view->findChildren<QWidget*>()) {
+            if (!takesTab(w, window)) continue;
             EXPECT_FALSE(spokenName(w).trimmed().isEmpty())
                 << w->metaObject()->className() << " " << w->objectName().toStdString();
         }
-    }
+    });
 }
 
 // Tab visits each control once, in the order of the layout, a table as one stop.
 TEST(PaneAccess, TabFollowsTheLayoutAndATableIsOneStop) {
-    for (const PaneCase& c : kPanes) {
-        SCOPED_TRACE(c.name);
-        PanePlaces places;
-        MadePane pane = c.make(places);
-        Shown shown(pane.view);
+    forEachPane([](QWidget* view, QWidget* window) {
         QList<QWidget*> controls;
-        for (QWidget* w : pane.view->findChildren<QWidget*>())
-            if (isTabStop(w, &shown.window)) controls << w;
+        for (QWidget* w : view->findChildren<QWidget*>())
+            if (isTabStop(w, window)) controls << w;
         ASSERT_FALSE(controls.isEmpty());
-        shown.window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
-        QWidget* first = pane.view->nextInFocusChain();
-        while (!takesTab(first, &shown.window))
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget* first = view->nextInFocusChain();
+        while (!takesTab(first, window))
             first = first->nextInFocusChain();
         first->setFocus(Qt::TabFocusReason);
         QList<QWidget*> visited;
@@ -136,18 +139,18 @@ TEST(PaneAccess, TabFollowsTheLayoutAndATableIsOneStop) {
         std::string order;
         for (QWidget* w : visited)
             order += std::string(w->metaObject()->className()) + ":" + spokenName(w).toStdString() +
-                     " @" + std::to_string(w->mapTo(&shown.window, QPoint()).x()) + "," +
-                     std::to_string(w->mapTo(&shown.window, QPoint()).y()) + "\n";
+                     " @" + std::to_string(w->mapTo(window, QPoint()).x()) + "," +
+                     std::to_string(w->mapTo(window, QPoint()).y()) + "\n";
         EXPECT_EQ(visited.size(), controls.size()) << order;
         for (qsizetype i = 1; i < visited.size(); ++i) {
-            const QRect a(visited[i - 1]->mapTo(&shown.window, QPoint()), visited[i - 1]->size());
-            const QRect b(visited[i]->mapTo(&shown.window, QPoint()), visited[i]->size());
+            const QRect a(visited[i - 1]->mapTo(window, QPoint()), visited[i - 1]->size());
+            const QRect b(visited[i]->mapTo(window, QPoint()), visited[i]->size());
             const bool above = b.bottom() < a.top();
             const bool sameRowLeft =
                 b.top() <= a.bottom() && b.bottom() >= a.top() && b.right() < a.left();
             EXPECT_FALSE(above || sameRowLeft) << "stop " << i << " goes back:\n" << order;
         }
-    }
+    });
 }
 
 } // namespace
