@@ -199,6 +199,10 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
 
     connect(datePicker_, &QDateEdit::dateChanged, this, [this] { dateChanged(); });
     connect(timeSlider_, &QSlider::valueChanged, this, [this] { timeChanged(); });
+    // The 24-hour option shows at once, not at the next recalculation.
+    connect(&defaults_, &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == QLatin1String(kStripUse24HourClockKey)) calculateInstantValues();
+    });
     connect(monthTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
 }
@@ -265,6 +269,8 @@ void AlmanacPane::selectMonthRow(int row) {
         const QSignalBlocker quiet(monthTable_->selectionModel());
         monthTable_->selectRow(row);
     }
+    // The chosen day is in sight, also after a change of month through the date picker.
+    monthTable_->scrollTo(monthModel_->index(row, 0));
     monthTable_->viewport()->update();
     tableViewSelectionDidChange();
 }

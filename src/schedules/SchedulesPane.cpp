@@ -151,6 +151,10 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     setTabChain(chain << schedulesTable_ << addButton_ << removeButton_);
     connect(datePicker_, &QDateEdit::dateChanged, this, [this] { dateChanged(); });
     connect(timeSlider_, &QSlider::valueChanged, this, [this] { timeChanged(); });
+    // The 24-hour option shows at once, not at the next recalculation.
+    connect(&defaults_, &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == QLatin1String(kStripUse24HourClockKey)) timeChanged();
+    });
     connect(addButton_, &QPushButton::clicked, this, [this] { addLocation(); });
     connect(removeButton_, &QPushButton::clicked, this, [this] { removeLocation(); });
 }
