@@ -2,6 +2,7 @@
 
 #include "alarms/PlistDate.h"
 #include "palette/ListPaneParts.h"
+#include "palette/PaneControls.h"
 #include "palette/PaneSettings.h"
 #include "places/Gazetteer.h"
 #include "places/WindowCloseKeys.h"
@@ -42,12 +43,15 @@ AlarmsPane::AlarmsPane(Strings strings, Gazetteer& gazetteer)
     alarmTable_->setObjectName(QStringLiteral("alarmTable"));
     alarmTable_->setModel(rows_);
     setUpRowTable(alarmTable_, AlarmsModel::LocationColumn);
+    nameControl(alarmTable_, tr("Alarms"), tr("Each alarm's place, time and whether it is on"));
 
     const auto [bar, add, remove] =
         makeAddRemoveBar(view_, tr("Add an alarm"), tr("Remove the selected alarms"));
     timePicker_->setObjectName(QStringLiteral("timePicker"));
     timePicker_->setDisplayFormat(alarmTimeFormat());
     timePicker_->setEnabled(false);
+    nameControl(timePicker_, tr("Alarm time"),
+                tr("The wall-clock time at the place when the selected alarm rings"));
 
     bar->addStretch();
     bar->addWidget(new QLabel(tr("Alarm time:"), view_));
@@ -55,6 +59,7 @@ AlarmsPane::AlarmsPane(Strings strings, Gazetteer& gazetteer)
     auto* layout = new QVBoxLayout(view_);
     layout->addWidget(alarmTable_);
     layout->addLayout(bar);
+    setTabChain({alarmTable_, add, remove, timePicker_});
 
     connect(add, &QPushButton::clicked, this, [this] { addLocation(); });
     connect(remove, &QPushButton::clicked, this, [this] { removeLocation(); });

@@ -9,6 +9,7 @@
 #include "astronomy/JulianDay.h"
 #include "calendar/CivilCalendar.h"
 #include "palette/DaylightView.h"
+#include "palette/PaneControls.h"
 #include "palette/PaneSettings.h"
 #include "places/Gazetteer.h"
 #include "places/LocationClock.h"
@@ -32,6 +33,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -76,7 +78,7 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer) : AlmanacPane(gazetteer, UserDefa
 
 AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
     : gazetteer_(gazetteer), defaults_(defaults), view_(new QWidget),
-      locationPicker_(new LocationPicker(gazetteer, view_)), datePicker_(new QDateEdit(view_)),
+      locationPicker_(new LocationPicker(gazetteer, view_)), datePicker_(new PaneDateEdit(view_)),
       timeSlider_(new QSlider(Qt::Horizontal, view_)),
       daylightGraph_(new DaylightView(gazetteer_, view_)),
       moonView_(new MoonView(gazetteer_, view_)), monthModel_(new QStandardItemModel(0, 7, this)),
@@ -109,6 +111,13 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
     monthTable_->horizontalHeader()->setStretchLastSection(true);
     monthTable_->setShowGrid(false);
     monthTable_->setIconSize(QSize(16, 16));
+    takeOneTabStop(monthTable_);
+
+    nameControl(datePicker_, tr("Date"), tr("The day the almanac shows"));
+    nameControl(timeSlider_, tr("Time of day"),
+                tr("The moment of the day at the place, in five-minute steps"));
+    nameControl(monthTable_, tr("Month"),
+                tr("Sunrise, sunset, moonrise, moonset, daylight and phase for each day"));
 
     // The moment: position of sun and moon, times, moon age and light.
     auto* moment = new QFormLayout;
@@ -186,8 +195,14 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
     layout->addWidget(addField("moonPhaseStringLabel"));
     layout->addWidget(monthTable_, 1);
 
+    setTabChain({locationPicker_->popUpButton(), datePicker_, timeSlider_, monthTable_});
+
     connect(datePicker_, &QDateEdit::dateChanged, this, [this] { dateChanged(); });
     connect(timeSlider_, &QSlider::valueChanged, this, [this] { timeChanged(); });
+    // The 24-hour option shows at once, not at the next recalculation.
+    connect(&defaults_, &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == QLatin1String(kStripUse24HourClockKey)) calculateInstantValues();
+    });
     connect(monthTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
 }
@@ -254,6 +269,8 @@ void AlmanacPane::selectMonthRow(int row) {
         const QSignalBlocker quiet(monthTable_->selectionModel());
         monthTable_->selectRow(row);
     }
+    // The chosen day is in sight, also after a change of month through the date picker.
+    monthTable_->scrollTo(monthModel_->index(row, 0));
     monthTable_->viewport()->update();
     tableViewSelectionDidChange();
 }

@@ -7,6 +7,7 @@
 #include "app/StringsTable.h"
 #include "app/StripInterface.h"
 #include "app/UpdateChecker.h"
+#include "app/WindowFrames.h"
 #include "app/WindowMenu.h"
 #include "app/WindowOrdering.h"
 #include "palette/PaletteController.h"
@@ -83,30 +84,38 @@ void AppDelegate::menuNeedsUpdate(QMenu* menu) {
 
 bool AppDelegate::updateMenuItem(QMenu* menu, QAction* item) {
     if (!menu || menu != viewMenu_ || !item) return true;
-    const QWidget* stripWindow = strip_ ? strip_->window() : nullptr;
-    const QWidget* paletteWindow = palette_ ? palette_->window() : nullptr;
+    const QWidget* strip = stripWindow();
+    const QWidget* palette = paletteWindow();
     if (item == viewItems_.toggleClockStrip)
-        item->setText(localizedString(isShown(stripWindow) ? "HideClockStrip" : "ShowClockStrip"));
+        item->setText(localizedString(isShown(strip) ? "HideClockStrip" : "ShowClockStrip"));
     if (item == viewItems_.togglePalette)
-        item->setText(localizedString(isShown(paletteWindow) ? "HidePalette" : "ShowPalette"));
+        item->setText(localizedString(isShown(palette) ? "HidePalette" : "ShowPalette"));
     const int selected = palette_ ? palette_->selectedItemTag() : NoPaneTag;
     for (QAction* each : viewMenu_->actions())
         if (!each->isSeparator()) each->setChecked(menuItemTag(each) == selected);
     if (isPaneTag(menuItemTag(item)) || item == viewItems_.previousPane ||
         item == viewItems_.nextPane)
-        item->setEnabled(isShown(paletteWindow));
+        item->setEnabled(isShown(palette));
     return true;
 }
 
+QWidget* AppDelegate::stripWindow() const {
+    return strip_ ? strip_->window() : nullptr;
+}
+
+QWidget* AppDelegate::paletteWindow() const {
+    return palette_ ? palette_->window() : nullptr;
+}
+
 void AppDelegate::showStripInFront() {
-    QWidget* window = strip_ ? strip_->window() : nullptr;
+    QWidget* window = stripWindow();
     if (!window) return;
     showInFront(window);
     if (windowMenu_) windowMenu_->addWindowsItem(window, kClockStripWindowTitle);
 }
 
 void AppDelegate::toggleClockStripWindow() {
-    QWidget* window = strip_ ? strip_->window() : nullptr;
+    QWidget* window = stripWindow();
     if (isShown(window))
         window->hide();
     else
@@ -114,7 +123,7 @@ void AppDelegate::toggleClockStripWindow() {
 }
 
 void AppDelegate::toggleQuorvaneWindow() {
-    QWidget* window = palette_ ? palette_->window() : nullptr;
+    QWidget* window = paletteWindow();
     if (isShown(window))
         window->hide();
     else
@@ -135,9 +144,12 @@ void AppDelegate::showUpdateWindow() {
 
 void AppDelegate::start() {
     if (palette_) palette_->prepareAllPanes();
+    // Back where the user left them; the strip sizes itself from its clocks.
+    restoreWindowFrame(stripWindow(), kStripWindowFrameKey, false);
+    restoreWindowFrame(paletteWindow(), kPaletteWindowFrameKey, true);
     const UserDefaults& d = UserDefaults::standard();
     if (d.boolForKey(kOpenClockStripKey)) showStripInFront();
-    if (d.boolForKey(kOpenPaletteKey)) showInFront(palette_ ? palette_->window() : nullptr);
+    if (d.boolForKey(kOpenPaletteKey)) showInFront(paletteWindow());
 }
 
 void AppDelegate::aboutToQuit() {
@@ -147,13 +159,14 @@ void AppDelegate::aboutToQuit() {
 }
 
 void AppDelegate::raiseWindows() {
-    QWidget* stripWindow = strip_ ? strip_->window() : nullptr;
-    QWidget* paletteWindow = palette_ ? palette_->window() : nullptr;
+    QWidget* strip = stripWindow();
+    QWidget* palette = paletteWindow();
     qCInfo(lcApp) << "started again: bringing the windows forward";
-    // A minimised window comes back too.
-    if (isOpen(stripWindow)) showInFront(stripWindow);
-    // With both hidden the palette comes back, where the menus are.
-    if (isOpen(paletteWindow) || !isOpen(stripWindow)) showInFront(paletteWindow);
+    // What a first start shows: the windows that are open (a minimised one comes back), both when
+    // neither is, and always the palette, which holds the menus.
+    const bool neither = !isOpen(strip) && !isOpen(palette);
+    if (isOpen(strip) || neither) showStripInFront();
+    showInFront(palette);
 }
 
 void AppDelegate::saveDefaults() {
@@ -166,8 +179,10 @@ void AppDelegate::saveForSession() {
 
 void AppDelegate::save(bool disposePanes) {
     UserDefaults& d = UserDefaults::standard();
-    d.setBool(kOpenClockStripKey, isShown(strip_ ? strip_->window() : nullptr));
-    d.setBool(kOpenPaletteKey, isShown(palette_ ? palette_->window() : nullptr));
+    d.setBool(kOpenClockStripKey, isShown(stripWindow()));
+    d.setBool(kOpenPaletteKey, isShown(paletteWindow()));
+    storeWindowFrame(stripWindow(), kStripWindowFrameKey);
+    storeWindowFrame(paletteWindow(), kPaletteWindowFrameKey);
     if (strip_) strip_->saveClocks();
     if (palette_ && disposePanes)
         palette_->disposeAllPanes();

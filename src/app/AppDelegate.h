@@ -68,6 +68,8 @@ class AppDelegate : public QObject {
     void saveForSession();
 
   private:
+    QWidget* stripWindow() const;
+    QWidget* paletteWindow() const;
     void showStripInFront();
     void save(bool disposePanes);
 

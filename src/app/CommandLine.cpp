@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cstdio>
 
@@ -35,20 +36,27 @@ std::optional<int> handleCommandLine(int argc, char** argv) {
         print(stderr, name + ": " + parser.errorText() + "\nTry '" + name + " --help'.\n");
         return 2;
     }
+    // Refused with or without an option: "--version extra" is as wrong as "extra".
+    if (!parser.positionalArguments().isEmpty()) {
+        print(stderr, name + ": takes no arguments, was given '" +
+                          parser.positionalArguments().join("' '") + "'\nTry '" + name +
+                          " --help'.\n");
+        return 2;
+    }
     if (parser.isSet(help)) {
-        print(stdout, parser.helpText());
+        // The usage line names the program, not the path it was started by.
+        QString text = parser.helpText();
+        const QString started =
+            QDir::toNativeSeparators(QCoreApplication::arguments().constFirst());
+        if (const qsizetype at = text.indexOf(started); at >= 0 && at < text.indexOf(u'\n'))
+            text.replace(at, started.size(), name);
+        print(stdout, text);
         return 0;
     }
     if (parser.isSet(version)) {
         print(stdout, QCoreApplication::applicationName() + " " +
                           QCoreApplication::applicationVersion() + "\n");
         return 0;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        print(stderr, name + ": takes no arguments, was given '" +
-                          parser.positionalArguments().join("' '") + "'\nTry '" + name +
-                          " --help'.\n");
-        return 2;
     }
     return std::nullopt;
 }

@@ -16,7 +16,6 @@
 namespace qv {
 
 namespace {
-constexpr char kRaiseMessage[] = "raise\n";
 constexpr int kWaitMs = 1000;
 
 // The user at the other end of a connected local socket, as the kernel recorded it, when that is
@@ -47,7 +46,7 @@ QString SingleInstance::defaultServerPath() {
 SingleInstance::SingleInstance(const QString& serverPath, QObject* parent)
     : QObject(parent), path_(serverPath) {}
 
-bool SingleInstance::claim() {
+bool SingleInstance::claim(const LaunchToken& token) {
     if (path_.isEmpty()) {
         qCWarning(lcApp) << "running without looking for another copy; a second start will not "
                             "find this one";
@@ -64,7 +63,7 @@ bool SingleInstance::claim() {
         // Only a copy of this user's is asked; another user listening here is not one of ours.
         const QString stranger = otherUser(socket);
         if (stranger.isEmpty()) {
-            socket.write(kRaiseMessage);
+            socket.write(raiseRequest(token));
             socket.waitForBytesWritten(kWaitMs);
             socket.disconnectFromServer();
             qCInfo(lcApp) << "Quorvane is running already; asked it to come forward";
@@ -98,11 +97,21 @@ void SingleInstance::acceptConnections() {
             continue;
         }
         connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-            // Only the one short request is understood; anything else is dropped.
-            const QByteArray message = peer->read(sizeof kRaiseMessage);
-            if (message == kRaiseMessage) emit activationRequested();
+            // Only the one short request line is understood; anything else is dropped.
+            QByteArray& line = pending_[peer];
+            line += peer->read(kMaxRaiseRequest + 1 - line.size());
+            const bool ended = line.contains('\n');
+            if (!ended && line.size() <= kMaxRaiseRequest) return;
+            const std::optional<LaunchToken> token =
+                ended ? parseRaiseRequest(line.left(line.indexOf('\n') + 1)) : std::nullopt;
+            pending_.remove(peer);
             peer->disconnectFromServer();
+            if (token)
+                emit activationRequested(*token);
+            else
+                qCWarning(lcApp) << "dropped a request that is not one of ours";
         });
+        connect(peer, &QObject::destroyed, this, [this, peer] { pending_.remove(peer); });
     }
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "app/LaunchToken.h"
+
+#include <QHash>
 #include <QObject>
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace qv {
 
@@ -21,18 +25,21 @@ class SingleInstance : public QObject {
     explicit SingleInstance(const QString& serverPath, QObject* parent = nullptr);
 
     // True when this process is now the running copy (or, without a server path, runs without
-    // one); false when another copy of this user's answered and was asked to raise its windows.
-    bool claim();
+    // one); false when another copy of this user's answered and was asked to raise its windows,
+    // with the launcher's token of this start.
+    bool claim(const LaunchToken& token = {});
 
   signals:
-    // Another start of the program asked us to come forward.
-    void activationRequested();
+    // Another start of the program asked us to come forward, with its launcher's token.
+    void activationRequested(const qv::LaunchToken& token);
 
   private:
     void acceptConnections();
 
     QString path_;
     QLocalServer* server_ = nullptr;
+    // What each connected start has sent so far.
+    QHash<const QObject*, QByteArray> pending_;
 };
 
 } // namespace qv

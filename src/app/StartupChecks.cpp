@@ -25,8 +25,11 @@ QList<HeldMessage> g_held;
 
 QString displayName() {
     const QByteArray x11 = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
-    if (x11.isEmpty() && wayland.isEmpty()) return "DISPLAY is not set";
-    return "DISPLAY " + QString::fromLocal8Bit(x11.isEmpty() ? wayland : x11);
+    if (x11.isEmpty() && wayland.isEmpty()) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    QStringList named;
+    if (!wayland.isEmpty()) named << "WAYLAND_DISPLAY " + QString::fromLocal8Bit(wayland);
+    if (!x11.isEmpty()) named << "DISPLAY " + QString::fromLocal8Bit(x11);
+    return named.join(", ");
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {

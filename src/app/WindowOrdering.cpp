@@ -28,13 +28,6 @@ QRect shrunkFrame(QWidget* window, const QRect& area) {
     return window->frameGeometry();
 }
 
-// Moves a frame inside the area where it sticks out (its top-left corner wins).
-QPoint insideTopLeft(QRect frame, const QRect& area) {
-    if (frame.right() > area.right()) frame.moveRight(area.right());
-    if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
-    return {std::max(frame.left(), area.left()), std::max(frame.top(), area.top())};
-}
-
 // A window manager's frame is known only once the window is on screen: then the window is fitted
 // again, once, with its frame.
 class FitWhenFramed : public QObject {
@@ -59,6 +52,22 @@ class FitWhenFramed : public QObject {
 
 } // namespace
 
+QPoint insideTopLeft(QRect frame, const QRect& area) {
+    if (frame.right() > area.right()) frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
+    return {std::max(frame.left(), area.left()), std::max(frame.top(), area.top())};
+}
+
+void fitWhenFramed(QWidget* window) {
+    constexpr const char* kFitName = "fitWhenFramed";
+    if (!window || window->findChild<QObject*>(kFitName, Qt::FindDirectChildrenOnly) ||
+        window->frameGeometry() != window->geometry())
+        return;
+    auto* fit = new FitWhenFramed(window);
+    fit->setObjectName(kFitName);
+    window->installEventFilter(fit);
+}
+
 void centreWindow(QWidget* window) {
     if (!window) return;
     const QRect area = availableArea(window);
@@ -67,13 +76,7 @@ void centreWindow(QWidget* window) {
     frame.moveCenter(area.center());
     // A window that cannot shrink enough shows its top-left corner, where its title and menus are.
     window->move(insideTopLeft(frame, area));
-    constexpr const char* kFitName = "fitWhenFramed";
-    if (!window->findChild<QObject*>(kFitName, Qt::FindDirectChildrenOnly) &&
-        window->frameGeometry() == window->geometry()) {
-        auto* fit = new FitWhenFramed(window);
-        fit->setObjectName(kFitName);
-        window->installEventFilter(fit);
-    }
+    fitWhenFramed(window);
 }
 
 void showInFront(QWidget* window) {

@@ -1,15 +1,20 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "app/LaunchCompletion.h"
+#include "app/LaunchToken.h"
 #include "app/MainInterface.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/StartupChecks.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QSessionManager>
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status = qv::handleCommandLine(argc, argv)) return *status;
+    // Before the toolkit starts: it takes the launcher's startup id for its own first window.
+    const qv::LaunchToken launch = qv::launchTokenFromEnvironment();
     qv::DisplayCheck display;
     QApplication app(argc, argv);
     display.opened();
@@ -18,13 +23,20 @@ int main(int argc, char** argv) {
 
     // Before anything touches the place files: a second copy hands over and leaves.
     qv::SingleInstance instance(qv::SingleInstance::defaultServerPath());
-    if (!instance.claim()) return 0;
+    if (!instance.claim(launch)) return 0;
 
     qv::QuitSignals quitSignals;
     qv::MainInterface interface;
     qv::AppDelegate* delegate = interface.delegate();
     QObject::connect(&instance, &qv::SingleInstance::activationRequested, delegate,
-                     &qv::AppDelegate::raiseWindows);
+                     [delegate](const qv::LaunchToken& token) {
+                         // The palette comes forward last: it takes the launch's token.
+                         QWidget* front =
+                             delegate->palette() ? delegate->palette()->window() : nullptr;
+                         qv::prepareActivation(front, token);
+                         delegate->raiseWindows();
+                         qv::finishActivation(token);
+                     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate, &qv::AppDelegate::aboutToQuit);
 #ifndef QT_NO_SESSIONMANAGER
     // The end of the desktop session may end the process without a quit: save now, but keep

@@ -2,6 +2,7 @@
 
 #include "distance/DistanceFormat.h"
 #include "palette/ListPaneParts.h"
+#include "palette/PaneControls.h"
 #include "palette/PaneSettings.h"
 #include "places/Gazetteer.h"
 #include "platform/Logging.h"
@@ -35,12 +36,15 @@ DistancePane::DistancePane(Gazetteer& gazetteer)
     tripTable_->setObjectName(QStringLiteral("tripTable"));
     tripTable_->setModel(rows_);
     setUpRowTable(tripTable_, DistanceModel::LocationColumn);
+    nameControl(tripTable_, tr("Trip"),
+                tr("The stops in order, with each leg's distance and heading"));
 
     const auto [bar, add, remove] =
         makeAddRemoveBar(view_, tr("Add a stop"), tr("Remove the selected stops"));
     units_->setObjectName(QStringLiteral("DistanceUnits"));
     units_->addItems({tr("Miles"), tr("Kilometers")});
     units_->setCurrentIndex(unitsAreMiles() ? 0 : 1);
+    nameControl(units_, tr("Distance unit"));
     totalDistance_->setObjectName(QStringLiteral("totalDistance"));
     totalDistance_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalDistance_->setText(formatDistance(0, suffix_));
@@ -53,6 +57,7 @@ DistancePane::DistancePane(Gazetteer& gazetteer)
     auto* layout = new QVBoxLayout(view_);
     layout->addWidget(tripTable_);
     layout->addLayout(bar);
+    setTabChain({tripTable_, add, remove, units_});
 
     connect(add, &QPushButton::clicked, this, [this] { addLocation(); });
     connect(remove, &QPushButton::clicked, this, [this] { removeLocation(); });

@@ -1,6 +1,7 @@
 #include "locations/LocationsPane.h"
 
 #include "palette/DaylightView.h"
+#include "palette/PaneControls.h"
 #include "places/Gazetteer.h"
 #include "places/GazetteerEditSheet.h"
 #include "places/SearchFieldKeys.h"
@@ -52,6 +53,8 @@ LocationsPane::LocationsPane(Gazetteer& gazetteer, TextLookup texts)
     searchField_->setObjectName(QStringLiteral("searchField"));
     searchField_->setPlaceholderText(tr("Search"));
     searchField_->setClearButtonEnabled(true);
+    nameControl(searchField_, tr("Search places"),
+                tr("Shows the places whose name, region, country or airport holds every word"));
     table_->setObjectName(QStringLiteral("table"));
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -61,6 +64,8 @@ LocationsPane::LocationsPane(Gazetteer& gazetteer, TextLookup texts)
     table_->verticalHeader()->hide();
     table_->setShowGrid(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    takeOneTabStop(table_);
+    nameControl(table_, tr("Places"));
     favouriteBox_->setObjectName(QStringLiteral("favouriteBox"));
     favouriteBox_->setToolTip(tr("Show the place in the place menus"));
     addButton_->setObjectName(QStringLiteral("addButton"));

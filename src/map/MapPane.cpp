@@ -89,6 +89,9 @@ MapPane::MapPane(Gazetteer& gazetteer) : gazetteer_(gazetteer) {
     mapZoomSlider_->setRange(50, 800);
     mapZoomSlider_->setValue(100);
     mapZoomSlider_->setMinimumWidth(100);
+    mapZoomSlider_->setAccessibleName(QCoreApplication::translate("MapPane", "Map zoom"));
+    mapZoomSlider_->setAccessibleDescription(
+        QCoreApplication::translate("MapPane", "The map's scale, from half to eight times"));
     mapZoomSlider_->setTracking(false); // one restart when the knob is let go, not per step
     mapZoomSlider_->setToolTip(QCoreApplication::translate("MapPane", "Zoom"));
     mapImageMenu_ = makeMenu("mapImageMenu", imageItems(), int(MapImageKind::Political));

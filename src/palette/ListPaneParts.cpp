@@ -1,5 +1,7 @@
 #include "palette/ListPaneParts.h"
 
+#include "palette/PaneControls.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -13,6 +15,7 @@ void setUpRowTable(QTableView* table, int stretchColumn) {
     table->verticalHeader()->hide();
     table->setShowGrid(false);
     table->setAlternatingRowColors(true);
+    takeOneTabStop(table);
     QHeaderView* header = table->horizontalHeader();
     const int columns = table->model() ? table->model()->columnCount() : 0;
     for (int c = 0; c < columns; ++c)
@@ -33,9 +36,11 @@ AddRemoveBar makeAddRemoveBar(QWidget* parent, const QString& addTip, const QStr
     auto* add = new QPushButton(QStringLiteral("+"), parent);
     add->setObjectName(QStringLiteral("addLocation"));
     add->setToolTip(addTip);
+    add->setAccessibleName(addTip);
     auto* remove = new QPushButton(QString::fromUtf8("−"), parent);
     remove->setObjectName(QStringLiteral("removeLocation"));
     remove->setToolTip(removeTip);
+    remove->setAccessibleName(removeTip);
     for (QPushButton* b : {add, remove})
         b->setFixedWidth(32);
     auto* row = new QHBoxLayout;

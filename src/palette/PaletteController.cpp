@@ -46,7 +46,7 @@ class PaneScroller : public QScrollArea {
 PaletteController::PaletteController(QObject* parent)
     : QObject(parent), window_(std::make_unique<QMainWindow>()) {
     window_->setObjectName("Palette");
-    closeWithStandardKeys(window_.get());
+    closeWithStandardKeys(window_.get(), EscapeKey::Ignored);
     window_->setWindowTitle("Quorvane");
     toolbar_ = new QToolBar(window_.get());
     toolbar_->setObjectName("PaletteToolbar");

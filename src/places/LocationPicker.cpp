@@ -47,6 +47,9 @@ LocationPicker::LocationPicker(Gazetteer& gazetteer, QWidget* parent)
     popUpButton_->setPopupMode(QToolButton::InstantPopup);
     popUpButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     popUpButton_->setMenu(menu_);
+    popUpButton_->setAccessibleDescription(
+        tr("Opens the favourite places and the search for any other place"));
+    updateAccessibleName();
     menu_->addAction(tr("Other Location…"));
     menu_->addSeparator();
     connect(menu_, &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(); });
@@ -70,7 +73,19 @@ LocationPicker::~LocationPicker() {
 void LocationPicker::setLocation(const LocationRef& location) {
     if (!location) return;
     location_ = location;
+    updateAccessibleName();
     update();
+}
+
+void LocationPicker::setTitle(const QString& title) {
+    title_ = title;
+    updateAccessibleName();
+}
+
+void LocationPicker::updateAccessibleName() {
+    const QString title = title_.isEmpty() ? tr("Place") : title_;
+    const QString place = labelText();
+    popUpButton_->setAccessibleName(place.isEmpty() ? title : title + QStringLiteral(": ") + place);
 }
 
 QString LocationPicker::labelText() const {
@@ -135,6 +150,7 @@ void LocationPicker::locationRemoved(const Notification& note) {
 
 void LocationPicker::locationUpdated(const Notification& note) {
     if (note.locationKey() != location_->key()) return;
+    updateAccessibleName();
     notifyDelegate();
 }
 

@@ -52,10 +52,16 @@ class LocationPicker : public QWidget, public GazetteerSelectSheetDelegate {
     int nameMask() const { return nameMask_; }
     // Stored for the next redraw; no redraw is requested.
     void setBorderMask(int mask) { borderMask_ = mask; }
-    void setNameMask(int mask) { nameMask_ = mask; }
+    void setNameMask(int mask) {
+        nameMask_ = mask;
+        updateAccessibleName();
+    }
 
     // The label as drawn (before it is cut to the width).
     QString labelText() const;
+    // What the picker chooses ("Place" unless told), for the name a screen reader gives its
+    // button: the title and the place shown.
+    void setTitle(const QString& title);
 
     QToolButton* popUpButton() const { return popUpButton_; }
     QMenu* menu() const { return menu_; }
@@ -74,6 +80,7 @@ class LocationPicker : public QWidget, public GazetteerSelectSheetDelegate {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void updateAccessibleName();
     void locationRemoved(const Notification& note);
     void locationUpdated(const Notification& note);
 
@@ -86,6 +93,7 @@ class LocationPicker : public QWidget, public GazetteerSelectSheetDelegate {
     QPointer<GazetteerSelectSheet> sheet_;
     int borderMask_ = 15;
     int nameMask_ = 7;
+    QString title_;
 };
 
 } // namespace qv

@@ -29,10 +29,10 @@ class EscapeCloses : public QObject {
 
 } // namespace
 
-void closeWithStandardKeys(QWidget* window) {
+void closeWithStandardKeys(QWidget* window, EscapeKey escape) {
     constexpr const char* kName = "closeWindow";
     if (!window || window->findChild<QAction*>(kName, Qt::FindDirectChildrenOnly)) return;
-    window->installEventFilter(new EscapeCloses(window));
+    if (escape == EscapeKey::Closes) window->installEventFilter(new EscapeCloses(window));
     auto* close = new QAction(window);
     close->setObjectName(kName);
     close->setShortcuts(QKeySequence::Close);

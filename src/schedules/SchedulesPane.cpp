@@ -1,6 +1,7 @@
 #include "schedules/SchedulesPane.h"
 
 #include "palette/DaylightView.h"
+#include "palette/PaneControls.h"
 #include "palette/PaneSettings.h"
 #include "places/Gazetteer.h"
 #include "platform/Logging.h"
@@ -22,6 +23,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTimeZone>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -40,7 +42,7 @@ const QDate kLastDay(9999, 12, 31);
 SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     : gazetteer_(gazetteer), defaults_(defaults ? *defaults : UserDefaults::standard()),
       view_(new QWidget), masterPicker_(new LocationPicker(gazetteer, view_)),
-      datePicker_(new QDateEdit(view_)), masterTime_(new QLineEdit(view_)),
+      datePicker_(new PaneDateEdit(view_)), masterTime_(new QLineEdit(view_)),
       timeSlider_(new QSlider(Qt::Horizontal, view_)),
       masterGraph_(new DaylightView(gazetteer_, view_)), rows_(new ScheduleRowsModel(this)),
       arranged_(new QSortFilterProxyModel(this)), schedulesTable_(new QTableView(view_)),
@@ -65,10 +67,13 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     masterGraph_->setMinimumHeight(24);
 
     auto* master = new QGridLayout;
-    master->addWidget(new QLabel(tr("Location:"), view_), 0, 0);
+    auto* placeLabel = new QLabel(tr("Location:"), view_);
+    master->addWidget(placeLabel, 0, 0);
     master->addWidget(masterPicker_, 0, 1);
     master->addWidget(datePicker_, 0, 2);
-    master->addWidget(new QLabel(tr("Time:"), view_), 1, 0);
+    auto* timeLabel = new QLabel(tr("Time:"), view_);
+    timeLabel->setBuddy(masterTime_);
+    master->addWidget(timeLabel, 1, 0);
     master->addWidget(masterTime_, 1, 1, 1, 2);
     master->addWidget(timeSlider_, 2, 1, 1, 2);
     master->addWidget(masterGraph_, 3, 1, 1, 2);
@@ -89,6 +94,7 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(u'0') * 20);
         picker->setDelegate(this);
         picker->setRepresentedObject(graph);
+        picker->setTitle(tr("Place %1").arg(letter));
         graph->setRepresentedObject(label);
         slotGrid->addWidget(new QLabel(QString(letter), view_), i, 0);
         slotGrid->addWidget(picker, i, 1);
@@ -116,6 +122,7 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     schedulesTable_->setShowGrid(false);
     schedulesTable_->verticalHeader()->setDefaultSectionSize(
         schedulesTable_->fontMetrics().height() + 6);
+    takeOneTabStop(schedulesTable_);
     addButton_->setObjectName(QStringLiteral("addButton"));
     removeButton_->setObjectName(QStringLiteral("removeButton"));
 
@@ -131,8 +138,23 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     layout->addWidget(schedulesTable_, 1);
     layout->addLayout(buttons);
 
+    masterPicker_->setTitle(placeLabel->text().remove(u':'));
+    nameControl(datePicker_, tr("Date"),
+                tr("The day at the place the other times are compared with"));
+    nameControl(timeSlider_, tr("Time of day"),
+                tr("The moment of the day at the place, in five-minute steps"));
+    nameControl(schedulesTable_, tr("Times at the places"),
+                tr("The chosen moment as the local time of each place in the list"));
+    QList<QWidget*> chain = {masterPicker_->popUpButton(), datePicker_, masterTime_, timeSlider_};
+    for (LocationPicker* picker : pickers_)
+        chain << picker->popUpButton();
+    setTabChain(chain << schedulesTable_ << addButton_ << removeButton_);
     connect(datePicker_, &QDateEdit::dateChanged, this, [this] { dateChanged(); });
     connect(timeSlider_, &QSlider::valueChanged, this, [this] { timeChanged(); });
+    // The 24-hour option shows at once, not at the next recalculation.
+    connect(&defaults_, &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == QLatin1String(kStripUse24HourClockKey)) timeChanged();
+    });
     connect(addButton_, &QPushButton::clicked, this, [this] { addLocation(); });
     connect(removeButton_, &QPushButton::clicked, this, [this] { removeLocation(); });
 }

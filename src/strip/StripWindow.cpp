@@ -14,8 +14,11 @@ StripWindow::StripWindow()
       titleView_(new StripWindowTitleView(this)), growView_(new StripWindowGrowView(this)) {
     setObjectName(QStringLiteral("StripWindow"));
     setWindowTitle(tr("Clock Strip"));
-    closeWithStandardKeys(this);
+    closeWithStandardKeys(this, EscapeKey::Ignored);
     setMinimumWidth(kTitleBarSize + kGrowBoxSize + 100);
+    // The clocks are laid out for this height: the strip grows and shrinks in width only,
+    // whatever a window manager or another program asks.
+    setFixedHeight(kHeight);
     resize(kTitleBarSize + kGrowBoxSize + 100, kHeight);
 }
 

@@ -1,6 +1,7 @@
 #include "weather/WeatherPaneView.h"
 
 #include "palette/ListPaneParts.h"
+#include "palette/PaneControls.h"
 #include "weather/WeatherRow.h"
 #include "weather/WeatherRowsModel.h"
 
@@ -33,6 +34,8 @@ WeatherPaneView::WeatherPaneView(QWidget* parent) : QWidget(parent) {
     table_->setShowGrid(false);
     table_->setAlternatingRowColors(true);
     table_->setWordWrap(false);
+    takeOneTabStop(table_);
+    nameControl(table_, tr("Weather reports"), tr("The latest report of each place's station"));
 
     icon_ = new QLabel(this);
     icon_->setFixedSize(kIconSize, kIconSize);
@@ -58,6 +61,7 @@ WeatherPaneView::WeatherPaneView(QWidget* parent) : QWidget(parent) {
         auto* b = new QToolButton(this);
         b->setText(unitNames[u]);
         b->setCheckable(true);
+        nameControl(b, u == 0 ? tr("Degrees Fahrenheit") : tr("Degrees Celsius"));
         units_->addButton(b, u);
         buttons->addWidget(b);
     }
@@ -70,6 +74,11 @@ WeatherPaneView::WeatherPaneView(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(activity_);
     buttons->addWidget(update_);
     connect(units_, &QButtonGroup::idClicked, this, &WeatherPaneView::unitsChosen);
+
+    QList<QWidget*> chain = {table_, add_, remove_};
+    for (QAbstractButton* b : units_->buttons())
+        chain << b;
+    setTabChain(chain << update_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_, 1);

@@ -21,6 +21,7 @@
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -299,6 +300,32 @@ TEST(AlmanacText, MomentTextsRoundAsPrintfDoes) {
     EXPECT_EQ(almanac::angleText(NAN, 1), "-");
     EXPECT_EQ(almanac::brightnessText(NAN), "-");
     EXPECT_EQ(almanac::shadowRatioText(NAN), "-");
+}
+
+// A change of the 24-hour option shows at once, with no recalculation asked for.
+TEST_F(AlmanacPaneTest, TheTwentyFourHourOptionShowsAtOnce) {
+    chooseDay(2026, 12, 15);
+    pane.timeSlider()->setValue(162); // 13:30
+    for (const bool use24 : {true, false}) {
+        places.defaults->setBool("StripWindowUse24HourClock", use24);
+        EXPECT_EQ(pane.text("localTime"), use24 ? "Tuesday - 13:30" : "Tuesday - 01:30 PM");
+    }
+}
+
+// After a change of month through the date picker the chosen day's row is in sight.
+TEST_F(AlmanacPaneTest, TheChosenDaysRowIsScrolledIntoView) {
+    pane.view()->resize(700, 560);
+    pane.view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.view()));
+    QTableView* table = pane.monthTable();
+    for (const QDate day :
+         {QDate(2026, 1, 2), QDate(2026, 2, 27), QDate(2026, 3, 1), QDate(2026, 7, 31)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        chooseDay(day.year(), day.month(), day.day());
+        const QRect row = table->visualRect(table->model()->index(day.day() - 1, 0));
+        EXPECT_TRUE(table->viewport()->rect().contains(row));
+    }
+    pane.view()->hide();
 }
 
 TEST_F(AlmanacPaneTest, PolarDayHasTransitsButNoSunriseOrSunset) {

@@ -162,19 +162,23 @@ TEST(Shell, QuitStoresTheWindowsThenTheStripThenThePanesThenThePlaces) {
     }
 }
 
-TEST(Shell, AnotherStartBringsTheWindowsForward) {
+// Another start shows what a first start would: the windows that are open, both when neither is,
+// and always the palette, whose menu bar holds the menus.
+TEST(Shell, AnotherStartShowsTheOpenWindowsAndTheMenus) {
     struct Case {
         bool strip, palette;
-        bool wantStrip, wantPalette;
+        bool wantStrip;
     } const cases[] = {
-        {true, false, true, false}, {false, false, false, true}, {true, true, true, true}};
+        {true, false, true}, {false, false, true}, {true, true, true}, {false, true, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "strip " << c.strip << " palette " << c.palette);
         ShellFixture f;
         f.strip->window()->setVisible(c.strip);
         f.palette->window()->setVisible(c.palette);
         f.delegate->raiseWindows();
         EXPECT_EQ(f.strip->window()->isVisible(), c.wantStrip);
-        EXPECT_EQ(f.palette->window()->isVisible(), c.wantPalette);
+        QMainWindow* palette = f.palette->window();
+        EXPECT_TRUE(palette->isVisible());
     }
 }
 

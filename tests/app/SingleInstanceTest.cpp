@@ -1,10 +1,12 @@
 #include "PlacesFixture.h"
 
+#include "app/LaunchToken.h"
 #include "app/SingleInstance.h"
 #include "app/SingleInstanceFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -246,16 +248,61 @@ TEST(SingleInstance, RequestsFromAnotherUserAreRefused) {
     }
 }
 
+// A second claim hands over to the first, with its launcher's token, so the running copy can end
+// the launch; a request that is not exactly ours raises nothing.
 TEST(SingleInstance, ASecondClaimHandsOverToTheFirst) {
     TempHome home;
     const QString path = home.path() + "/copy.socket";
     SingleInstance first(path);
     ASSERT_TRUE(first.claim());
     QSignalSpy raised(&first, &SingleInstance::activationRequested);
-    SingleInstance second(path);
-    EXPECT_FALSE(second.claim());
-    EXPECT_TRUE(raised.wait(3000));
-    EXPECT_EQ(raised.size(), 1);
+    const LaunchToken tokens[] = {
+        {},
+        {LaunchToken::Kind::X11StartupId, "launcher-4711-host-quorvane-0_TIME123456"},
+        {LaunchToken::Kind::WaylandActivation, "b3f1c2d0-token"}};
+    for (const LaunchToken& token : tokens) {
+        SingleInstance second(path);
+        EXPECT_FALSE(second.claim(token));
+        ASSERT_TRUE(raised.wait(3000));
+        EXPECT_EQ(raised.takeFirst().at(0).value<LaunchToken>(), token);
+    }
+    const QByteArray hostile[] = {"raise startup-id a\tb\n", "raise now\n", "lower\n",
+                                  "raise startup-id " + QByteArray(400, 'a') + "\n",
+                                  QByteArray(2000, 'r')};
+    std::vector<std::unique_ptr<QLocalSocket>> sockets;
+    for (const QByteArray& request : hostile) {
+        auto& socket = sockets.emplace_back(std::make_unique<QLocalSocket>());
+        socket->connectToServer(path);
+        ASSERT_TRUE(socket->waitForConnected(1000));
+        socket->write(request);
+        socket->flush();
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(raised.size(), 0);
+}
+
+// The request line, written and read: a token that is not safe to pass on is not passed.
+TEST(LaunchToken, RequestsCarryOnlyUsableTokens) {
+    using Kind = LaunchToken::Kind;
+    const struct Case {
+        LaunchToken token;
+        QByteArray line;
+    } cases[] = {{{}, "raise\n"},
+                 {{Kind::X11StartupId, "id_TIME9"}, "raise startup-id id_TIME9\n"},
+                 {{Kind::WaylandActivation, "tok"}, "raise activation-token tok\n"},
+                 {{Kind::X11StartupId, "two words"}, "raise\n"},
+                 {{Kind::X11StartupId, QByteArray(256, 'x')}, "raise\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(raiseRequest(c.token), c.line);
+        const LaunchToken back = isUsableTokenValue(c.token.value) ? c.token : LaunchToken{};
+        EXPECT_EQ(parseRaiseRequest(c.line), back);
+    }
+    for (const QByteArray bad : {"raise", "raise \n", "raise startup-id\n", "raise x y\n",
+                                 "raise startup-id a b\n", "raise startup-id \x01\n"})
+        EXPECT_EQ(parseRaiseRequest(bad), std::nullopt) << bad.toStdString();
+    // Quotes and backslashes are escaped in the message that ends the launch.
+    EXPECT_EQ(startupRemoveMessage(R"(a"b\c)"), R"(remove: ID=a\"b\\c)");
 }
 
 TEST(SingleInstance, ALeftOverSocketFileDoesNotBlockTheStart) {

@@ -119,7 +119,7 @@ TEST(Startup, ProgramOpensAndStoresTheWindowsTheSettingsName) {
 // The program's own command line and its checks before any window: what it prints and its exit
 // status, with no display at all.
 TEST(Startup, CommandLineAndMissingDisplayOrResources) {
-    enum Env { NoDisplay, UnreachableDisplay, OffscreenNoResources };
+    enum Env { NoDisplay, UnreachableDisplay, UnreachableWayland, OffscreenNoResources };
     const struct Case {
         QStringList args;
         Env env;
@@ -127,7 +127,8 @@ TEST(Startup, CommandLineAndMissingDisplayOrResources) {
         QString out;    // all of standard output, when given
         QString errHas; // a text standard error holds (exactly once)
     } cases[] = {
-        {{}, NoDisplay, 1, "", "a graphical display is needed, and none was found"},
+        {{}, NoDisplay, 1, "", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {{}, UnreachableWayland, 1, "", "(WAYLAND_DISPLAY quorvane-test-none)"},
         {{}, UnreachableDisplay, 1, "", "a graphical display is needed, and none was found"},
         {{"--version"}, NoDisplay, 0, "Quorvane " + versionNumbers() + "\n", ""},
         {{"-v"}, NoDisplay, 0, "Quorvane " + versionNumbers() + "\n", ""},
@@ -135,6 +136,7 @@ TEST(Startup, CommandLineAndMissingDisplayOrResources) {
         {{"--bogus"}, NoDisplay, 2, "", "Unknown option 'bogus'"},
         {{"--help-all"}, NoDisplay, 2, "", "Unknown option 'help-all'"},
         {{"extra"}, NoDisplay, 2, "", "takes no arguments"},
+        {{"--version", "extra"}, NoDisplay, 2, "", "takes no arguments"},
         {{}, OffscreenNoResources, 1, "", "/nonexistent/resources"},
     };
     ASSERT_EQ(versionNumbers(), "1.0.0 (10000)");
@@ -147,6 +149,10 @@ TEST(Startup, CommandLineAndMissingDisplayOrResources) {
         if (c.env == UnreachableDisplay) {
             env.insert("QT_QPA_PLATFORM", "xcb");
             env.insert("DISPLAY", "127.0.0.1:97");
+        }
+        if (c.env == UnreachableWayland) {
+            env.insert("QT_QPA_PLATFORM", "wayland");
+            env.insert("WAYLAND_DISPLAY", "quorvane-test-none");
         }
         if (c.env == OffscreenNoResources) {
             env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -173,6 +179,8 @@ TEST(Startup, CommandLineAndMissingDisplayOrResources) {
         if (c.args == QStringList{"--help"}) {
             EXPECT_TRUE(out.contains("--help") && out.contains("--version")) << out.toStdString();
             EXPECT_FALSE(out.contains("--help-all"));
+            // The program's name, not the path it was started by.
+            EXPECT_TRUE(out.startsWith("Usage: quorvane [options]")) << out.toStdString();
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "app/MenuKeys.h"
 #include "app/PreferencesController.h"
 #include "app/StringsTable.h"
+#include "app/WindowFrames.h"
 #include "app/WindowOrdering.h"
 #include "palette/PaneTag.h"
 #include "platform/UserDefaults.h"
@@ -154,22 +155,44 @@ TEST(WindowKeys, MenuKeysWorkInTheStripAndTheAboutWindow) {
     about->hide();
 }
 
-// Escape and Ctrl+W close each of our windows, whatever the window manager offers.
-TEST(WindowKeys, EscapeAndCtrlWCloseThePaletteAboutAndPreferences) {
+// Ctrl+W closes each of our windows, whatever the window manager offers; Escape closes About and
+// Preferences but never the palette, where it is meant for a field.
+TEST(WindowKeys, CtrlWClosesEveryWindowAndEscapeAllButThePalette) {
     ShellFixture f;
     AboutController::aboutController().showWindow();
     PreferencesController::preferencesController().showWindow();
-    QWidget* windows[] = {f.palette->window(), AboutController::aboutController().window(),
-                          PreferencesController::preferencesController().window()};
+    struct Case {
+        QWidget* window;
+        bool escapeCloses;
+    };
+    const Case cases[] = {{f.palette->window(), false},
+                          {AboutController::aboutController().window(), true},
+                          {PreferencesController::preferencesController().window(), true}};
     const QKeyCombination keys[] = {Qt::Key_Escape, Qt::ControlModifier | Qt::Key_W};
-    for (QWidget* window : windows) {
+    for (const Case& c : cases) {
         for (const QKeyCombination key : keys) {
-            SCOPED_TRACE(testing::Message() << window->objectName().toStdString() << " key "
+            SCOPED_TRACE(testing::Message() << c.window->objectName().toStdString() << " key "
                                             << QKeySequence(key).toString().toStdString());
-            showActive(window);
-            press(window, key.key(), key.keyboardModifiers());
-            EXPECT_FALSE(window->isVisible());
+            showActive(c.window);
+            press(c.window, key.key(), key.keyboardModifiers());
+            const bool closes = key.key() == Qt::Key_W || c.escapeCloses;
+            EXPECT_EQ(c.window->isVisible(), !closes);
+            c.window->hide();
         }
+    }
+}
+
+// Escape on every pane of the palette, wherever the focus is, leaves the palette open.
+TEST(WindowKeys, EscapeInAnyPaneKeepsThePaletteOpen) {
+    ShellFixture f;
+    QMainWindow* palette = f.palette->window();
+    for (const PaneTag tag : kPaneOrder) {
+        SCOPED_TRACE(paneIdentifier(tag).toStdString());
+        f.palette->displayTabContentViewForTag(tag);
+        showActive(palette);
+        f.viewOf(tag)->setFocus();
+        press(palette, Qt::Key_Escape);
+        EXPECT_TRUE(palette->isVisible());
     }
 }
 
@@ -193,4 +216,78 @@ TEST(WindowStates, WindowsAreKeptInsideTheScreensAvailableArea) {
     stubborn.setMinimumSize(area.size() + QSize(50, 50));
     centreWindow(&stubborn);
     EXPECT_EQ(stubborn.frameGeometry().topLeft(), area.topLeft());
+}
+
+// A stored frame comes back as it was where a screen holds it; otherwise it is moved (and shrunk
+// where it must be) onto the screen it overlaps most, or the first when the screen it was on has
+// gone.
+TEST(WindowFrames, AFrameIsKeptOrPulledBackOntoTheScreens) {
+    const QRect big(0, 0, 1920, 1170), small(0, 0, 1024, 740), right(1920, 0, 1280, 1000);
+    const struct Case {
+        const char* what;
+        QRect frame;
+        QList<QRect> areas;
+        QRect want;
+    } cases[] = {
+        {"inside", {700, 350, 900, 650}, {big}, {700, 350, 900, 650}},
+        {"on a smaller screen", {700, 350, 900, 650}, {small}, {124, 90, 900, 650}},
+        {"larger than the screen", {100, 50, 1600, 900}, {small}, {0, 0, 1024, 740}},
+        {"on the second screen", {2500, 100, 600, 400}, {big, right}, {2500, 100, 600, 400}},
+        {"across both screens", {1800, 100, 600, 400}, {big, right}, {1920, 100, 600, 400}},
+        {"second screen gone", {2500, 100, 600, 400}, {small}, {424, 100, 600, 400}},
+        {"left of every screen", {-900, -300, 500, 200}, {big, right}, {0, 0, 500, 200}},
+        {"no screen", {-900, -300, 500, 200}, {}, {-900, -300, 500, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(frameKeptOnScreens(c.frame, c.areas), c.want);
+    }
+}
+
+// Both windows come back where the user left them at the last quit, the palette at its size too.
+TEST(WindowFrames, WindowsComeBackWhereTheyWereLeft) {
+    ShellFixture f;
+    QWidget* strip = f.strip->window();
+    QMainWindow* palette = f.palette->window();
+    strip->setGeometry(235, 400, 300, 42);
+    palette->move(100, 60);
+    palette->resize(560, 430);
+    f.delegate->aboutToQuit();
+
+    // The next start: the windows where they first go, the settings as read from the disk.
+    strip->move(30, 30);
+    palette->resize(720, 520);
+    centreWindow(palette);
+    UserDefaults::standard().reload();
+    f.delegate->start();
+    EXPECT_EQ(strip->pos(), QPoint(235, 400));
+    EXPECT_EQ(palette->pos(), QPoint(100, 60));
+    EXPECT_EQ(palette->size(), QSize(560, 430));
+}
+
+// Frames left on a larger screen, or on one that went away, are pulled back onto this one; a
+// damaged frame leaves the window where it starts.
+TEST(WindowFrames, FramesOffTheScreensArePulledBackAndDamagedOnesIgnored) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ShellFixture f;
+    UserDefaults& d = UserDefaults::standard();
+    d.setObject("StripWindowFrame", QString("%1 200 300 42").arg(area.right() + 2000));
+    d.setObject("PaletteWindowFrame", QString("300 %1 %2 %3")
+                                          .arg(area.bottom() - 100)
+                                          .arg(area.width() + 400)
+                                          .arg(area.height() / 2));
+    f.delegate->start();
+    EXPECT_TRUE(area.contains(f.strip->window()->frameGeometry()));
+    EXPECT_TRUE(area.contains(f.palette->window()->frameGeometry()));
+
+    for (const char* damaged : {"12 x 40 40", "1 2 3", "10 10 -5 200", "1e9 0 100 100"}) {
+        SCOPED_TRACE(damaged);
+        ShellFixture g;
+        UserDefaults::standard().setObject("PaletteWindowFrame", QString(damaged));
+        g.palette->window()->move(40, 50);
+        const QSize before = g.palette->window()->size();
+        g.delegate->start();
+        EXPECT_EQ(g.palette->window()->pos(), QPoint(40, 50));
+        EXPECT_EQ(g.palette->window()->size(), before);
+    }
 }

@@ -186,6 +186,17 @@ TEST_F(SchedulesPaneTest, SliderStepsAndTheTwoTimeForms) {
     }
 }
 
+// A change of the 24-hour option shows at once, with no recalculation asked for.
+TEST_F(SchedulesPaneTest, TheTwentyFourHourOptionShowsAtOnce) {
+    store({"p9"});
+    pane->preparePane();
+    show(QDate(2024, 5, 15), 162); // 13:30
+    for (const bool use24 : {true, false}) {
+        defaults()->setBool(kStripUse24HourClockKey, use24);
+        EXPECT_EQ(pane->masterTime()->text(), use24 ? "Wednesday - 13:30" : "Wednesday - 01:30 PM");
+    }
+}
+
 TEST_F(SchedulesPaneTest, SlotsFollowTheirPlaceAcrossTheDateLine) {
     store({"p9", "m5"});
     pane->preparePane();

@@ -139,9 +139,9 @@ TEST_F(StripWindowTest, TheCloseBoxIsNotDrawnWhenTheStripComesBack) {
     EXPECT_FALSE(title->hoveringCloseBox());
 }
 
-// With or without a window manager, the standard close keys close the strip and the colour
-// panel its tiles open.
-TEST_F(StripWindowTest, EscapeAndCtrlWCloseTheStripAndTheColourPanel) {
+// With or without a window manager, Ctrl+W closes the strip and the colour panel its tiles open;
+// Escape closes the panel but leaves the strip, a main window, open.
+TEST_F(StripWindowTest, CtrlWClosesTheStripAndEscapeOnlyTheColourPanel) {
     QWidget* panel = &ColorPanel::shared();
     const QKeyCombination keys[] = {Qt::Key_Escape, Qt::ControlModifier | Qt::Key_W};
     for (QWidget* target : {static_cast<QWidget*>(window), panel}) {
@@ -154,8 +154,22 @@ TEST_F(StripWindowTest, EscapeAndCtrlWCloseTheStripAndTheColourPanel) {
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus && focus->window() == target ? focus : target, key.key(),
                             key.keyboardModifiers());
-            EXPECT_FALSE(target->isVisible());
+            const bool closes = key.key() == Qt::Key_W || target == panel;
+            EXPECT_EQ(target->isVisible(), !closes);
+            target->hide();
         }
+    }
+}
+
+// The clocks are laid out for one height: a window manager (or another program) asking for a
+// taller or shorter strip changes nothing, while the width still follows the clocks.
+TEST_F(StripWindowTest, TheStripsHeightIsFixed) {
+    EXPECT_EQ(window->minimumHeight(), StripWindow::kHeight);
+    EXPECT_EQ(window->maximumHeight(), StripWindow::kHeight);
+    const int width = window->width();
+    for (const int asked : {200, 10}) {
+        window->resize(width, asked);
+        EXPECT_EQ(window->height(), StripWindow::kHeight);
     }
 }
 

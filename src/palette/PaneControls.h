@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateEdit>
+
+#include <QList>
+
+class QAbstractItemView;
+class QString;
+class QWidget;
+
+namespace qv {
+
+// A date field that is one Tab stop: Tab leaves it, the arrow keys move between its parts.
+class PaneDateEdit : public QDateEdit {
+  public:
+    using QDateEdit::QDateEdit;
+
+  protected:
+    bool focusNextPrevChild(bool next) override;
+};
+
+// The name a screen reader says for the control, and a description where the name alone does not
+// say what the control does.
+void nameControl(QWidget* control, const QString& name, const QString& description = {});
+
+// A table is one Tab stop: Tab leaves it, the arrow keys move inside it.
+void takeOneTabStop(QAbstractItemView* table);
+
+// Tab goes through the controls in this order: the order of the layout, whatever order the
+// widgets were made in.
+void setTabChain(const QList<QWidget*>& controls);
+
+} // namespace qv
