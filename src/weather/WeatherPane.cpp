@@ -149,7 +149,6 @@ void WeatherPane::initiateConnectionForLocation(int index) {
     QNetworkRequest request(*address);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(kWeatherTimeoutMs);
     auto* connection =
         new net::GuardedFetch(*network_, request, kMaxWeatherReportBytes, deadlineMs_);
     connect(connection, &net::GuardedFetch::metaDataChanged, this,

@@ -15,7 +15,6 @@ inline constexpr const char* kDefaultWeatherMetarHost = "tgftp.nws.noaa.gov";
 
 // Longest report body read; a longer one is dropped as a failed download.
 inline constexpr qint64 kMaxWeatherReportBytes = 1 << 20;
-inline constexpr int kWeatherTimeoutMs = 60000;
 
 // Places of this country are reported as XML, all others as decoded METAR text.
 bool isXmlReportCountry(const QString& country);

@@ -26,7 +26,7 @@ import ephem
 
 LAT, LON = 40.7128, -74.0060
 ZONE = ZoneInfo("America/New_York")
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "palette",
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "almanac",
                    "data", "almanac_newyork.txt")
 UTC = dt.timezone.utc
 
