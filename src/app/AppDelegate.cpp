@@ -82,8 +82,8 @@ void AppDelegate::menuNeedsUpdate(QMenu* menu) {
         updateMenuItem(menu, item);
 }
 
-bool AppDelegate::updateMenuItem(QMenu* menu, QAction* item) {
-    if (!menu || menu != viewMenu_ || !item) return true;
+void AppDelegate::updateMenuItem(QMenu* menu, QAction* item) {
+    if (!menu || menu != viewMenu_ || !item) return;
     const QWidget* strip = stripWindow();
     const QWidget* palette = paletteWindow();
     if (item == viewItems_.toggleClockStrip)
@@ -96,7 +96,6 @@ bool AppDelegate::updateMenuItem(QMenu* menu, QAction* item) {
     if (isPaneTag(menuItemTag(item)) || item == viewItems_.previousPane ||
         item == viewItems_.nextPane)
         item->setEnabled(isShown(palette));
-    return true;
 }
 
 QWidget* AppDelegate::stripWindow() const {

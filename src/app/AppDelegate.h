@@ -44,7 +44,7 @@ class AppDelegate : public QObject {
     void setUp();
     // Brings the View menu's titles, checks and enabling up to date, item by item.
     void menuNeedsUpdate(QMenu* menu);
-    bool updateMenuItem(QMenu* menu, QAction* item);
+    void updateMenuItem(QMenu* menu, QAction* item);
 
     void toggleClockStripWindow();
     void toggleQuorvaneWindow();
