@@ -14,13 +14,19 @@ GeoLocation::GeoLocation(Gazetteer* gazetteer, const QVariantMap* item) : gazett
         static const char* const kDefaults[8] = {
             "0", "Default Location, 0\u00B0N 0\u00B0E", "", "0", "0", "", "", "ZZ/Earth"};
         for (int i = 0; i < 8; ++i)
-            texts_[i].set(QString::fromUtf8(kDefaults[i]));
+            store(i, QString::fromUtf8(kDefaults[i]));
         return;
     }
     for (int i = 0; i < 8; ++i) {
         const auto it = item->find(QString::fromLatin1(kItemKeys[i]));
-        if (it != item->end()) texts_[i].set(it->toString());
+        if (it != item->end()) store(i, it->toString());
     }
+}
+
+bool GeoLocation::store(int index, const QString& v) {
+    if (!texts_[index].set(v)) return false;
+    if (index == 3 || index == 4) degrees_[index - 3].store(leadingDouble(v));
+    return true;
 }
 
 std::shared_ptr<GeoLocation> GeoLocation::create(Gazetteer* gazetteer, const QVariantMap* item) {
@@ -33,7 +39,7 @@ std::shared_ptr<GeoLocation> GeoLocation::create(Gazetteer* gazetteer, const QVa
 }
 
 void GeoLocation::set(int index, const QString& v) {
-    if (!texts_[index].set(v)) return;
+    if (!store(index, v)) return;
     switch (index) {
     case 0:
         emit keyChanged();
@@ -163,13 +169,6 @@ QString coordinateFault(const QVariantMap& item) {
                 .arg(c.limit);
     }
     return {};
-}
-
-double GeoLocation::latitudeDegrees() const {
-    return leadingDouble(latitude());
-}
-double GeoLocation::longitudeDegrees() const {
-    return leadingDouble(longitude());
 }
 
 QVariantMap GeoLocation::dictionary() const {

@@ -72,9 +72,10 @@ class GeoLocation : public QObject {
     QString mediumName() const;
     QString longName() const;
 
-    // Coordinates as numbers, read the way the platform reads a leading decimal number.
-    double latitudeDegrees() const;
-    double longitudeDegrees() const;
+    // Coordinates as numbers, read the way the platform reads a leading decimal number: parsed
+    // once, when the text is set, so every reader (the render thread too) reads the number.
+    double latitudeDegrees() const { return degrees_[0].load(std::memory_order_relaxed); }
+    double longitudeDegrees() const { return degrees_[1].load(std::memory_order_relaxed); }
 
     QVariantMap dictionary() const;
     QString description() const;
@@ -97,9 +98,12 @@ class GeoLocation : public QObject {
 
   private:
     void set(int index, const QString& v);
+    // Sets a text (and the number of a coordinate's); answers whether the text changed.
+    bool store(int index, const QString& v);
 
     Gazetteer* const gazetteer_;
     LockedText texts_[8];
+    std::atomic<double> degrees_[2]{0.0, 0.0}; // latitude, longitude
     std::atomic<bool> selected_{false};
 };
 
