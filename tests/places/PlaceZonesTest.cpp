@@ -19,11 +19,19 @@ double offsetAt(const Gazetteer& g, const GeoLocation& place, double unixSeconds
     return g.localTimeForGMT(gmt, place).seconds - gmt.seconds;
 }
 
-QHash<QString, LocationRef> byKey(const Gazetteer& g) {
-    QHash<QString, LocationRef> out;
-    for (const LocationRef& place : g.locations())
-        out.insert(place->key(), place);
-    return out;
+// The generator's table: per place id, latitude, longitude, zone, January and July offsets,
+// and country.
+QList<QStringList> placeTable() {
+    QFile table(QStringLiteral(QUORVANE_TEST_DATA) + "/place_zones.tsv");
+    if (!table.open(QIODevice::ReadOnly)) return {};
+    QTextStream in(&table);
+    in.readLine(); // header
+    QList<QStringList> rows;
+    while (!in.atEnd()) {
+        const QStringList cols = in.readLine().split('\t');
+        if (cols.size() >= 7) rows << cols;
+    }
+    return rows;
 }
 
 } // namespace
@@ -32,20 +40,14 @@ QHash<QString, LocationRef> byKey(const Gazetteer& g) {
 // January and July are what tzdata gives that zone (the generator's table, from the boundary
 // data and python's zoneinfo, names the zone and its offsets for each place's coordinates).
 TEST(PlaceZones, EveryPlaceKeepsTheClockOfTheZoneItLiesIn) {
-    QFile table(QStringLiteral(QUORVANE_TEST_DATA) + "/place_zones.tsv");
-    ASSERT_TRUE(table.open(QIODevice::ReadOnly)) << "no place_zones.tsv";
+    const QList<QStringList> rows = placeTable();
+    ASSERT_FALSE(rows.isEmpty()) << "place_zones.tsv missing or without rows";
     const ShippedGazetteer shipped;
     const Gazetteer& g = shipped.gazetteer;
-    const QHash<QString, LocationRef> places = byKey(g);
+    const QHash<QString, LocationRef> places = placesByKey(g);
 
-    QTextStream in(&table);
-    in.readLine(); // header
     QStringList failures;
-    qsizetype rows = 0;
-    while (!in.atEnd()) {
-        const QStringList cols = in.readLine().split('\t');
-        if (cols.size() < 6) continue;
-        ++rows;
+    for (const QStringList& cols : rows) {
         const LocationRef place = places.value(cols[0]);
         if (!place) {
             failures << cols[0] + ": not shipped";
@@ -62,8 +64,29 @@ TEST(PlaceZones, EveryPlaceKeepsTheClockOfTheZoneItLiesIn) {
                             .arg(jul)
                             .arg(cols[3], cols[4], cols[5]);
     }
-    EXPECT_EQ(rows, places.size()) << "every shipped place has a row";
+    EXPECT_EQ(rows.size(), places.size()) << "every shipped place has a row";
     EXPECT_TRUE(failures.isEmpty()) << failures.mid(0, 30).join('\n').toStdString();
+}
+
+// A place shows the country of its zone, so its zone is one of its own country's: Hanoi keeps
+// Thailand's clock, yet lies in Vietnam (the table names each place's country as GeoNames
+// gives it).
+TEST(PlaceZones, EveryPlaceShowsItsOwnCountry) {
+    const QList<QStringList> rows = placeTable();
+    ASSERT_FALSE(rows.isEmpty()) << "place_zones.tsv missing or without rows";
+    const ShippedGazetteer shipped;
+    const QHash<QString, LocationRef> places = placesByKey(shipped.gazetteer);
+    QStringList failures;
+    for (const QStringList& cols : rows) {
+        const LocationRef place = places.value(cols[0]);
+        if (place && place->country() != cols[6])
+            failures << QStringLiteral("%1 %2 (%3): not in %4")
+                            .arg(cols[0], nameAndCountry(*place), place->zoneKey(), cols[6]);
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.mid(0, 30).join('\n').toStdString();
+    const LocationRef hanoi = shipped.find("Hanoi", "Vietnam");
+    ASSERT_TRUE(hanoi);
+    EXPECT_EQ(hanoi->zoneKey(), "Asia/Ho_Chi_Minh");
 }
 
 // Places whose zone tzdata split off from the one they used to be given, and the Guangdong

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "places/Gazetteer.h"
+#include "places/GeoLocation.h"
 #include "platform/UserDefaults.h"
 #include "support/TempHome.h"
+
+#include <QHash>
 
 // A gazetteer over the zone and place files the program ships, installed into a temporary home.
 struct ShippedGazetteer {
@@ -18,6 +21,14 @@ struct ShippedGazetteer {
         return {};
     }
 };
+
+// The places by their identifiers.
+inline QHash<QString, qv::LocationRef> placesByKey(const qv::Gazetteer& g) {
+    QHash<QString, qv::LocationRef> out;
+    for (const qv::LocationRef& place : g.locations())
+        out.insert(place->key(), place);
+    return out;
+}
 
 // "Name, Country", as a test names a place.
 inline QString nameAndCountry(const qv::GeoLocation& place) {

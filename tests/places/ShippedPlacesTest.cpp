@@ -2,8 +2,29 @@
 
 #include <QHash>
 #include <gtest/gtest.h>
+#include <span>
 
 using namespace qv;
+
+namespace {
+
+struct KeyedPlace {
+    const char* key;
+    const char* name;
+    const char* country;
+};
+
+// Each identifier names its place ("Name, Country") in the shipped file.
+void expectPlacesOfKeys(const ShippedGazetteer& shipped, std::span<const KeyedPlace> cases) {
+    const QHash<QString, LocationRef> places = placesByKey(shipped.gazetteer);
+    for (const KeyedPlace& c : cases) {
+        const LocationRef place = places.value(c.key);
+        ASSERT_TRUE(place) << c.key;
+        EXPECT_EQ(nameAndCountry(*place), QString::fromUtf8(c.name) + ", " + c.country) << c.key;
+    }
+}
+
+} // namespace
 
 // Well-known cities carry the airport code and the METAR station people know them by (published
 // codes, not the generator's output), and their country as people say it.
@@ -60,11 +81,7 @@ TEST(ShippedPlaces, WellKnownCitiesHaveTheirMainAirportAndAReportingStation) {
 // so that stored clocks and lists keep their places.
 TEST(ShippedPlaces, CitiesHaveTheirEnglishNamesAndKeepTheirIdentifiers) {
     const ShippedGazetteer shipped;
-    const struct {
-        const char* key;
-        const char* name;
-        const char* country;
-    } cases[] = {
+    const KeyedPlace cases[] = {
         {"703448", "Kyiv", "Ukraine"},
         {"1853909", "Osaka", "Japan"},
         {"1856057", "Nagoya", "Japan"},
@@ -83,17 +100,30 @@ TEST(ShippedPlaces, CitiesHaveTheirEnglishNamesAndKeepTheirIdentifiers) {
         {"4515", "London", "United Kingdom"},
         {"2933", "Tokyo", "Japan"},
     };
-    QHash<QString, LocationRef> places;
-    for (const LocationRef& place : shipped.gazetteer.locations()) {
-        places.insert(place->key(), place);
+    for (const LocationRef& place : shipped.gazetteer.locations())
         EXPECT_FALSE(place->name().endsWith("-shi") || place->name().endsWith(" Shi"))
             << place->name().toStdString();
-    }
-    for (const auto& c : cases) {
-        const LocationRef place = places.value(c.key);
-        ASSERT_TRUE(place) << c.key;
-        EXPECT_EQ(nameAndCountry(*place), QString::fromUtf8(c.name) + ", " + c.country);
-    }
+    expectPlacesOfKeys(shipped, cases);
+}
+
+// The identifiers of an earlier release still name their cities, where GeoNames renumbered,
+// moved or renamed them or listed them twice; of a pair listed twice, the larger's stays.
+TEST(ShippedPlaces, IdentifiersOfAnEarlierReleaseKeepTheirCities) {
+    const KeyedPlace cases[] = {
+        {"1915223", "Zhongshan", "China"},        // placed 300 km off in that release
+        {"2111149", "Sendai", "Japan"},           // was "Sendai-shi", beside a second Sendai
+        {"3516355", "Tampico", "Mexico"},         // beside a second Tampico
+        {"1794903", "Shiyan", "China"},           // beside a second Shiyan
+        {"1519922", "Kyzylorda", "Kazakhstan"},   // beside Kyzyl-Orda
+        {"1863905", "Funabashi", "Japan"},        // GeoNames gave the id to a quarter
+        {"1856942", "Mitaka", "Japan"},           // renumbered
+        {"128477", "Kāshān", "Iran"},             // renumbered
+        {"1518543", "Taldykorgan", "Kazakhstan"}, // was "Taldyqorghan", 36 km off
+        {"7303944", "Ngerulmud", "Palau"},        // was "Melekeok"
+        {"617239", "Tiraspol", "Moldova"},        // was "Tiraspolul"
+        {"1180436", "Daska Kalan", "Pakistan"},   // a town GeoNames codes as a section
+    };
+    expectPlacesOfKeys(ShippedGazetteer(), cases);
 }
 
 // A city is listed once, and the parts of a city are not listed beside it.

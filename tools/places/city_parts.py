@@ -44,6 +44,7 @@ CITY_PARTS = {
 }
 ARTICLE = re.compile(r"^(al|el|an|ar|as|ash|at|ad|az)[ -]")
 CITY_WORD = re.compile(r"(shi|shahri|city)$")
+SAME, PART = "same", "part"
 
 
 def fold(name):
@@ -68,8 +69,9 @@ def _same_unit(a, b):
 
 
 def why_left_out(small, large):
-    """The reason small is the same place as, or a part of, large; None when
-    it is a place of its own. Both are city dicts, large the larger."""
+    """(SAME or PART, the reason) when small is the same place as, or a part
+    of, large; None when it is a place of its own. Both are city dicts, large
+    the larger."""
     if small["cc"] != large["cc"] or small["fcode"] == "PPLC":
         return None
     d = distance_km(small["latf"], small["lonf"], large["latf"], large["lonf"])
@@ -77,21 +79,22 @@ def why_left_out(small, large):
     if d <= radius and (shared == "country" or (
             small["admin1"] == large["admin1"] and (shared == "region" or (
                 small["admin2"] == large["admin2"] and small["admin3"] == large["admin3"])))):
-        return "part of %s (%.1f km)" % (large["name"], d)
+        return PART, "part of %s (%.1f km)" % (large["name"], d)
     if small["admin1"] != large["admin1"]:
         return None
     if d <= SAME_KM and small["own_names"] & large["names"]:
-        return "same place as %s (%.1f km)" % (large["name"], d)
+        return SAME, "same place as %s (%.1f km)" % (large["name"], d)
     if (d <= PART_KM and small["pop"] * PART_RATIO <= large["pop"]
             and _same_unit(small["admin2"], large["admin2"])
             and _same_unit(small["admin3"], large["admin3"])):
-        return "part of %s (%.1f km)" % (large["name"], d)
+        return PART, "part of %s (%.1f km)" % (large["name"], d)
     return None
 
 
 def left_out(cities):
-    """{gid: reason} for the cities (largest first) that are the same place as,
-    or part of, a larger one that itself stays."""
+    """{gid: (SAME or PART, the larger city's gid, the reason)} for the cities
+    (largest first) that are the same place as, or part of, a larger one that
+    itself stays."""
     cells = defaultdict(list)
     out = {}
     reach_km = max([SAME_KM] + [r for r, _ in CITY_PARTS.values()])
@@ -99,7 +102,7 @@ def left_out(cities):
         c["names"] = {fold(n) for n in c["all_names"] if n} - {""}
         c["own_names"] = {fold(n) for n in c["all_names"][:2] if n} - {""}
         cell = (math.floor(c["latf"]), math.floor(c["lonf"]))
-        reason = None
+        reason = large = None
         reach = 1 + int(reach_km / (111.0 * max(math.cos(math.radians(c["latf"])), 0.05)))
         for dy in (-1, 0, 1):
             for dx in range(-reach, reach + 1):
@@ -113,7 +116,7 @@ def left_out(cities):
             if reason:
                 break
         if reason:
-            out[c["gid"]] = reason
+            out[c["gid"]] = (reason[0], large["gid"], reason[1])
         else:
             cells[cell].append(c)
     return out
