@@ -4,6 +4,7 @@
 #include "places/RegionCodes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qv {
 
@@ -110,6 +111,19 @@ QString foldedPhrase(const QString& text) {
 }
 } // namespace
 
+namespace {
+// A folded text with its blanks left out.
+QString compactText(QString text) {
+    return text.remove(u' ');
+}
+} // namespace
+
+FoldedPlace::FoldedPlace(QString name, QString region, QString country, QString airport,
+                         QString regionCode)
+    : name(std::move(name)), region(std::move(region)), country(std::move(country)),
+      airport(std::move(airport)), regionCode(std::move(regionCode)),
+      compactName(compactText(this->name)) {}
+
 FoldedPlace FoldedPlace::of(const GeoLocation& place) {
     return {foldedPhrase(place.name()), foldedPhrase(place.region()), foldedPhrase(place.country()),
             foldedPhrase(place.airport()),
@@ -118,8 +132,9 @@ FoldedPlace FoldedPlace::of(const GeoLocation& place) {
 
 bool FoldedPlace::containsAllWords(const QStringList& foldedWords) const {
     for (const QString& w : foldedWords)
-        if (!name.contains(w) && !region.contains(w) && !country.contains(w) &&
-            !airport.contains(w) && (regionCode.isEmpty() || regionCode != w))
+        if (!name.contains(w) && !compactName.contains(w) && !region.contains(w) &&
+            !country.contains(w) && !airport.contains(w) &&
+            (regionCode.isEmpty() || regionCode != w))
             return false;
     return true;
 }
@@ -153,9 +168,10 @@ int matchRank(const FoldedPlace& place, const QStringList& foldedWords) {
         phrase = k == 1 ? word : phrase + u' ' + word;
         nameHoldsAll = nameHoldsAll && place.name.contains(word);
         int kind = Elsewhere;
-        if (place.name == phrase)
+        const QString together = compactText(phrase);
+        if (place.name == phrase || place.compactName == together)
             kind = Equal;
-        else if (place.name.startsWith(phrase))
+        else if (place.name.startsWith(phrase) || place.compactName.startsWith(together))
             kind = k == n ? Prefix : PrefixOfFirstWords;
         else if (k == n && n > 1 && holdsInOrder(place.name, foldedWords))
             kind = HoldsAllInOrder;

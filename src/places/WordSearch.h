@@ -38,9 +38,16 @@ PlaceFilter weatherLike(const QString& pattern);
 // A place's four searchable texts, folded once, with their punctuation read as the search reads
 // it, and the short code of its region where people write one ("NY").
 struct FoldedPlace {
+    FoldedPlace() = default;
+    // The texts already folded; the compact name is made from the name.
+    FoldedPlace(QString name, QString region, QString country, QString airport, QString regionCode);
     QString name, region, country, airport, regionCode;
+    // The name's words written together, as a name of two words is often typed as one ("dalat"
+    // for "Đà Lạt", "halong").
+    QString compactName;
     static FoldedPlace of(const GeoLocation& place);
-    // Every folded word is contained in at least one of the four texts, or is the region's code.
+    // Every folded word is contained in at least one of the four texts (the name's words also
+    // together), or is the region's code.
     bool containsAllWords(const QStringList& foldedWords) const;
 };
 

@@ -63,6 +63,7 @@ TEST(ShippedSearch, ThePlaceMeantComesFirst) {
         {"china", "Shanghai, China"},
         // A name holding every word beats one that only begins with the first.
         {"ha long", "1580410"}, // Hạ Long, Vietnam
+        {"dalat", "1584071"},   // Đà Lạt, Vietnam, not N'dalatando
         // The names an English-speaking user knows.
         {"kyiv", "703448"},     // Kyiv, Ukraine
         {"cologne", "2886242"}, // Cologne, Germany

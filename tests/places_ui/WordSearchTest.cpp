@@ -108,6 +108,10 @@ TEST(WordSearch, RanksByHowTheNameAnswersTheWords) {
         {"ha long",
          {"harbin", "heilongjiang sheng", "china", "", ""},
          {"longhai", "fujian", "china", "", ""}},
+        // A name's words typed together, before a name that holds them.
+        {"dalat",
+         {"da lat", "lam dong", "vietnam", "dli", ""},
+         {"ndalatando", "cuanza norte", "angola", "", ""}},
         // Unchanged: a name equal to the first words, the others naming the region.
         {"london england",
          {"london", "england", "united kingdom", "lhr", ""},
