@@ -181,21 +181,34 @@ const shading::Weights& weightsAt(const Kernel& k, float sine) {
     return k.weights[std::clamp(i, 0, shading::kWeightSteps - 1)];
 }
 
-float sineOfAltitude(const BodyVector& b, const shading::PixelSample& p) {
-    return b.x * float(p.x) + b.y * float(p.y) + b.z * float(p.z);
+// A pixel's unit vector in floats, converted once for the sun and the moon.
+struct UnitVector {
+    float x, y, z;
+    explicit UnitVector(const shading::PixelSample& p) : x(p.x), y(p.y), z(p.z) {}
+};
+
+float sineOfAltitude(const BodyVector& b, const UnitVector& v) {
+    return b.x * v.x + b.y * v.y + b.z * v.z;
 }
 
 constexpr std::size_t kLunar = cache::kLayerBytes, kNight = 2 * cache::kLayerBytes;
 
-std::uint32_t shadedColour(const Kernel& k, const shading::PixelSample& p) {
+// The layers a pixel reads, as bits.
+constexpr unsigned kReadsSolar = 1, kReadsLunar = 2, kReadsNight = 4;
+
+// The shaded colour of a pixel; `reads` gets the layers it took.
+std::uint32_t shadedColour(const Kernel& k, const shading::PixelSample& p, unsigned& reads) {
     const std::uint8_t* a = k.cache + p.offset();
     const Corners w = cornersFor(p.fx(), p.fy);
+    reads = kReadsSolar;
     if (k.allDay) return sampleLayer(a, w);
-    const float sunSine = sineOfAltitude(k.sun, p);
+    const UnitVector v(p);
+    const float sunSine = sineOfAltitude(k.sun, v);
     if (sunSine >= k.highSine) return sampleLayer(a, w);
     const std::uint32_t d = weightsAt(k, sunSine).day;
     const std::uint32_t m =
-        k.moonFromAltitude ? weightsAt(k, sineOfAltitude(k.moon, p)).moon : k.fixedMoonWeight;
+        k.moonFromAltitude ? weightsAt(k, sineOfAltitude(k.moon, v)).moon : k.fixedMoonWeight;
+    reads = (d ? kReadsSolar : 0) | (m ? kReadsLunar : 0) | (m != 65536 ? kReadsNight : 0);
     const std::uint32_t dark =
         m == 65536 ? sampleLayer(a + kLunar, w)
         : m == 0   ? sampleLayer(a + kNight, w)
@@ -221,24 +234,17 @@ std::uint32_t fadedAtRim(const ShadingFrame& s, std::uint32_t colour, std::uint3
 
 constexpr std::uint32_t kAhead = 24;
 
-// Fetches the two rows of samples of each layer that the pixel will read, as its sines say.
-void prefetchSample(const Kernel& k, const shading::PixelSample& p) {
+// Fetches the two rows of samples that a pixel ahead will read in the layers `reads`: those of
+// the pixel being shaded, whose light the pixels near it nearly always share.
+void prefetchSample(const Kernel& k, const shading::PixelSample& p, unsigned reads) {
     const std::uint8_t* a = k.cache + p.offset();
     const auto fetch = [&](std::size_t layer) {
         __builtin_prefetch(a + layer);
         __builtin_prefetch(a + layer + cache::kRowBytes);
     };
-    const float sunSine = k.allDay ? 1 : sineOfAltitude(k.sun, p);
-    if (sunSine > k.lowSine) fetch(0);
-    if (k.allDay || sunSine >= k.highSine) return;
-    bool lunar = k.fixedMoonWeight != 0, night = k.fixedMoonWeight != 65536;
-    if (k.moonFromAltitude) {
-        const float moonSine = sineOfAltitude(k.moon, p);
-        lunar = moonSine >= 0; // moonlight from the horizon up
-        night = moonSine < k.highSine;
-    }
-    if (lunar) fetch(kLunar);
-    if (night) fetch(kNight);
+    if (reads & kReadsSolar) fetch(0);
+    if (reads & kReadsLunar) fetch(kLunar);
+    if (reads & kReadsNight) fetch(kNight);
 }
 
 } // namespace
@@ -272,13 +278,14 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
         }
     }
     std::uint32_t x = 0;
+    unsigned reads = kReadsSolar | kReadsLunar | kReadsNight; // of the last pixel shaded
     for (const OnMapRun& run : runs) {
         sky(x, run.x0);
         for (x = run.x0; x < run.x1; ++x) {
             // The samples of the pixels ahead are fetched while this one is shaded: in the
             // round and oblique maps neighbouring pixels lie far apart in the file.
-            if (x + kAhead < run.x1) prefetchSample(kernel, samples[x + kAhead]);
-            std::uint32_t colour = shadedColour(kernel, samples[x]);
+            if (x + kAhead < run.x1) prefetchSample(kernel, samples[x + kAhead], reads);
+            std::uint32_t colour = shadedColour(kernel, samples[x], reads);
             if (s.rim && (std::int64_t(x) < solidFrom || std::int64_t(x) > solidTo)) {
                 std::uint32_t pixel;
                 std::memcpy(&pixel, behind + 4 * x, 4);

@@ -2,6 +2,7 @@
 
 #include "platform/Logging.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 
@@ -30,13 +31,26 @@ struct Painter {
     std::condition_variable_any changed;
     std::deque<std::shared_ptr<Job>> queue;
     std::map<QString, QImage> decoded; // by path; null when it could not be read
-    bool running = false;
+    std::thread thread;
+    bool quit = false;
 };
 
-// Never destroyed: its thread runs until the process ends.
+// Never destroyed: its thread may still be at work when the statics go.
 Painter& painter() {
     static auto* p = new Painter;
     return *p;
+}
+
+// With the application: decoding or scaling after it would use what Qt has taken down. Callers
+// still waiting get no starfield.
+void stopPainter() {
+    Painter& p = painter();
+    {
+        const std::lock_guard hold(p.mutex);
+        p.quit = true;
+    }
+    p.changed.notify_all();
+    if (p.thread.joinable()) p.thread.join();
 }
 
 PageBuffer<std::uint8_t> scaled(const QImage& sky, std::uint32_t width, std::uint32_t height) {
@@ -61,7 +75,8 @@ PageBuffer<std::uint8_t> scaled(const QImage& sky, std::uint32_t width, std::uin
 void serve(Painter& p) {
     std::unique_lock hold(p.mutex);
     for (;;) {
-        p.changed.wait(hold, [&] { return !p.queue.empty(); });
+        p.changed.wait(hold, [&] { return p.quit || !p.queue.empty(); });
+        if (p.quit) return;
         const std::shared_ptr<Job> job = p.queue.front();
         p.queue.pop_front();
         if (job->abandoned) continue;
@@ -94,13 +109,14 @@ PageBuffer<std::uint8_t> scaledStarfield(const QString& path, std::uint32_t widt
     job->width = width;
     job->height = height;
     std::unique_lock hold(p.mutex);
-    if (!p.running) {
-        p.running = true;
-        std::thread(serve, std::ref(p)).detach();
+    if (p.quit) return {};
+    if (!p.thread.joinable()) {
+        p.thread = std::thread(serve, std::ref(p));
+        qAddPostRoutine(stopPainter);
     }
     p.queue.push_back(job);
     p.changed.notify_all();
-    const bool done = p.changed.wait(hold, stop, [&] { return job->done; });
+    const bool done = p.changed.wait(hold, stop, [&] { return job->done || p.quit; });
     job->abandoned = !done;
     if (stopped) *stopped = !done;
     return done ? std::move(job->pixels) : PageBuffer<std::uint8_t>();
