@@ -11,6 +11,7 @@
 // QUORVANE_BENCH_IMAGE=3       renders the political map instead of the satellite map
 // QUORVANE_BENCH_SHADING=N     shading kind N instead of 1 (moonlight by the moon's altitude)
 
+#include "ProcField.h"
 #include "calendar/CivilCalendar.h"
 #include "map/CacheController.h"
 #include "map/CacheLayout.h"
@@ -193,12 +194,7 @@ template <class Work> double touchedMegabytes(Work work) {
         if (!clear.open(QIODevice::WriteOnly) || clear.write("1") != 1) return 0;
     }
     work();
-    QFile smaps(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!smaps.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : smaps.readAll().split('\n'))
-        if (line.startsWith("Referenced:"))
-            return line.mid(11).trimmed().split(' ').front().toDouble() / 1024;
-    return 0;
+    return procFieldMegabytes(QStringLiteral("/proc/self/smaps_rollup"), "Referenced:");
 }
 
 // One frame as the render thread makes it: background, parameters, projection, shading. Arguments:

@@ -10,6 +10,7 @@
 // a pseudo-random 0 to 120 ms (the seed fixes the sequence), so a resize meets the render thread
 // at any stage of its first frame: the starfield, the projection, the shading, or the wait.
 
+#include "ProcField.h"
 #include "map/CacheController.h"
 #include "map/MapPane.h"
 #include "places/Gazetteer.h"
@@ -31,12 +32,7 @@
 namespace {
 
 double residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-    return 0;
+    return procFieldMegabytes(QStringLiteral("/proc/self/status"), "VmRSS:");
 }
 
 // Runs the event loop until `done` or the time is up; false on time-out.
