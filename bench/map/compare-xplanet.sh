@@ -76,7 +76,7 @@ new_eight_ms=$(pick BM_NewView/projection:1/threads:8/)
 frames=$("$build/bench/map/bench_map" --benchmark_filter='^BM_Frame/projection:[0-9]+/threads:1/|^BM_ReadFloor' \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv \
   --benchmark_counters_tabular=true 2>/dev/null)
-read_gbs=$(echo "$frames" | awk -F, '/BM_ReadFloor_median/ { printf "%.3f", $6 / 1e9 }')
+read_gbs=$(echo "$frames" | awk -F, '/BM_ReadFloor\/real_time_median/ { printf "%.3f", $6 / 1e9 }')
 slowest=$(echo "$frames" | awk -F, '/BM_Frame.*_median"/ { gsub(/"/, "", $1); if ($3 > ms) { ms = $3; name = $1; mb = $NF } }
   END { printf "%s %.2f %.1f", name, ms, mb }')
 read -r slow_name slow_ms slow_mb <<<"$slowest"
