@@ -1,6 +1,7 @@
 // One whole map frame at 1440 x 720 in every projection, on one thread and on eight (the engine's
 // own parallel path, as the render thread runs it): a frame where only the time changes, and the
-// first frame of a new view, which projects every pixel again. And the cache build from the strips.
+// first frame of a new view, which projects every pixel again, with the MB of pages a frame
+// touches; what one core reads from memory in a second; and the cache build from the strips.
 //
 // QUORVANE_BENCH_MAPS=folder   strips to build the cache from (default: the resources' "Maps"
 //                              when it holds them, else a synthetic graticule drawn here)
@@ -10,6 +11,7 @@
 // QUORVANE_BENCH_IMAGE=3       renders the political map instead of the satellite map
 // QUORVANE_BENCH_SHADING=N     shading kind N instead of 1 (moonlight by the moon's altitude)
 
+#include "ProcField.h"
 #include "calendar/CivilCalendar.h"
 #include "map/CacheController.h"
 #include "map/CacheLayout.h"
@@ -183,6 +185,18 @@ void writePng(const BenchHost& host, int projection) {
     image.save(folder + QString("/projection-%1.png").arg(projection, 2, 10, QChar('0')));
 }
 
+// The bytes of the pages that one call of `work` touches, from the kernel's referenced bits
+// (/proc/self/clear_refs and smaps): the cache file, the records, the bitmap, the background.
+// 0 where the kernel does not allow it.
+template <class Work> double touchedMegabytes(Work work) {
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("1") != 1) return 0;
+    }
+    work();
+    return procFieldMegabytes(QStringLiteral("/proc/self/smaps_rollup"), "Referenced:");
+}
+
 // One frame as the render thread makes it: background, parameters, projection, shading. Arguments:
 // the projection and the threads that share the frame.
 void frames(benchmark::State& state, bool newView) {
@@ -203,6 +217,22 @@ void frames(benchmark::State& state, bool newView) {
         benchmark::ClobberMemory();
     }
     if (!newView && state.range(1) == 1) writePng(host, projection);
+    host.nextMinute();
+    if (newView) host.toggleInvert();
+    state.counters["touched_MB"] = touchedMegabytes(frame);
+}
+
+// What one core reads from memory in a second: a sum over 256 MB, far more than the caches
+// hold. The floor of a frame is the bytes it touches at this rate.
+void BM_ReadFloor(benchmark::State& state) {
+    std::vector<std::uint64_t> words((256u << 20) / 8, 1);
+    std::uint64_t sum = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < words.size(); i += 4)
+            sum += words[i] ^ words[i + 1] ^ words[i + 2] ^ words[i + 3];
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(words.size() * 8));
 }
 
 // Only the time changes: the positions of the view are kept.
@@ -260,6 +290,7 @@ void projections(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Frame)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewView)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CacheBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_CacheCheckComplete)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -22,7 +22,7 @@ void copyStripIntoCache(std::uint8_t* base, int layer, int strip, const StripPix
     for (int i = 0; i < kBandRows; ++i) {
         const std::uint32_t* src = pixels.data + std::size_t(i) * pixels.wordsPerRow;
         std::uint8_t* dst = base + byteOffset(0, kBandRows * (strip - 1) + i, layer, 0);
-        for (int c = 0; c < kMapColumns; ++c, dst += kPixelBytes)
+        for (int c = 0; c < kMapColumns; ++c, dst += kTripleBytes)
             putTriple(dst, src[c]);
         putTriple(dst, src[0]); // column 2700
     }
@@ -37,8 +37,9 @@ bool syncToFile(std::uint8_t* begin, std::size_t length) {
 }
 
 bool finishCacheFile(std::uint8_t* base, const SyncRange& sync) {
-    std::memcpy(base + byteOffset(0, kRows - 1, 0, 0), base + byteOffset(0, kRows - 2, 0, 0),
-                kRowBytes);
+    for (int layer = 0; layer < kLayers; ++layer)
+        std::memcpy(base + byteOffset(0, kRows - 1, layer, 0),
+                    base + byteOffset(0, kRows - 2, layer, 0), kRowBytes);
     if (!sync(base, kDataBytes)) return false;
     base[kMarkerOffset] = kMarkerComplete;
     return true;

@@ -24,9 +24,9 @@ void copyStripIntoCache(std::uint8_t* base, int layer, int strip, const StripPix
 using SyncRange = std::function<bool(std::uint8_t* begin, std::size_t length)>;
 bool syncToFile(std::uint8_t* begin, std::size_t length);
 
-// Repeats row 1349 in row 1350, syncs all rows to the file (the one sync of a build) and only
-// then writes the complete marker, so that no crash can leave a file marked complete whose rows
-// never reached the disc. The marker itself is not synced: if it is lost, the file is merely
+// Repeats row 1349 in row 1350 of every layer, syncs all rows to the file (the one sync of a build)
+// and only then writes the complete marker, so that no crash can leave a file marked complete whose
+// rows never reached the disc. The marker itself is not synced: if it is lost, the file is merely
 // built again. Returns false (marker unwritten) when the rows could not be synced.
 bool finishCacheFile(std::uint8_t* base, const SyncRange& sync = syncToFile);
 

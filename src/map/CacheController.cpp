@@ -249,9 +249,10 @@ void CacheController::assembleCacheFiles(const std::vector<int>& kinds,
             }
             ++scanLine_;
             if (--target.layersLeft[strip - 1] == 0)
-                target.entry->file.startWriteback(
-                    cache::byteOffset(0, cache::kBandRows * (strip - 1), 0, 0),
-                    cache::kRowBytes * cache::kBandRows);
+                for (int l = 0; l < cache::kLayers; ++l)
+                    target.entry->file.startWriteback(
+                        cache::byteOffset(0, cache::kBandRows * (strip - 1), l, 0),
+                        cache::kRowBytes * cache::kBandRows);
             if (--target.stripsLeft == 0) finish(target);
         }
     };

@@ -26,8 +26,8 @@ inline std::uint32_t bilinearTriple(const std::uint8_t* a, double fx, double fy)
     const double w01 = (1 - fx) * fy, w11 = fx * fy;
     std::uint32_t colour = 0;
     for (int k = 0; k < 3; ++k) {
-        const double v = a[k] * w00 + a[kPixelBytes + k] * w10 + a[kRowBytes + k] * w01 +
-                         a[kRowBytes + kPixelBytes + k] * w11 + 0.5;
+        const double v = a[k] * w00 + a[kTripleBytes + k] * w10 + a[kRowBytes + k] * w01 +
+                         a[kRowBytes + kTripleBytes + k] * w11 + 0.5;
         colour = (colour << 8) | std::uint32_t(v);
     }
     return colour;
@@ -46,8 +46,8 @@ inline void getInterleavedPixelsAtPoint(DoublePoint p, const std::uint8_t* sourc
     const std::uint8_t* a = source + cache::byteOffset(ix, iy, 0, 0);
     const double fx = x - ix, fy = y - iy;
     if (solar) *solar = cache::bilinearTriple(a, fx, fy);
-    if (lunar) *lunar = cache::bilinearTriple(a + 3, fx, fy);
-    if (night) *night = cache::bilinearTriple(a + 6, fx, fy);
+    if (lunar) *lunar = cache::bilinearTriple(a + cache::kLayerBytes, fx, fy);
+    if (night) *night = cache::bilinearTriple(a + 2 * cache::kLayerBytes, fx, fy);
 }
 
 } // namespace qv

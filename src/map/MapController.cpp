@@ -1,10 +1,10 @@
 #include "map/MapController.h"
 
 #include "map/CacheController.h"
+#include "map/Starfield.h"
 #include "platform/Logging.h"
 
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QUuid>
 #include <QtEndian>
 
@@ -36,7 +36,20 @@ std::uint32_t pixelCount(int value) {
 } // namespace
 
 QImage imageFromEarthBitmap(const std::uint8_t* earth, std::uint32_t width, std::uint32_t height) {
-    QImage image(int(width), int(height), QImage::Format_ARGB32);
+    // In pages of its own, as the bitmap: a controller's last image goes with it.
+    const std::size_t bytes = std::size_t(width) * height * 4;
+    void* pixels = bytes ? mapZeroPages(bytes) : nullptr;
+    if (!pixels) return {};
+    auto* owned = new std::pair<void*, std::size_t>(pixels, bytes);
+    QImage image(
+        static_cast<uchar*>(pixels), int(width), int(height), qsizetype(width) * 4,
+        QImage::Format_ARGB32,
+        [](void* info) {
+            auto* pages = static_cast<std::pair<void*, std::size_t>*>(info);
+            unmapPages(pages->first, pages->second);
+            delete pages;
+        },
+        owned);
     for (std::uint32_t y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
         const std::uint8_t* p = earth + std::size_t(y) * width * 4;
@@ -79,9 +92,9 @@ void MapController::allocPixels() {
     pixelsWide_ = pixelCount(parameters_.displayPixelsWide);
     pixelsHigh_ = pixelCount(parameters_.displayPixelsHigh);
     const std::size_t pixels = std::size_t(pixelsWide_) * pixelsHigh_;
-    // Cleared, so that without a starfield the sky is black rather than stale memory.
-    earth_.assign(pixels * 4, 0);
-    positions_.assign(pixels, 0);
+    // Fresh pages are cleared, so that without a starfield the sky is black.
+    earth_ = PageBuffer<std::uint8_t>(pixels * 4);
+    positions_ = PageBuffer<std::uint32_t>(pixels);
 }
 
 const std::uint8_t* MapController::cacheBaseAddress(MapImageKind kind) const {
@@ -156,28 +169,12 @@ PaceTime MapController::blockUntil() const {
 void MapController::drawBackground() {
     if (earth_.empty()) return;
     if (!starfieldLoaded_) {
-        starfieldLoaded_ = true; // a missing file is told once, not every minute
-        const QString path = resourcesDirectory_ + QStringLiteral("/starfield.jpg");
-        QImageReader reader(path);
-        const QImage sky = reader.read();
-        if (sky.isNull()) {
-            qCWarning(lcMap) << "starfield:" << path << reader.errorString();
-        } else {
-            const QImage scaled = sky.scaled(int(pixelsWide_), int(pixelsHigh_),
-                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                      .convertToFormat(QImage::Format_RGB32);
-            starfield_.resize(earth_.size());
-            std::uint8_t* p = starfield_.data();
-            for (int y = 0; y < scaled.height(); ++y) {
-                const auto* line = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
-                for (int x = 0; x < scaled.width(); ++x, p += 4) {
-                    p[0] = 0xFF;
-                    p[1] = std::uint8_t(qRed(line[x]));
-                    p[2] = std::uint8_t(qGreen(line[x]));
-                    p[3] = std::uint8_t(qBlue(line[x]));
-                }
-            }
-        }
+        // A stop ends the wait, so that a resize does not wait for the decoding or the scaling;
+        // the next thread asks again. A missing file is told once, not every minute.
+        bool stopped = false;
+        starfield_ = scaledStarfield(resourcesDirectory_ + QStringLiteral("/starfield.jpg"),
+                                     pixelsWide_, pixelsHigh_, stop_, &stopped);
+        starfieldLoaded_ = !stopped;
     }
     mapEngine_->setBackground(starfield_.empty() ? nullptr : starfield_.data());
 }

@@ -3,6 +3,7 @@
 #include "map/MapEngine.h"
 #include "map/MapEngineHost.h"
 #include "map/MapParameters.h"
+#include "map/PageBuffer.h"
 #include "platform/Paths.h"
 
 #include <QImage>
@@ -81,6 +82,7 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     bool renderImmediately() const override { return renderImmediately_; }
     bool renderDistributed() const override { return renderDistributed_; }
     bool waitForStopUntil(PaceTime deadline) override;
+    bool stopRequested() const override { return stop_.stop_requested(); }
 
   private:
     MapController(const MapParameters& parameters, CacheController& cacheController,
@@ -102,9 +104,9 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     std::uint32_t pixelsWide_ = 0;
     std::uint32_t pixelsHigh_ = 0;
     MapParameters parameters_;
-    std::vector<std::uint8_t> earth_;      // alpha, red, green, blue per pixel
-    std::vector<std::uint32_t> positions_; // one word per pixel
-    std::vector<std::uint8_t> starfield_;  // the background scaled once, in the same byte order
+    PageBuffer<std::uint8_t> earth_;      // alpha, red, green, blue per pixel
+    PageBuffer<std::uint32_t> positions_; // one word per pixel
+    PageBuffer<std::uint8_t> starfield_;  // the background scaled once, in the same byte order
     bool starfieldLoaded_ = false;
     QImage image_;
     double devicePixelRatio_ = 1;

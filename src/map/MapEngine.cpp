@@ -122,24 +122,31 @@ void MapEngine::projectionDispatch() {
         return;
     }
     marksDue_ = false;
+    kept_.reset();
     const ProjectionFrame frame = projectionFrame();
-    samples_.resize(std::size_t(width_) * height_);
-    workers_.forEachRow(height_, kChunkRows, [&](std::uint32_t y) {
-        MapBuffers row = b;
-        row.clearAlphaBytes(y, y + 1);
-        if (project) project(frame, y, y + 1, row); // an unknown code puts nothing on the map
-        row.collectRuns(y, runs_[y]);
-        const std::size_t first = std::size_t(y) * width_;
-        for (const OnMapRun& run : runs_[y])
-            for (std::uint32_t x = run.x0; x < run.x1; ++x)
-                samples_[first + x] = shading::pixelSample(b.positions[first + x]);
-    });
-    kept_ = key;
+    if (samples_.size() != std::size_t(width_) * height_)
+        samples_ = PageBuffer<shading::PixelSample>(std::size_t(width_) * height_);
+    bool stopped = false;
+    workers_.forEachRow(
+        height_, kChunkRows,
+        [&](std::uint32_t y) {
+            MapBuffers row = b;
+            row.clearAlphaBytes(y, y + 1);
+            if (project) project(frame, y, y + 1, row); // an unknown code puts nothing on the map
+            row.collectRuns(y, runs_[y]);
+            const std::size_t first = std::size_t(y) * width_;
+            if (samples_.empty()) return; // no memory for them: the map keeps the background
+            for (const OnMapRun& run : runs_[y])
+                for (std::uint32_t x = run.x0; x < run.x1; ++x)
+                    samples_[first + x] = shading::pixelSample(b.positions[first + x]);
+        },
+        [&] { return stopped = host_.stopRequested(); });
+    if (!stopped) kept_ = key;
 }
 
 void MapEngine::forgetView() {
     kept_.reset();
-    std::vector<shading::PixelSample>().swap(samples_);
+    samples_ = {};
 }
 
 bool MapEngine::paced() const {

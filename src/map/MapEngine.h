@@ -4,6 +4,7 @@
 #include "map/MapBuffers.h"
 #include "map/MapEngineHost.h"
 #include "map/MapEngineWorkers.h"
+#include "map/PageBuffer.h"
 #include "map/ProjectionFrame.h"
 #include "map/Shading.h"
 #include "map/SkyPoints.h"
@@ -28,7 +29,8 @@ class MapEngine {
     // rendering) from the host.
     void applyParameters();
     // Places the view centre, then runs the chosen projection over the whole image, or, for the
-    // view of the last frame, marks its on-map pixels again.
+    // view of the last frame, marks its on-map pixels again. A stop request ends the projection
+    // after the current row; the frame is then left unfinished and the view is not kept.
     void projectionDispatch();
     void setCenter();
     // Shades every row, waiting after each for its deadline or a stop request. A frame that is
@@ -99,9 +101,9 @@ class MapEngine {
     std::optional<ViewKey> kept_;
     bool marksDue_ = false; // the kept view's marks are not in the bitmap
     const std::uint8_t* background_ = nullptr;
-    std::vector<std::vector<OnMapRun>> runs_;   // per row, of the kept view
-    std::vector<shading::PixelSample> samples_; // per pixel, of the kept view
-    std::vector<std::uint8_t> shaded_;          // per row, in a frame shared with the helpers
+    std::vector<std::vector<OnMapRun>> runs_;  // per row, of the kept view
+    PageBuffer<shading::PixelSample> samples_; // per pixel, of the kept view
+    std::vector<std::uint8_t> shaded_;         // per row, in a frame shared with the helpers
 };
 
 } // namespace qv

@@ -38,6 +38,9 @@ class MapEngineHost {
     virtual bool renderDistributed() const = 0;
     // Waits until `deadline` for a request to stop; true when one came (the frame then ends).
     virtual bool waitForStopUntil(PaceTime deadline) = 0;
+    // True once a stop has been requested; asked between the rows of a projection, which never
+    // waits.
+    virtual bool stopRequested() const { return false; }
 
     virtual Instant currentInstant() const { return now(); }
     virtual PaceTime paceNow() const { return PaceClock::now(); }

@@ -8,8 +8,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QThreadPool>
 
+#include <QElapsedTimer>
 #include <cmath>
+#include <cstdio>
 
 namespace qv {
 
@@ -30,10 +33,13 @@ MapView::~MapView() {
     dropController();
 }
 
-void MapView::dropController() {
+void MapView::dropController(Letting letting) {
     if (!mapController_) return;
     mapController_->killThread();
     mapController_->forgetDelegate(); // a notice still queued must not reach this view
+    if (letting == Letting::Elsewhere)
+        QThreadPool::globalInstance()->start(
+            [gone = std::move(mapController_)]() mutable { gone.reset(); });
     mapController_.reset();
 }
 
@@ -126,7 +132,9 @@ void MapView::imageUpdated() {
 void MapView::remakeControllerForSize() {
     QVariantMap p = parameters_;
     p.insert(sizeParameters());
-    dropController();
+    // Giving back its buffers and joining its helper threads take the old controller a few ms;
+    // the main thread only waits for its render thread to stop.
+    dropController(Letting::Elsewhere);
     setParameters(p);
 }
 

@@ -63,7 +63,9 @@ class MapView : public QWidget, public MapControllerDelegate {
     void hideEvent(QHideEvent* event) override;
 
   private:
-    void dropController();
+    // Stops the controller's thread and lets go of it, here or on a pool thread.
+    enum class Letting { Here, Elsewhere };
+    void dropController(Letting letting = Letting::Here);
 
     MapViewDelegate* delegate_ = nullptr;
     bool shown_ = false; // between a show and a hide event, minimising included

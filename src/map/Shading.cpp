@@ -81,7 +81,7 @@ std::uint32_t channel(std::uint32_t colour, int k) {
 // The bilinear sample, rounded, of the layer whose top-left triple is at `a`.
 #if defined(__SSE2__)
 // Each corner is read as four bytes, the triple and the byte after it, which the file always
-// has: after the last pixel come the marker and the trailer.
+// has: after the last pixel of a layer come the next layer, and after the last one the marker.
 __m128i cornerWord(const std::uint8_t* p) {
     std::int32_t v;
     std::memcpy(&v, p, 4);
@@ -104,11 +104,11 @@ inline std::uint32_t sampleLayer(const std::uint8_t* a, const Corners& w) {
     constexpr int dropped = 3, shift = 2 * shading::kFractionBits - dropped;
     const std::uint8_t* c = a + cache::kRowBytes;
     const __m128i top = _mm_srli_epi32(
-        _mm_madd_epi16(_mm_unpacklo_epi16(cornerWord(a), cornerWord(a + cache::kPixelBytes)),
+        _mm_madd_epi16(_mm_unpacklo_epi16(cornerWord(a), cornerWord(a + cache::kTripleBytes)),
                        w.across),
         dropped);
     const __m128i bottom = _mm_srli_epi32(
-        _mm_madd_epi16(_mm_unpacklo_epi16(cornerWord(c), cornerWord(c + cache::kPixelBytes)),
+        _mm_madd_epi16(_mm_unpacklo_epi16(cornerWord(c), cornerWord(c + cache::kTripleBytes)),
                        w.across),
         dropped);
     const __m128i rows = _mm_packs_epi32(top, bottom);
@@ -131,9 +131,9 @@ Corners cornersFor(std::uint32_t fx, std::uint32_t fy) {
 inline std::uint32_t sampleLayer(const std::uint8_t* a, const Corners& w) {
     constexpr int shift = 2 * shading::kFractionBits;
     constexpr std::uint32_t half = 1u << (shift - 1);
-    const std::uint8_t* b = a + cache::kPixelBytes;
+    const std::uint8_t* b = a + cache::kTripleBytes;
     const std::uint8_t* c = a + cache::kRowBytes;
-    const std::uint8_t* d = c + cache::kPixelBytes;
+    const std::uint8_t* d = c + cache::kTripleBytes;
     std::uint32_t out = 0;
     for (int k = 0; k < 3; ++k)
         out |= ((a[k] * w.w00 + b[k] * w.w10 + c[k] * w.w01 + d[k] * w.w11 + half) >> shift)
@@ -150,31 +150,69 @@ std::uint32_t mixWords(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     return out;
 }
 
+// What the loop over a row's pixels reads of the frame, copied out of it so that it stays in
+// registers: the stores into the bitmap's bytes could otherwise alias any of the frame's fields.
+struct Kernel {
+    const std::uint8_t* cache = nullptr;
+    BodyVector sun, moon;
+    const shading::Weights* weights = nullptr;
+    float lowSine = 0, highSine = 0, stepsPerUnit = 0;
+    bool allDay = false;
+    bool moonFromAltitude = false;
+    std::uint32_t fixedMoonWeight = 0;
+};
+
+Kernel kernelOf(const ShadingFrame& s) {
+    return {s.cache,
+            s.sun,
+            s.moon,
+            s.weights.weights,
+            s.weights.lowSine,
+            s.weights.highSine,
+            s.weights.stepsPerUnit,
+            s.allDay,
+            s.moonFromAltitude,
+            s.fixedMoonWeight};
+}
+
 // The weights of an altitude's sine, held at the ends of the table.
-const shading::Weights& weightsAt(const shading::WeightTable& t, float sine) {
-    const int i = int((sine - t.lowSine) * t.stepsPerUnit + 0.5f);
-    return t.weights[std::clamp(i, 0, shading::kWeightSteps - 1)];
+const shading::Weights& weightsAt(const Kernel& k, float sine) {
+    const int i = int((sine - k.lowSine) * k.stepsPerUnit + 0.5f);
+    return k.weights[std::clamp(i, 0, shading::kWeightSteps - 1)];
 }
 
-float sineOfAltitude(const BodyVector& b, const shading::PixelSample& p) {
-    return b.x * float(p.x) + b.y * float(p.y) + b.z * float(p.z);
+// A pixel's unit vector in floats, converted once for the sun and the moon.
+struct UnitVector {
+    float x, y, z;
+    explicit UnitVector(const shading::PixelSample& p) : x(p.x), y(p.y), z(p.z) {}
+};
+
+float sineOfAltitude(const BodyVector& b, const UnitVector& v) {
+    return b.x * v.x + b.y * v.y + b.z * v.z;
 }
 
-std::uint32_t shadedColour(const ShadingFrame& s, const shading::PixelSample& p) {
-    const std::uint8_t* a = s.cache + p.offset;
-    const Corners w = cornersFor(p.fx, p.fy);
-    if (s.allDay) return sampleLayer(a, w);
-    const float sunSine = sineOfAltitude(s.sun, p);
-    if (sunSine >= s.weights.highSine) return sampleLayer(a, w);
-    const std::uint32_t d = weightsAt(s.weights, sunSine).day;
-    const std::uint32_t m = s.moonFromAltitude
-                                ? weightsAt(s.weights, sineOfAltitude(s.moon, p)).moon
-                                : s.fixedMoonWeight;
-    constexpr int lunar = 3, night = 6;
+constexpr std::size_t kLunar = cache::kLayerBytes, kNight = 2 * cache::kLayerBytes;
+
+// The layers a pixel reads, as bits.
+constexpr unsigned kReadsSolar = 1, kReadsLunar = 2, kReadsNight = 4;
+
+// The shaded colour of a pixel; `reads` gets the layers it took.
+std::uint32_t shadedColour(const Kernel& k, const shading::PixelSample& p, unsigned& reads) {
+    const std::uint8_t* a = k.cache + p.offset();
+    const Corners w = cornersFor(p.fx(), p.fy);
+    reads = kReadsSolar;
+    if (k.allDay) return sampleLayer(a, w);
+    const UnitVector v(p);
+    const float sunSine = sineOfAltitude(k.sun, v);
+    if (sunSine >= k.highSine) return sampleLayer(a, w);
+    const std::uint32_t d = weightsAt(k, sunSine).day;
+    const std::uint32_t m =
+        k.moonFromAltitude ? weightsAt(k, sineOfAltitude(k.moon, v)).moon : k.fixedMoonWeight;
+    reads = (d ? kReadsSolar : 0) | (m ? kReadsLunar : 0) | (m != 65536 ? kReadsNight : 0);
     const std::uint32_t dark =
-        m == 65536 ? sampleLayer(a + lunar, w)
-        : m == 0   ? sampleLayer(a + night, w)
-                   : mixWords(sampleLayer(a + night, w), sampleLayer(a + lunar, w), m);
+        m == 65536 ? sampleLayer(a + kLunar, w)
+        : m == 0   ? sampleLayer(a + kNight, w)
+                   : mixWords(sampleLayer(a + kNight, w), sampleLayer(a + kLunar, w), m);
     return d == 0 ? dark : mixWords(dark, sampleLayer(a, w), d);
 }
 
@@ -196,13 +234,17 @@ std::uint32_t fadedAtRim(const ShadingFrame& s, std::uint32_t colour, std::uint3
 
 constexpr std::uint32_t kAhead = 24;
 
-void prefetchSample(const ShadingFrame& s, const shading::PixelSample& p) {
-    // A pixel's three triples and its neighbour's, which may cross into the next line.
-    const std::uint8_t* a = s.cache + p.offset;
-    __builtin_prefetch(a);
-    __builtin_prefetch(a + 17);
-    __builtin_prefetch(a + cache::kRowBytes);
-    __builtin_prefetch(a + cache::kRowBytes + 17);
+// Fetches the two rows of samples that a pixel ahead will read in the layers `reads`: those of
+// the pixel being shaded, whose light the pixels near it nearly always share.
+void prefetchSample(const Kernel& k, const shading::PixelSample& p, unsigned reads) {
+    const std::uint8_t* a = k.cache + p.offset();
+    const auto fetch = [&](std::size_t layer) {
+        __builtin_prefetch(a + layer);
+        __builtin_prefetch(a + layer + cache::kRowBytes);
+    };
+    if (reads & kReadsSolar) fetch(0);
+    if (reads & kReadsLunar) fetch(kLunar);
+    if (reads & kReadsNight) fetch(kNight);
 }
 
 } // namespace
@@ -223,6 +265,7 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
         return;
     }
     const std::uint8_t* behind = background ? background : line;
+    const Kernel kernel = kernelOf(s);
     // Columns that lie well inside the rim's fading ring need no distance; a margin of a pixel
     // leaves the exact test to the pixels near the ring.
     std::int64_t solidFrom = 0, solidTo = -1;
@@ -235,13 +278,14 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
         }
     }
     std::uint32_t x = 0;
+    unsigned reads = kReadsSolar | kReadsLunar | kReadsNight; // of the last pixel shaded
     for (const OnMapRun& run : runs) {
         sky(x, run.x0);
         for (x = run.x0; x < run.x1; ++x) {
             // The samples of the pixels ahead are fetched while this one is shaded: in the
             // round and oblique maps neighbouring pixels lie far apart in the file.
-            if (x + kAhead < run.x1) prefetchSample(s, samples[x + kAhead]);
-            std::uint32_t colour = shadedColour(s, samples[x]);
+            if (x + kAhead < run.x1) prefetchSample(kernel, samples[x + kAhead], reads);
+            std::uint32_t colour = shadedColour(kernel, samples[x], reads);
             if (s.rim && (std::int64_t(x) < solidFrom || std::int64_t(x) > solidTo)) {
                 std::uint32_t pixel;
                 std::memcpy(&pixel, behind + 4 * x, 4);

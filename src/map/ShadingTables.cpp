@@ -36,12 +36,12 @@ Sample sampleOf(std::uint32_t word, int cells) {
     return s;
 }
 
-// Per latitude word: the sine and cosine of the latitude, the byte offset of its first cache
-// row and its row fraction; per longitude word the same for the longitude and its column.
+// Per latitude word: the sine and cosine of the latitude, the first cell of its cache row and its
+// row fraction; per longitude word the same for the longitude and its column.
 struct AxisEntry {
     double sin = 0;
     double cos = 1;
-    std::uint32_t offset = 0;
+    std::uint32_t cell = 0;
     std::uint16_t fraction = 0;
 };
 
@@ -52,13 +52,11 @@ struct AxisTables {
         for (std::uint32_t w = 0; w < kWords; ++w) {
             const double phi = (w / 65535.0 * 180 - 90) * -kDegToRad;
             const Sample row = sampleOf(w, cache::kMapRows);
-            latitude[w] = {std::sin(phi), std::cos(phi),
-                           std::uint32_t(row.index * cache::kRowBytes),
+            latitude[w] = {std::sin(phi), std::cos(phi), std::uint32_t(row.index * cache::kColumns),
                            std::uint16_t(row.fraction)};
             const double lambda = (w / 65535.0 * 360 - 180) * kDegToRad;
             const Sample column = sampleOf(w, cache::kMapColumns);
-            longitude[w] = {std::sin(lambda), std::cos(lambda),
-                            std::uint32_t(column.index * cache::kPixelBytes),
+            longitude[w] = {std::sin(lambda), std::cos(lambda), std::uint32_t(column.index),
                             std::uint16_t(column.fraction)};
         }
     }
@@ -99,8 +97,7 @@ PixelSample pixelSample(std::uint32_t position) {
     const AxisEntry& lat = t.latitude[position & 0xFFFF];
     const AxisEntry& lon = t.longitude[position >> 16];
     PixelSample p;
-    p.offset = lat.offset + lon.offset;
-    p.fx = lon.fraction;
+    p.cellAndFx = (lat.cell + lon.cell) | std::uint32_t(lon.fraction) << PixelSample::kCellBits;
     p.fy = lat.fraction;
     p.x = unitComponent(lat.cos * lon.cos);
     p.y = unitComponent(lat.cos * lon.sin);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/CacheLayout.h"
+
 #include <cstdint>
 
 // What the shading kernel reads: per pixel of a view a record made once from its position word,
@@ -10,19 +12,28 @@ namespace qv::shading {
 // Bilinear fractions are kept in this many bits: the corner weights fit 16-bit factors.
 inline constexpr int kFractionBits = 10;
 
-// A pixel of a view: the byte offset in the cache file of the top-left sample around its point,
-// the column and row fractions of the point between the samples, and the unit vector of the
-// point x 32767 (x towards 0 N 0 E, y towards 0 N 90 E, z towards the north pole), whose dot
-// product with a body's is the sine of the body's altitude there.
+// A pixel of a view, 12 bytes: the cache cell of the top-left sample around its point (row x
+// 2701 + column) and the column fraction of the point between the samples, packed in one word;
+// the row fraction; and the unit vector of the point x 32767 (x towards 0 N 0 E, y towards 0 N
+// 90 E, z towards the north pole), whose dot product with a body's is the sine of the body's
+// altitude there. A frame reads one record a pixel, so each byte less is a MB less a frame.
 struct PixelSample {
-    std::uint32_t offset = 0;
-    std::uint16_t fx = 0;
-    std::uint16_t fy = 0;
+    static constexpr int kCellBits = 22; // 2701 x 1351 cells
+    std::uint32_t cellAndFx = 0;
     std::int16_t x = 0;
     std::int16_t y = 0;
     std::int16_t z = 0;
-    std::uint16_t unused = 0;
+    std::uint16_t fy = 0;
+
+    // The byte offset of the sample in the cache file's day layer.
+    std::uint32_t offset() const {
+        return (cellAndFx & ((1u << kCellBits) - 1)) * std::uint32_t(cache::kTripleBytes);
+    }
+    std::uint32_t fx() const { return cellAndFx >> kCellBits; }
 };
+static_assert(sizeof(PixelSample) == 12);
+static_assert(cache::kColumns * cache::kRows <= 1 << PixelSample::kCellBits);
+static_assert(kFractionBits <= 32 - PixelSample::kCellBits);
 inline constexpr double kUnitScale = 32767;
 
 // The record of a position word (latitude fraction x 65535 in the low 16 bits, longitude

@@ -143,14 +143,17 @@ TEST_F(CacheControllerTest, FirstLaunchBuildsBothFilesInTheirLayout) {
         const std::uint8_t* base = controller.vmBaseAddressForMapType(kind);
         ASSERT_NE(base, nullptr);
         EXPECT_TRUE(controller.cacheFileValidForMapType(kind));
-        for (int row = 0; row < kRows; row += 37)
-            EXPECT_EQ(
-                std::memcmp(base + byteOffset(2700, row, 0, 0), base + byteOffset(0, row, 0, 0), 9),
-                0)
-                << "row " << row;
-        EXPECT_EQ(std::memcmp(base + byteOffset(0, 1350, 0, 0), base + byteOffset(0, 1349, 0, 0),
-                              kRowBytes),
-                  0);
+        for (int layer = 0; layer < kLayers; ++layer) {
+            for (int row = 0; row < kRows; row += 37)
+                EXPECT_EQ(std::memcmp(base + byteOffset(2700, row, layer, 0),
+                                      base + byteOffset(0, row, layer, 0), 3),
+                          0)
+                    << "row " << row << ", layer " << layer;
+            EXPECT_EQ(std::memcmp(base + byteOffset(0, 1350, layer, 0),
+                                  base + byteOffset(0, 1349, layer, 0), kRowBytes),
+                      0)
+                << "layer " << layer;
+        }
         for (int layer = 0; layer < kLayers; ++layer)
             for (int strip = 1; strip <= kBands; ++strip) {
                 const int row = 225 * (strip - 1) + 5;
@@ -223,6 +226,15 @@ TEST_F(CacheControllerTest, AFileBuiltFromOtherStripsOrAnotherLayoutIsRebuilt) {
         {"nothing", [] {}, [] {}, false, false},
         {"the layout", [&] { writeBuiltFrom(local(file(3)) + ".built-from", "layout 0\n"); }, [] {},
          false, true},
+        // As the release before the layers were kept apart left it: same strips, layout 1.
+        {"the interleaved layout",
+         [&] {
+             const std::string record = local(file(3)) + ".built-from";
+             std::string text = readBuiltFrom(record);
+             ASSERT_EQ(text.rfind("layout 2\n", 0), 0u) << text;
+             writeBuiltFrom(record, text.replace(0, 8, "layout 1"));
+         },
+         [] {}, false, true},
         {"a record gone", [&] { removeEntry(local(file(3)) + ".built-from"); }, [] {}, false, true},
         {"a satellite strip",
          [&] {

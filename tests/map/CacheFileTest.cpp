@@ -25,12 +25,14 @@ using namespace qv::cache;
 using namespace cachetest;
 
 TEST(CacheLayout, SizesAndOffsets) {
-    EXPECT_EQ(kRowBytes, 24309u);
+    EXPECT_EQ(kRowBytes, 8103u);
+    EXPECT_EQ(kLayerBytes, 10947153u);
     EXPECT_EQ(kFileSize, 32841463u);
     EXPECT_EQ(kMarkerOffset, 32841459u);
-    EXPECT_EQ(byteOffset(2700, 0, 0, 0), 24300u);
-    EXPECT_EQ(byteOffset(0, 1350, 0, 0), 32817150u);
-    EXPECT_EQ(byteOffset(5, 230, kLunarLayer, 2), 230u * 24309 + 45 + 3 + 2);
+    EXPECT_EQ(byteOffset(2700, 0, 0, 0), 8100u);
+    EXPECT_EQ(byteOffset(0, 1350, 0, 0), 10939050u);
+    EXPECT_EQ(byteOffset(5, 230, kLunarLayer, 2), 10947153u + 230u * 8103 + 15 + 2);
+    EXPECT_EQ(byteOffset(2700, 1350, kNightLayer, 2) + 1, kMarkerOffset) << "the last data byte";
 }
 
 TEST(CacheLayout, StripFileNames) {

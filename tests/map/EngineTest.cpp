@@ -279,6 +279,31 @@ TEST(MapEngine, RowsArePacedAndAStopEndsTheFrame) {
         EXPECT_EQ(stopped.earth[i], marked[i]);
 }
 
+// A stop during the projection ends it after a row, and the view it left is not kept: the
+// next frame projects every pixel again and draws what a fresh engine draws.
+TEST(MapEngine, AStopDuringTheProjectionKeepsNoView) {
+    const auto cache = uniformCache(0xFFFFFF, 0x404040, 0);
+    MapTestHost fresh(40, 20), host(40, 20);
+    for (MapTestHost* h : {&fresh, &host}) {
+        h->cache = cache.data();
+        h->params.displayProjection = qv::ProjectionKind::Mollweide;
+        h->clock = qv::Instant::fromSeconds(8e8);
+    }
+    renderFrame(fresh);
+
+    qv::MapEngine engine(host);
+    host.stopProjection = true;
+    engine.applyParameters();
+    engine.projectionDispatch();
+    for (std::uint32_t y = 1; y < 20; ++y)
+        EXPECT_EQ(host.pixel(20, y)[0], 0x00) << "row " << y << " is not projected";
+    host.stopProjection = false;
+    engine.applyParameters();
+    engine.projectionDispatch();
+    engine.renderPixels();
+    EXPECT_EQ(host.earth, fresh.earth);
+}
+
 // Poles, a far zoom either way, tiny images, no cache file: every projection gives every pixel
 // a defined colour and never a position outside the file.
 TEST(MapEngine, OddInputsGiveDefinedPixels) {

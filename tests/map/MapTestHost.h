@@ -53,6 +53,7 @@ class MapTestHost : public qv::MapEngineHost {
         deadlines.push_back(deadline.time_since_epoch().count());
         return int(deadlines.size()) == stopAfterRows;
     }
+    bool stopRequested() const override { return stopProjection; }
     qv::Instant currentInstant() const override { return clock; }
     qv::PaceTime paceNow() const override {
         return qv::PaceTime(std::chrono::duration<double>(pace));
@@ -62,6 +63,7 @@ class MapTestHost : public qv::MapEngineHost {
     const std::uint8_t* cache = nullptr;
     bool immediately = true;
     int stopAfterRows = -1;
+    bool stopProjection = false;   // asked between the rows of a projection
     qv::Instant clock;             // the wall clock
     double pace = 0;               // the pacing clock, seconds
     std::vector<double> deadlines; // seconds on the pacing clock
