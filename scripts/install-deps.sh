@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libproj-dev
   xvfb xauth
   desktop-file-utils appstream
+  locales
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -19,3 +20,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+# The locales that tests of other numeric and date forms use, for the C library too.
+for l in de_DE ja_JP; do
+  if ! locale -a 2>/dev/null | grep -qi "^$l.utf-\?8$"; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo sed -i "s/^# *\($l.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    $sudo locale-gen
+  fi
+done

@@ -9,21 +9,12 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-missing=()
-for p in faketime locales; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+# The build's packages and the locales (for the C library too, or Qt falls back to C).
+scripts/install-deps.sh
+if ! dpkg-query -W -f='${Status}' faketime 2>/dev/null | grep -q 'install ok installed'; then
   $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends faketime
 fi
-# The locales must exist for the C library too, or Qt falls back to C.
-for l in de_DE ja_JP; do
-  if ! locale -a 2>/dev/null | grep -qi "^$l.utf-\?8$"; then
-    $sudo sed -i "s/^# *\($l.UTF-8 UTF-8\)/\1/" /etc/locale.gen
-    $sudo locale-gen
-  fi
-done
 faketime_lib=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime.so.1$' | head -n 1)
 
 # Instants (GMT) chosen at edges: a year's turn, the two European and American changes of

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CNumericLocale.h"
+
 #include <QByteArray>
 
 #include <plist/plist.h>
@@ -9,6 +11,7 @@
 // The binary form of an XML property list as libplist writes it: a writer of the binary form that
 // is not ours, for the reader's tests. Empty when libplist cannot read the XML.
 inline QByteArray libplistBinary(const QByteArray& xml) {
+    const qv::CNumericLocale numbers;
     plist_t node = nullptr;
     plist_from_xml(xml.constData(), uint32_t(xml.size()), &node);
     if (!node) return {};
