@@ -468,17 +468,17 @@ void AlmanacPane::calculateMoonPhaseTable() {
     if (!p) return;
     const LocationClock clock(p);
     const CivilFields f = civilForLocalDate(chosenDay());
-    const double start =
+    const JulianDay start =
         julianDayForDate(clock.gmtForLocalMidnight(localDateForCivil(f.year, f.month, 1)));
     // A lenient month 13 is January of the next year.
-    const double end =
+    const JulianDay end =
         julianDayForDate(clock.gmtForLocalMidnight(localDateForCivil(f.year, f.month + 1, 1)));
-    if (!std::isfinite(start) || !std::isfinite(end)) return;
-    double jd = moonPhaseJulianDay(MoonPhaseKind::NewMoon, start - 45.0);
+    if (!start.isFinite() || !end.isFinite()) return;
+    JulianDay jd = moonPhaseJulianDay(MoonPhaseKind::NewMoon, start.plusDays(-45.0));
     int kind = int(MoonPhaseKind::FirstQuarter);
     // Bounded: a month holds at most five phases after the start 45 days before it.
     for (int guard = 0; jd < end && guard < 32; ++guard) {
-        const double next = moonPhaseJulianDay(MoonPhaseKind(kind), jd);
+        const JulianDay next = moonPhaseJulianDay(MoonPhaseKind(kind), jd);
         if (!(next > jd)) break; // no progress: a damaged phase value would loop for ever
         jd = next;
         if (start <= jd && jd < end)

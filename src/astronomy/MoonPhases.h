@@ -1,5 +1,6 @@
 #pragma once
 
+#include "astronomy/JulianDay.h"
 #include "calendar/Instant.h"
 
 namespace qv {
@@ -20,12 +21,18 @@ MoonIllumination moonIllumination(const PlaceClock& place, Instant t);
 
 // The Julian Day (used as Universal Time) of a phase: the quarters and full moon of the lunation
 // in progress at jd and the new moon that ends it. Meeus, Astronomical Algorithms (1991).
-double moonPhaseJulianDay(MoonPhaseKind kind, double jd);
+JulianDay moonPhaseJulianDay(MoonPhaseKind kind, JulianDay jd);
 
-// The mean polynomials of the phase algorithm: row 0 the mean phase (Julian Ephemeris Day), 1 to 4
-// the sun's and moon's mean anomalies, the moon's argument of latitude and the node (degrees).
-// Any other row gives NaN.
-double phaseMeanArgument(int row, double k, double T);
+// The mean polynomials of the phase algorithm at the phase index k, T = k / 1236.85: the mean
+// phase itself, and its four mean arguments.
+JulianDay meanPhaseJulianDay(double k, double T); // a Julian Ephemeris Day, used as Universal Time
+struct PhaseMeanArguments {
+    double sunAnomalyDeg = 0;           // M
+    double moonAnomalyDeg = 0;          // M'
+    double moonLatitudeArgumentDeg = 0; // F
+    double nodeDeg = 0;                 // Omega, the longitude of the ascending node
+};
+PhaseMeanArguments phaseMeanArguments(double k, double T);
 
 // Seconds since the most recent new moon.
 double moonAge(Instant t);

@@ -17,8 +17,10 @@ constexpr double kMinute = 1.0 / 1440.0; // days
 
 // Meeus, Astronomical Algorithms, examples 47.a and 47.b.
 TEST(MoonPhases, Examples47aAnd47b) {
-    EXPECT_NEAR(moonPhaseJulianDay(MoonPhaseKind::NewMoon, 2443184.5), 2443192.65118, 2e-5);
-    EXPECT_NEAR(moonPhaseJulianDay(MoonPhaseKind::LastQuarter, 2467640.5), 2467636.49186, 2e-5);
+    EXPECT_NEAR(moonPhaseJulianDay(MoonPhaseKind::NewMoon, JulianDay{2443184.5}).days,
+                2443192.65118, 2e-5);
+    EXPECT_NEAR(moonPhaseJulianDay(MoonPhaseKind::LastQuarter, JulianDay{2467640.5}).days,
+                2467636.49186, 2e-5);
 }
 
 // The lunation in progress on 1 January 2000 at noon, and the new moon that ends it.
@@ -32,20 +34,19 @@ TEST(MoonPhases, LunationInProgress) {
                           {MoonPhaseKind::LastQuarter, 1999, 12, 29, 14, 5},
                           {MoonPhaseKind::NewMoon, 2000, 1, 6, 18, 14}};
     for (const Case& c : cases) {
-        const double jd = moonPhaseJulianDay(c.kind, 2451545.0);
-        const double expected =
+        const JulianDay jd = moonPhaseJulianDay(c.kind, kJ2000);
+        const JulianDay expected =
             julianDayForDate(instantForCivil(c.year, c.month, c.day, c.hour, c.minute));
-        EXPECT_NEAR(jd, expected, kMinute) << static_cast<int>(c.kind);
+        EXPECT_NEAR(jd.days, expected.days, kMinute) << static_cast<int>(c.kind);
     }
 }
 
 TEST(MoonPhases, MeanArgumentsAtLunationZero) {
-    EXPECT_DOUBLE_EQ(phaseMeanArgument(0, 0, 0), 2451550.09765);
-    EXPECT_DOUBLE_EQ(phaseMeanArgument(2, 1, 0), 201.5643 + 385.81693528);
+    EXPECT_DOUBLE_EQ(meanPhaseJulianDay(0, 0).days, 2451550.09765);
+    EXPECT_DOUBLE_EQ(phaseMeanArguments(1, 0).moonAnomalyDeg, 201.5643 + 385.81693528);
     const double T = 0.5;
-    EXPECT_NEAR(phaseMeanArgument(4, 0, T), 124.7746 + (0.0020691 + 0.00000215 * T) * T * T, 1e-12);
-    EXPECT_TRUE(std::isnan(phaseMeanArgument(5, 0, 0)));
-    EXPECT_TRUE(std::isnan(phaseMeanArgument(-1, 0, 0)));
+    EXPECT_NEAR(phaseMeanArguments(0, T).nodeDeg, 124.7746 + (0.0020691 + 0.00000215 * T) * T * T,
+                1e-12);
 }
 
 // Against a modern ephemeris, 2019 to 2030. Meeus gives the phases to a few seconds of Dynamical
@@ -55,16 +56,17 @@ TEST(MoonPhases, AgreeWithAModernEphemerisOverTwelveYears) {
     ASSERT_GT(rows.size(), 580u);
     for (const test::Row& r : rows) {
         const int kind = std::stoi(r[0]);
-        const double expected = julianDayForDate(instantFromUnix(std::stod(r[1])));
+        const JulianDay expected = julianDayForDate(instantFromUnix(std::stod(r[1])));
         // A day within the lunation whose phase this is.
-        const double lunationStart = expected - (kind == 0 ? 4 : kind) * 29.530588853 / 4 + 5;
-        const double jd = moonPhaseJulianDay(static_cast<MoonPhaseKind>(kind), lunationStart);
-        EXPECT_NEAR((jd - expected) * 86400, 70, 30) << kind << " " << r[1];
+        const JulianDay lunationStart =
+            expected.plusDays(-(kind == 0 ? 4 : kind) * 29.530588853 / 4).plusDays(5);
+        const JulianDay jd = moonPhaseJulianDay(static_cast<MoonPhaseKind>(kind), lunationStart);
+        EXPECT_NEAR(jd.daysSince(expected) * 86400, 70, 30) << kind << " " << r[1];
     }
 }
 
 TEST(MoonAge, SinceTheLastNewMoon) {
-    EXPECT_NEAR(moonAge(dateForJulianDay(2451545.0)) / 86400, 24.5606, 1e-4);
+    EXPECT_NEAR(moonAge(dateForJulianDay(kJ2000)) / 86400, 24.5606, 1e-4);
     EXPECT_NEAR(moonAge(instantForCivil(2000, 1, 7)) / 86400, 0.2398, 1e-4);
     // Never negative, never more than a lunation, through a year day by day.
     for (Instant t = instantForCivil(2026, 1, 1); t < instantForCivil(2027, 1, 1);
@@ -76,7 +78,7 @@ TEST(MoonAge, SinceTheLastNewMoon) {
 }
 
 TEST(MoonPhases, NotANumberStaysOne) {
-    EXPECT_TRUE(std::isnan(moonPhaseJulianDay(MoonPhaseKind::FullMoon, NAN)));
+    EXPECT_TRUE(std::isnan(moonPhaseJulianDay(MoonPhaseKind::FullMoon, JulianDay{NAN}).days));
     EXPECT_TRUE(std::isnan(moonAge(Instant::fromSeconds(NAN))));
     EXPECT_TRUE(std::isnan(
         moonIllumination(test::FixedOffsetPlace(0, 0), Instant::fromSeconds(NAN)).fraction));
