@@ -138,6 +138,27 @@ JulianDay moonPhaseJulianDay(MoonPhaseKind kind, JulianDay jd) {
     return jde.plusDays(sum);
 }
 
+std::vector<MoonPhaseEvent> moonPhasesBetween(Instant from, Instant to) {
+    std::vector<MoonPhaseEvent> phases;
+    const JulianDay start = julianDayForDate(from), end = julianDayForDate(to);
+    if (!start.isFinite() || !end.isFinite()) return phases;
+    // Each phase of a kind gives the next phase of the following kind, so the walk starts from a
+    // new moon and goes on with the first quarter.
+    JulianDay jd = moonPhaseJulianDay(MoonPhaseKind::NewMoon, start.plusDays(-45.0));
+    int kind = static_cast<int>(MoonPhaseKind::FirstQuarter);
+    // Bounded: consecutive principal phases are more than six days apart.
+    const double steps = end.daysSince(jd) / 6.0 + 2.0;
+    for (double step = 0; jd < end && step < steps; ++step) {
+        const JulianDay next = moonPhaseJulianDay(static_cast<MoonPhaseKind>(kind), jd);
+        if (!(next > jd)) break; // no progress: a damaged phase value would loop for ever
+        jd = next;
+        if (start <= jd && jd < end)
+            phases.push_back({static_cast<MoonPhaseKind>(kind), dateForJulianDay(jd)});
+        kind = (kind + 1) % 4;
+    }
+    return phases;
+}
+
 double moonAge(Instant t) {
     const JulianDay jd = julianDayForDate(t);
     JulianDay newMoon = moonPhaseJulianDay(MoonPhaseKind::NewMoon, jd.plusDays(-20.0));

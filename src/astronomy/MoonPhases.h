@@ -3,6 +3,8 @@
 #include "astronomy/JulianDay.h"
 #include "calendar/Instant.h"
 
+#include <vector>
+
 namespace qv {
 
 class PlaceClock;
@@ -22,6 +24,17 @@ MoonIllumination moonIllumination(const PlaceClock& place, Instant t);
 // The Julian Day (used as Universal Time) of a phase: the quarters and full moon of the lunation
 // in progress at jd and the new moon that ends it. Meeus, Astronomical Algorithms (1991).
 JulianDay moonPhaseJulianDay(MoonPhaseKind kind, JulianDay jd);
+
+// A principal phase and its instant.
+struct MoonPhaseEvent {
+    MoonPhaseKind kind;
+    Instant instant; // to the nearest whole second
+};
+
+// The principal phases from `from` up to, not including, `to`, in their order: walked one phase
+// after the other from a new moon at least 45 days before `from`. Empty when either end is not
+// finite.
+std::vector<MoonPhaseEvent> moonPhasesBetween(Instant from, Instant to);
 
 // The mean polynomials of the phase algorithm at the phase index k, T = k / 1236.85: the mean
 // phase itself, and its four mean arguments.

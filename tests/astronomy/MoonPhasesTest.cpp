@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -63,6 +65,52 @@ TEST(MoonPhases, AgreeWithAModernEphemerisOverTwelveYears) {
         const JulianDay jd = moonPhaseJulianDay(static_cast<MoonPhaseKind>(kind), lunationStart);
         EXPECT_NEAR(jd.daysSince(expected) * 86400, 70, 30) << kind << " " << r[1];
     }
+}
+
+// The same ephemeris's phases, sorted by time, as kinds and instants.
+std::vector<MoonPhaseEvent> ephemerisPhases() {
+    std::vector<MoonPhaseEvent> phases;
+    for (const test::Row& r : test::readReferenceTable("moon_phases.tsv"))
+        phases.push_back(
+            {static_cast<MoonPhaseKind>(std::stoi(r[0])), instantFromUnix(std::stod(r[1]))});
+    std::sort(phases.begin(), phases.end(), [](const MoonPhaseEvent& a, const MoonPhaseEvent& b) {
+        return a.instant < b.instant;
+    });
+    return phases;
+}
+
+// The walk finds each phase of a stretch once, in order, late by Delta T as above: every month
+// of the ephemeris's twelve years, and the twelve years at once.
+TEST(MoonPhases, PhasesOfAStretchAgreeWithAModernEphemeris) {
+    const std::vector<MoonPhaseEvent> all = ephemerisPhases();
+    ASSERT_GT(all.size(), 580u);
+    auto check = [&](Instant from, Instant to) {
+        SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+        std::vector<MoonPhaseEvent> expected;
+        for (const MoonPhaseEvent& e : all)
+            if (from <= e.instant && e.instant < to) expected.push_back(e);
+        const std::vector<MoonPhaseEvent> found = moonPhasesBetween(from, to);
+        ASSERT_EQ(found.size(), expected.size());
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].kind, expected[i].kind) << i;
+            EXPECT_NEAR(found[i].instant.secondsSince(expected[i].instant), 70, 30) << i;
+        }
+    };
+    for (int year = 2019; year <= 2030; ++year)
+        for (int month = 1; month <= 12; ++month)
+            check(instantForCivil(year, month, 1), instantForCivil(year, month + 1, 1));
+    check(instantForCivil(2019, 1, 1), instantForCivil(2031, 1, 1));
+}
+
+TEST(MoonPhases, EmptyAndNotANumberStretches) {
+    // Between the last quarter of 29 December 2018 and the new moon of 6 January 2019.
+    EXPECT_TRUE(
+        moonPhasesBetween(instantForCivil(2019, 1, 1), instantForCivil(2019, 1, 6)).empty());
+    const Instant t = instantForCivil(2026, 3, 1);
+    EXPECT_TRUE(moonPhasesBetween(t, t).empty());
+    EXPECT_TRUE(moonPhasesBetween(t.plusSeconds(86400 * 40), t).empty());
+    EXPECT_TRUE(moonPhasesBetween(Instant::fromSeconds(NAN), t).empty());
+    EXPECT_TRUE(moonPhasesBetween(t, Instant::fromSeconds(INFINITY)).empty());
 }
 
 TEST(MoonAge, SinceTheLastNewMoon) {
