@@ -28,7 +28,7 @@ void BM_MonthOfAlmanac(benchmark::State& state) {
                 benchmark::DoNotOptimize(event);
             }
         }
-        const double jd = julianDayForDate(place.gmtForLocalTime(first));
+        const JulianDay jd = julianDayForDate(place.gmtForLocalTime(first));
         for (int kind = 0; kind < 4; ++kind)
             benchmark::DoNotOptimize(moonPhaseJulianDay(static_cast<MoonPhaseKind>(kind), jd));
         benchmark::DoNotOptimize(found);
@@ -38,12 +38,12 @@ void BM_MonthOfAlmanac(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthOfAlmanac)->Unit(benchmark::kMillisecond);
 
-void BM_Position(benchmark::State& state, BodyPosition (*position)(double)) {
-    double jd = 2461100.5;
+void BM_Position(benchmark::State& state, BodyPosition (*position)(JulianDay)) {
+    JulianDay jd{2461100.5};
     for (auto _ : state) {
         BodyPosition p = position(jd);
         benchmark::DoNotOptimize(p);
-        jd += 0.01;
+        jd = jd.plusDays(0.01);
     }
 }
 BENCHMARK_CAPTURE(BM_Position, Sun, sunPosition);

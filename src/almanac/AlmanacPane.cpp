@@ -6,7 +6,6 @@
 #include "astronomy/AstroText.h"
 #include "astronomy/EarthOrientation.h"
 #include "astronomy/Horizon.h"
-#include "astronomy/JulianDay.h"
 #include "calendar/CivilCalendar.h"
 #include "palette/DaylightView.h"
 #include "palette/PaneControls.h"
@@ -468,24 +467,11 @@ void AlmanacPane::calculateMoonPhaseTable() {
     if (!p) return;
     const LocationClock clock(p);
     const CivilFields f = civilForLocalDate(chosenDay());
-    const double start =
-        julianDayForDate(clock.gmtForLocalMidnight(localDateForCivil(f.year, f.month, 1)));
+    const Instant start = clock.gmtForLocalMidnight(localDateForCivil(f.year, f.month, 1));
     // A lenient month 13 is January of the next year.
-    const double end =
-        julianDayForDate(clock.gmtForLocalMidnight(localDateForCivil(f.year, f.month + 1, 1)));
-    if (!std::isfinite(start) || !std::isfinite(end)) return;
-    double jd = moonPhaseJulianDay(MoonPhaseKind::NewMoon, start - 45.0);
-    int kind = int(MoonPhaseKind::FirstQuarter);
-    // Bounded: a month holds at most five phases after the start 45 days before it.
-    for (int guard = 0; jd < end && guard < 32; ++guard) {
-        const double next = moonPhaseJulianDay(MoonPhaseKind(kind), jd);
-        if (!(next > jd)) break; // no progress: a damaged phase value would loop for ever
-        jd = next;
-        if (start <= jd && jd < end)
-            moonPhases_.push_back(
-                {MoonPhaseKind(kind), clock.localTimeForGMT(dateForJulianDay(jd))});
-        kind = (kind + 1) % 4;
-    }
+    const Instant end = clock.gmtForLocalMidnight(localDateForCivil(f.year, f.month + 1, 1));
+    for (const MoonPhaseEvent& e : moonPhasesBetween(start, end))
+        moonPhases_.push_back({e.kind, clock.localTimeForGMT(e.instant)});
 }
 
 QImage AlmanacPane::moonPhaseImageForDate(LocalDate day) const {

@@ -12,14 +12,6 @@ inline constexpr double kTwoPi = 6.283185307179586;
 inline constexpr double kRadiansPerArcsecond = 4.848136811095361e-6;
 inline constexpr double kSecondsPerDay = 86400.0;
 
-// Julian Day of J2000.0 and the length of a Julian century in days.
-inline constexpr double kJ2000 = 2451545.0;
-inline constexpr double kDaysPerJulianCentury = 36525.0;
-
-inline double julianCenturiesSinceJ2000(double jd) {
-    return (jd - kJ2000) / kDaysPerJulianCentury;
-}
-
 // x - turn * floor(x / turn), except that a tiny negative x, which rounds to a whole turn, gives 0.
 inline double reduceToTurn(double x, double turn) {
     const double r = x - turn * std::floor(x / turn);

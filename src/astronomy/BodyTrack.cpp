@@ -31,10 +31,10 @@ SkyPlace::SkyPlace(const PlaceClock& place)
 
 BodyTrack::BodyTrack(CelestialBody body, Instant from, Instant to)
     : body_(body), nodes_(nodesFor(body)) {
-    const double a = julianDayForDate(from);
-    const double b = julianDayForDate(to) + 1.0 / kSecondsPerDay;
-    middle_ = (a + b) / 2.0;
-    halfSpan_ = (b - a) / 2.0;
+    const JulianDay a = julianDayForDate(from);
+    const JulianDay b = julianDayForDate(to).plusDays(1.0 / kSecondsPerDay);
+    middle_ = JulianDay{(a.days + b.days) / 2.0};
+    halfSpan_ = b.daysSince(a) / 2.0;
     double deltaPsi = 0.0;
     double epsilon = 0.0;
     if (body == CelestialBody::Moon) {
@@ -49,7 +49,7 @@ BodyTrack::BodyTrack(CelestialBody body, Instant from, Instant to)
     Direction at[kMaxNodes];
     for (int k = 0; k < nodes_; ++k) {
         x[k] = std::cos(kPi * (k + 0.5) / nodes_);
-        const double jd = middle_ + halfSpan_ * x[k];
+        const JulianDay jd = middle_.plusDays(halfSpan_ * x[k]);
         const BodyPosition p = body == CelestialBody::Moon
                                    ? moonPositionWithNutation(jd, deltaPsi, epsilon)
                                    : sunPosition(jd);
@@ -73,8 +73,8 @@ BodyTrack::BodyTrack(CelestialBody body, Instant from, Instant to)
 }
 
 // c_0 / 2 + sum of c_j T_j(x) for the three components at once, by Clenshaw's recurrence.
-BodyTrack::Direction BodyTrack::direction(double jd) const {
-    const double x = (jd - middle_) / halfSpan_;
+BodyTrack::Direction BodyTrack::direction(JulianDay jd) const {
+    const double x = jd.daysSince(middle_) / halfSpan_;
     Direction b1, b2;
     for (int j = nodes_ - 1; j >= 1; --j) {
         const Direction& c = coefficients_[j];
@@ -87,14 +87,14 @@ BodyTrack::Direction BodyTrack::direction(double jd) const {
 }
 
 // The sidereal angles the two theories measure their points below the body from.
-double BodyTrack::siderealAngle(double jd) const {
+double BodyTrack::siderealAngle(JulianDay jd) const {
     if (body_ == CelestialBody::Moon)
         return greenwichMeanSiderealTime(julianCenturiesSinceJ2000(jd));
     return sunTheorySiderealHours(jd) * 15.0 * kRadiansPerDegree;
 }
 
 double BodyTrack::sinAltitude(const SkyPlace& place, Instant t) const {
-    const double jd = julianDayForDate(t);
+    const JulianDay jd = julianDayForDate(t);
     const Direction d = direction(jd);
     // The local hour angle's cosine times cos(declination), from the direction's components.
     const double theta = siderealAngle(jd) + place.longitude * kRadiansPerDegree;
@@ -103,7 +103,7 @@ double BodyTrack::sinAltitude(const SkyPlace& place, Instant t) const {
 }
 
 SubPoint BodyTrack::subPoint(Instant t) const {
-    const double jd = julianDayForDate(t);
+    const JulianDay jd = julianDayForDate(t);
     const Direction d = direction(jd);
     return {std::atan2(d.z, std::hypot(d.x, d.y)) * kDegreesPerRadian,
             (std::atan2(d.y, d.x) - siderealAngle(jd)) * kDegreesPerRadian};

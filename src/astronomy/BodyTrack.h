@@ -1,6 +1,7 @@
 #pragma once
 
 #include "astronomy/BodyPosition.h"
+#include "astronomy/JulianDay.h"
 #include "calendar/Instant.h"
 
 namespace qv {
@@ -43,12 +44,13 @@ class BodyTrack {
         }
         friend Direction operator*(double s, Direction a) { return {s * a.x, s * a.y, s * a.z}; }
     };
-    Direction direction(double jd) const;
-    double siderealAngle(double jd) const; // radians
+    Direction direction(JulianDay jd) const;
+    double siderealAngle(JulianDay jd) const; // radians
 
     CelestialBody body_;
     int nodes_;
-    double middle_, halfSpan_; // Julian Days
+    JulianDay middle_;
+    double halfSpan_; // days
     // Chebyshev coefficients of the three components.
     Direction coefficients_[kMaxNodes];
 };

@@ -33,7 +33,7 @@ double saemundsson(double h) {
 } // namespace
 
 BodyPosition bodyPositionAt(CelestialBody body, Instant t) {
-    const double jd = julianDayForDate(t);
+    const JulianDay jd = julianDayForDate(t);
     return body == CelestialBody::Moon ? moonPosition(jd) : sunPosition(jd);
 }
 

@@ -8,15 +8,17 @@
 
 namespace qv {
 
-double julianDayForDate(Instant t) {
-    if (!t.isFinite()) return std::numeric_limits<double>::quiet_NaN();
+JulianDay julianDayForDate(Instant t) {
+    if (!t.isFinite()) return JulianDay{std::numeric_limits<double>::quiet_NaN()};
     // Instants count seconds evenly across the change of calendar, so the day count is linear in
     // them; only whole seconds count.
-    return kInstantEpochJulianDay + std::floor(t.seconds) / kSecondsPerDay;
+    return JulianDay{kInstantEpochJulianDay + std::floor(t.seconds) / kSecondsPerDay};
 }
 
-Instant dateForJulianDay(double jd) {
-    if (!std::isfinite(jd)) return Instant::fromSeconds(std::numeric_limits<double>::quiet_NaN());
+Instant dateForJulianDay(JulianDay julianDay) {
+    if (!julianDay.isFinite())
+        return Instant::fromSeconds(std::numeric_limits<double>::quiet_NaN());
+    const double jd = julianDay.days;
     // Meeus, Astronomical Algorithms, chapter "Julian Day".
     const double z = std::trunc(jd + 0.5);
     const double f = jd + 0.5 - z;

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 
 namespace qv {
 
@@ -18,14 +17,20 @@ namespace {
 constexpr double kSynodicMonth = 29.530588853;
 constexpr double kFirstMeanNewMoon = 2451550.09765; // 6 January 2000
 
-// c0 + c1 k + (c2 + c3 T + c4 T^2) T^2 for the mean phase and the four mean arguments.
-constexpr double kMeanPolynomials[5][5] = {
-    {kFirstMeanNewMoon, kSynodicMonth, 0.0001337, -0.00000015, 0.00000000073},
+// c0 + c1 k + (c2 + c3 T + c4 T^2) T^2: the mean phase in days, then M, M', F and Omega in degrees.
+using MeanPolynomial = double[5];
+constexpr MeanPolynomial kMeanPhase = {kFirstMeanNewMoon, kSynodicMonth, 0.0001337, -0.00000015,
+                                       0.00000000073};
+constexpr MeanPolynomial kMeanArguments[4] = {
     {2.5534, 29.10535669, -0.0000218, -0.00000011, 0},
     {201.5643, 385.81693528, 0.0107438, 0.00001239, -0.000000058},
     {160.7108, 390.67050274, -0.0016341, -0.00000227, 0.000000011},
     {124.7746, -1.5637558, 0.0020691, 0.00000215, 0},
 };
+
+double evaluateMean(const MeanPolynomial& c, double k, double T) {
+    return c[0] + c[1] * k + ((c[4] * T + c[3]) * T + c[2]) * T * T;
+}
 
 // The periodic terms of the three published lists (new moon, full moon, quarters), less the term
 // in sin(Omega) that all share: multiples of M, M' and F, the power of E in the new and full moon
@@ -86,22 +91,26 @@ double eccentricityPower(int power, double e) {
 
 } // namespace
 
-double phaseMeanArgument(int row, double k, double T) {
-    if (row < 0 || row > 4) return std::numeric_limits<double>::quiet_NaN();
-    const double* c = kMeanPolynomials[row];
-    return c[0] + c[1] * k + ((c[4] * T + c[3]) * T + c[2]) * T * T;
+JulianDay meanPhaseJulianDay(double k, double T) {
+    return JulianDay{evaluateMean(kMeanPhase, k, T)};
 }
 
-double moonPhaseJulianDay(MoonPhaseKind kind, double jd) {
+PhaseMeanArguments phaseMeanArguments(double k, double T) {
+    return {evaluateMean(kMeanArguments[0], k, T), evaluateMean(kMeanArguments[1], k, T),
+            evaluateMean(kMeanArguments[2], k, T), evaluateMean(kMeanArguments[3], k, T)};
+}
+
+JulianDay moonPhaseJulianDay(MoonPhaseKind kind, JulianDay jd) {
     const int K = static_cast<int>(kind);
-    const double lunation = std::floor((jd + 1.0 - kFirstMeanNewMoon) / kSynodicMonth);
+    const double lunation = std::floor((jd.days + 1.0 - kFirstMeanNewMoon) / kSynodicMonth);
     const double k = lunation + K / 4.0 + (kind == MoonPhaseKind::NewMoon ? 1.0 : 0.0);
     const double T = k / 1236.85;
-    const double jde = phaseMeanArgument(0, k, T);
-    const double M = reducedRadiansFromDegrees(phaseMeanArgument(1, k, T));
-    const double Mp = reducedRadiansFromDegrees(phaseMeanArgument(2, k, T));
-    const double F = reducedRadiansFromDegrees(phaseMeanArgument(3, k, T));
-    const double omega = reducedRadiansFromDegrees(phaseMeanArgument(4, k, T));
+    const JulianDay jde = meanPhaseJulianDay(k, T);
+    const PhaseMeanArguments mean = phaseMeanArguments(k, T);
+    const double M = reducedRadiansFromDegrees(mean.sunAnomalyDeg);
+    const double Mp = reducedRadiansFromDegrees(mean.moonAnomalyDeg);
+    const double F = reducedRadiansFromDegrees(mean.moonLatitudeArgumentDeg);
+    const double omega = reducedRadiansFromDegrees(mean.nodeDeg);
     const double E = 1.0 - 0.002516 * T - 0.0000074 * T * T;
     const bool quarter = kind == MoonPhaseKind::FirstQuarter || kind == MoonPhaseKind::LastQuarter;
 
@@ -126,18 +135,39 @@ double moonPhaseJulianDay(MoonPhaseKind kind, double jd) {
         if (i == 0) argument -= 0.009173 * T * T;
         sum += p.coefficient * std::sin(argument * kRadiansPerDegree);
     }
-    return jde + sum;
+    return jde.plusDays(sum);
+}
+
+std::vector<MoonPhaseEvent> moonPhasesBetween(Instant from, Instant to) {
+    std::vector<MoonPhaseEvent> phases;
+    const JulianDay start = julianDayForDate(from), end = julianDayForDate(to);
+    if (!start.isFinite() || !end.isFinite()) return phases;
+    // Each phase of a kind gives the next phase of the following kind, so the walk starts from a
+    // new moon and goes on with the first quarter.
+    JulianDay jd = moonPhaseJulianDay(MoonPhaseKind::NewMoon, start.plusDays(-45.0));
+    int kind = static_cast<int>(MoonPhaseKind::FirstQuarter);
+    // Bounded: consecutive principal phases are more than six days apart.
+    const double steps = end.daysSince(jd) / 6.0 + 2.0;
+    for (double step = 0; jd < end && step < steps; ++step) {
+        const JulianDay next = moonPhaseJulianDay(static_cast<MoonPhaseKind>(kind), jd);
+        if (!(next > jd)) break; // no progress: a damaged phase value would loop for ever
+        jd = next;
+        if (start <= jd && jd < end)
+            phases.push_back({static_cast<MoonPhaseKind>(kind), dateForJulianDay(jd)});
+        kind = (kind + 1) % 4;
+    }
+    return phases;
 }
 
 double moonAge(Instant t) {
-    const double jd = julianDayForDate(t);
-    double newMoon = moonPhaseJulianDay(MoonPhaseKind::NewMoon, jd - 20.0);
-    if (jd < newMoon) newMoon = moonPhaseJulianDay(MoonPhaseKind::NewMoon, jd - 40.0);
-    return (jd - newMoon) * kSecondsPerDay;
+    const JulianDay jd = julianDayForDate(t);
+    JulianDay newMoon = moonPhaseJulianDay(MoonPhaseKind::NewMoon, jd.plusDays(-20.0));
+    if (jd < newMoon) newMoon = moonPhaseJulianDay(MoonPhaseKind::NewMoon, jd.plusDays(-40.0));
+    return jd.daysSince(newMoon) * kSecondsPerDay;
 }
 
 MoonIllumination moonIllumination(const PlaceClock& place, Instant t) {
-    const double jd = julianDayForDate(t);
+    const JulianDay jd = julianDayForDate(t);
     const BodyPosition moon = moonPosition(jd);
     const BodyPosition sun = sunPosition(jd);
     // Geocentric elongation, then the phase angle seen from the moon.

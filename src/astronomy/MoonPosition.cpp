@@ -16,13 +16,13 @@ EquatorialPoint eclipticToEquatorial(double lambda, double beta, double epsilon)
     return {alpha, delta};
 }
 
-BodyPosition moonPosition(double jd) {
+BodyPosition moonPosition(JulianDay jd) {
     const double T = julianCenturiesSinceJ2000(jd);
     const NutationAngles n = nutation(T);
     return moonPositionWithNutation(jd, n.longitudeRad, meanObliquity(T) + n.obliquityRad);
 }
 
-BodyPosition moonPositionWithNutation(double jd, double deltaPsi, double epsilon) {
+BodyPosition moonPositionWithNutation(JulianDay jd, double deltaPsi, double epsilon) {
     const double T = julianCenturiesSinceJ2000(jd);
     const double T2 = T * T;
     const double T3 = T2 * T;

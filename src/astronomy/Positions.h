@@ -1,24 +1,25 @@
 #pragma once
 
 #include "astronomy/BodyPosition.h"
+#include "astronomy/JulianDay.h"
 
 namespace qv {
 
 // Newcomb's elements in the form of Meeus, Astronomical Formulae for Calculators. The Julian Day
 // is used as given (Universal Time).
-BodyPosition sunPosition(double jd);
+BodyPosition sunPosition(JulianDay jd);
 
 // The truncated ELP-2000/82 theory of Meeus, Astronomical Algorithms (1991), with IAU 1980
 // nutation.
-BodyPosition moonPosition(double jd);
+BodyPosition moonPosition(JulianDay jd);
 
 // moonPosition with the nutation in longitude and the true obliquity (radians) given, for callers
 // that take them once for many nearby instants.
-BodyPosition moonPositionWithNutation(double jd, double deltaPsi, double epsilon);
+BodyPosition moonPositionWithNutation(JulianDay jd, double deltaPsi, double epsilon);
 
 // The Greenwich sidereal time of the sun's theory, hours, 0 <= result < 24: from 0h UT of the
 // day of jd.
-double sunTheorySiderealHours(double jd);
+double sunTheorySiderealHours(JulianDay jd);
 
 // Sums of the lunar periodic terms (Tables 45.A and 45.B).
 struct MoonTermSums {
@@ -40,8 +41,8 @@ struct EquatorialPoint {
 // epsilon; all radians.
 EquatorialPoint eclipticToEquatorial(double lambda, double beta, double epsilon);
 
-// Eccentric anomaly (radians) for a mean anomaly M (degrees) and eccentricity e, by Newton's
+// Eccentric anomaly for a mean anomaly and an eccentricity e, both angles in radians, by Newton's
 // method. The iteration is bounded; a non-finite input gives NaN.
-double solveKepler(double M, double e);
+double solveKepler(double meanAnomalyRad, double e);
 
 } // namespace qv

@@ -43,7 +43,7 @@ class MapEngine {
     int scanLine() const { return scanLine_; }
     double viewLat() const { return viewLat_; }
     double viewLon() const { return viewLon_; }
-    double jDate() const { return jDate_; }
+    JulianDay jDate() const { return jDate_; }
 
     // The background of the frames from now on: an image of the bitmap's size (alpha, red,
     // green, blue per pixel) that must outlive its use, or null to keep what the bitmap holds.
@@ -82,8 +82,8 @@ class MapEngine {
     std::uint32_t width_;
     std::uint32_t height_;
     const std::uint8_t* vmBaseAddr_ = nullptr;
-    double jDate_ = 0;
-    SkyPoints sky_ = skyPointsAt(0);
+    JulianDay jDate_;
+    SkyPoints sky_ = skyPointsAt(JulianDay{});
     PaceTime startTime_{};
     int scanLine_ = 0;
     double viewLat_ = 0;

@@ -5,12 +5,12 @@
 
 namespace qv {
 
-SkyPoints skyPointsAt(double julianDay) {
+SkyPoints skyPointsAt(JulianDay julianDay) {
     const SubPoint sun = sunPosition(julianDay).below, moon = moonPosition(julianDay).below;
     return {{sun.latitudeDeg, sun.longitudeDeg}, {moon.latitudeDeg, moon.longitudeDeg}};
 }
 
-double julianDayForInstant(Instant t) {
+JulianDay julianDayForInstant(Instant t) {
     return julianDayForDate(t);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/Instant.h"
+#include "astronomy/JulianDay.h"
 #include "map/MapBuffers.h"
 
 namespace qv {
@@ -11,7 +11,7 @@ struct SkyPoints {
     GeoPoint moon;
 };
 
-SkyPoints skyPointsAt(double julianDay);
-double julianDayForInstant(Instant t);
+SkyPoints skyPointsAt(JulianDay julianDay);
+JulianDay julianDayForInstant(Instant t);
 
 } // namespace qv

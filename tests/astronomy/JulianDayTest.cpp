@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <type_traits>
 
 namespace qv {
 namespace {
@@ -30,8 +31,8 @@ TEST(JulianDay, PublishedExamplesBothWays) {
     for (const JulianDayCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
         const Instant t = instantForCivil(c.year, c.month, c.day, c.hour, c.minute, c.second);
-        EXPECT_NEAR(julianDayForDate(t), c.jd, 1e-8);
-        const CivilFields f = civilForInstant(dateForJulianDay(c.jd));
+        EXPECT_NEAR(julianDayForDate(t).days, c.jd, 1e-8);
+        const CivilFields f = civilForInstant(dateForJulianDay(JulianDay{c.jd}));
         EXPECT_EQ(f.year, c.year);
         EXPECT_EQ(f.month, c.month);
         EXPECT_EQ(f.day, c.day);
@@ -66,11 +67,17 @@ TEST(JulianDay, WholeSecondsSurviveTheRoundTrip) {
 }
 
 TEST(JulianDay, NotANumberStaysOne) {
-    EXPECT_TRUE(std::isnan(julianDayForDate(Instant::fromSeconds(NAN))));
-    EXPECT_TRUE(std::isnan(julianDayForDate(Instant::fromSeconds(INFINITY))));
-    EXPECT_TRUE(std::isnan(dateForJulianDay(NAN).seconds));
-    EXPECT_TRUE(std::isnan(dateForJulianDay(-INFINITY).seconds));
+    EXPECT_TRUE(std::isnan(julianDayForDate(Instant::fromSeconds(NAN)).days));
+    EXPECT_TRUE(std::isnan(julianDayForDate(Instant::fromSeconds(INFINITY)).days));
+    EXPECT_TRUE(std::isnan(dateForJulianDay(JulianDay{NAN}).seconds));
+    EXPECT_TRUE(std::isnan(dateForJulianDay(JulianDay{-INFINITY}).seconds));
 }
+
+// A bare number is not taken for a Julian Day, nor a Julian Day for an instant's seconds.
+static_assert(!std::is_convertible_v<double, JulianDay>);
+static_assert(!std::is_convertible_v<JulianDay, double>);
+static_assert(!std::is_convertible_v<JulianDay, Instant>);
+static_assert(JulianDay{2451545.0}.plusDays(0.5).daysSince(kJ2000) == 0.5);
 
 } // namespace
 } // namespace qv

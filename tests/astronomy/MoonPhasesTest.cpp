@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -17,8 +19,10 @@ constexpr double kMinute = 1.0 / 1440.0; // days
 
 // Meeus, Astronomical Algorithms, examples 47.a and 47.b.
 TEST(MoonPhases, Examples47aAnd47b) {
-    EXPECT_NEAR(moonPhaseJulianDay(MoonPhaseKind::NewMoon, 2443184.5), 2443192.65118, 2e-5);
-    EXPECT_NEAR(moonPhaseJulianDay(MoonPhaseKind::LastQuarter, 2467640.5), 2467636.49186, 2e-5);
+    EXPECT_NEAR(moonPhaseJulianDay(MoonPhaseKind::NewMoon, JulianDay{2443184.5}).days,
+                2443192.65118, 2e-5);
+    EXPECT_NEAR(moonPhaseJulianDay(MoonPhaseKind::LastQuarter, JulianDay{2467640.5}).days,
+                2467636.49186, 2e-5);
 }
 
 // The lunation in progress on 1 January 2000 at noon, and the new moon that ends it.
@@ -32,20 +36,19 @@ TEST(MoonPhases, LunationInProgress) {
                           {MoonPhaseKind::LastQuarter, 1999, 12, 29, 14, 5},
                           {MoonPhaseKind::NewMoon, 2000, 1, 6, 18, 14}};
     for (const Case& c : cases) {
-        const double jd = moonPhaseJulianDay(c.kind, 2451545.0);
-        const double expected =
+        const JulianDay jd = moonPhaseJulianDay(c.kind, kJ2000);
+        const JulianDay expected =
             julianDayForDate(instantForCivil(c.year, c.month, c.day, c.hour, c.minute));
-        EXPECT_NEAR(jd, expected, kMinute) << static_cast<int>(c.kind);
+        EXPECT_NEAR(jd.days, expected.days, kMinute) << static_cast<int>(c.kind);
     }
 }
 
 TEST(MoonPhases, MeanArgumentsAtLunationZero) {
-    EXPECT_DOUBLE_EQ(phaseMeanArgument(0, 0, 0), 2451550.09765);
-    EXPECT_DOUBLE_EQ(phaseMeanArgument(2, 1, 0), 201.5643 + 385.81693528);
+    EXPECT_DOUBLE_EQ(meanPhaseJulianDay(0, 0).days, 2451550.09765);
+    EXPECT_DOUBLE_EQ(phaseMeanArguments(1, 0).moonAnomalyDeg, 201.5643 + 385.81693528);
     const double T = 0.5;
-    EXPECT_NEAR(phaseMeanArgument(4, 0, T), 124.7746 + (0.0020691 + 0.00000215 * T) * T * T, 1e-12);
-    EXPECT_TRUE(std::isnan(phaseMeanArgument(5, 0, 0)));
-    EXPECT_TRUE(std::isnan(phaseMeanArgument(-1, 0, 0)));
+    EXPECT_NEAR(phaseMeanArguments(0, T).nodeDeg, 124.7746 + (0.0020691 + 0.00000215 * T) * T * T,
+                1e-12);
 }
 
 // Against a modern ephemeris, 2019 to 2030. Meeus gives the phases to a few seconds of Dynamical
@@ -55,16 +58,63 @@ TEST(MoonPhases, AgreeWithAModernEphemerisOverTwelveYears) {
     ASSERT_GT(rows.size(), 580u);
     for (const test::Row& r : rows) {
         const int kind = std::stoi(r[0]);
-        const double expected = julianDayForDate(instantFromUnix(std::stod(r[1])));
+        const JulianDay expected = julianDayForDate(instantFromUnix(std::stod(r[1])));
         // A day within the lunation whose phase this is.
-        const double lunationStart = expected - (kind == 0 ? 4 : kind) * 29.530588853 / 4 + 5;
-        const double jd = moonPhaseJulianDay(static_cast<MoonPhaseKind>(kind), lunationStart);
-        EXPECT_NEAR((jd - expected) * 86400, 70, 30) << kind << " " << r[1];
+        const JulianDay lunationStart =
+            expected.plusDays(-(kind == 0 ? 4 : kind) * 29.530588853 / 4).plusDays(5);
+        const JulianDay jd = moonPhaseJulianDay(static_cast<MoonPhaseKind>(kind), lunationStart);
+        EXPECT_NEAR(jd.daysSince(expected) * 86400, 70, 30) << kind << " " << r[1];
     }
 }
 
+// The same ephemeris's phases, sorted by time, as kinds and instants.
+std::vector<MoonPhaseEvent> ephemerisPhases() {
+    std::vector<MoonPhaseEvent> phases;
+    for (const test::Row& r : test::readReferenceTable("moon_phases.tsv"))
+        phases.push_back(
+            {static_cast<MoonPhaseKind>(std::stoi(r[0])), instantFromUnix(std::stod(r[1]))});
+    std::sort(phases.begin(), phases.end(), [](const MoonPhaseEvent& a, const MoonPhaseEvent& b) {
+        return a.instant < b.instant;
+    });
+    return phases;
+}
+
+// The walk finds each phase of a stretch once, in order, late by Delta T as above: every month
+// of the ephemeris's twelve years, and the twelve years at once.
+TEST(MoonPhases, PhasesOfAStretchAgreeWithAModernEphemeris) {
+    const std::vector<MoonPhaseEvent> all = ephemerisPhases();
+    ASSERT_GT(all.size(), 580u);
+    auto check = [&](Instant from, Instant to) {
+        SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+        std::vector<MoonPhaseEvent> expected;
+        for (const MoonPhaseEvent& e : all)
+            if (from <= e.instant && e.instant < to) expected.push_back(e);
+        const std::vector<MoonPhaseEvent> found = moonPhasesBetween(from, to);
+        ASSERT_EQ(found.size(), expected.size());
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].kind, expected[i].kind) << i;
+            EXPECT_NEAR(found[i].instant.secondsSince(expected[i].instant), 70, 30) << i;
+        }
+    };
+    for (int year = 2019; year <= 2030; ++year)
+        for (int month = 1; month <= 12; ++month)
+            check(instantForCivil(year, month, 1), instantForCivil(year, month + 1, 1));
+    check(instantForCivil(2019, 1, 1), instantForCivil(2031, 1, 1));
+}
+
+TEST(MoonPhases, EmptyAndNotANumberStretches) {
+    // Between the last quarter of 29 December 2018 and the new moon of 6 January 2019.
+    EXPECT_TRUE(
+        moonPhasesBetween(instantForCivil(2019, 1, 1), instantForCivil(2019, 1, 6)).empty());
+    const Instant t = instantForCivil(2026, 3, 1);
+    EXPECT_TRUE(moonPhasesBetween(t, t).empty());
+    EXPECT_TRUE(moonPhasesBetween(t.plusSeconds(86400 * 40), t).empty());
+    EXPECT_TRUE(moonPhasesBetween(Instant::fromSeconds(NAN), t).empty());
+    EXPECT_TRUE(moonPhasesBetween(t, Instant::fromSeconds(INFINITY)).empty());
+}
+
 TEST(MoonAge, SinceTheLastNewMoon) {
-    EXPECT_NEAR(moonAge(dateForJulianDay(2451545.0)) / 86400, 24.5606, 1e-4);
+    EXPECT_NEAR(moonAge(dateForJulianDay(kJ2000)) / 86400, 24.5606, 1e-4);
     EXPECT_NEAR(moonAge(instantForCivil(2000, 1, 7)) / 86400, 0.2398, 1e-4);
     // Never negative, never more than a lunation, through a year day by day.
     for (Instant t = instantForCivil(2026, 1, 1); t < instantForCivil(2027, 1, 1);
@@ -76,7 +126,7 @@ TEST(MoonAge, SinceTheLastNewMoon) {
 }
 
 TEST(MoonPhases, NotANumberStaysOne) {
-    EXPECT_TRUE(std::isnan(moonPhaseJulianDay(MoonPhaseKind::FullMoon, NAN)));
+    EXPECT_TRUE(std::isnan(moonPhaseJulianDay(MoonPhaseKind::FullMoon, JulianDay{NAN}).days));
     EXPECT_TRUE(std::isnan(moonAge(Instant::fromSeconds(NAN))));
     EXPECT_TRUE(std::isnan(
         moonIllumination(test::FixedOffsetPlace(0, 0), Instant::fromSeconds(NAN)).fraction));

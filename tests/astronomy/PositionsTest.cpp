@@ -17,7 +17,7 @@ double degrees(double radians) {
 
 // Meeus, Astronomical Algorithms, example 45.a: 1992 April 12, 0h.
 TEST(MoonPosition, Example45a) {
-    const BodyPosition p = moonPosition(2448724.5);
+    const BodyPosition p = moonPosition(JulianDay{2448724.5});
     EXPECT_NEAR(degrees(p.eclipticLongitudeRad), 133.162659, 2e-6);
     EXPECT_NEAR(degrees(p.eclipticLatitudeRad), -3.229127, 2e-6);
     EXPECT_NEAR(p.distanceKm, 368409.7, 0.05);
@@ -58,7 +58,7 @@ TEST(SunPosition, KnownDays) {
     };
     for (const SunCase& c : cases) {
         SCOPED_TRACE(c.jd);
-        const BodyPosition p = sunPosition(c.jd);
+        const BodyPosition p = sunPosition(JulianDay{c.jd});
         EXPECT_NEAR(degrees(p.rightAscensionRad), c.rightAscension, 1e-4);
         EXPECT_NEAR(degrees(p.declinationRad), c.declination, 1e-4);
         EXPECT_NEAR(p.distanceKm / kKilometresPerAu, c.distance, 1e-6);
@@ -76,7 +76,7 @@ TEST(SunPosition, KnownDays) {
 // The point below each body stays in its stated range through the years.
 TEST(Positions, RangesHoldThroughTheYears) {
     for (double jd = 2415020.5; jd < 2488069.5; jd += 37.3) {
-        const BodyPosition sun = sunPosition(jd), moon = moonPosition(jd);
+        const BodyPosition sun = sunPosition(JulianDay{jd}), moon = moonPosition(JulianDay{jd});
         ASSERT_GT(sun.below.longitudeDeg, -180.0);
         ASSERT_LE(sun.below.longitudeDeg, 180.0);
         ASSERT_GT(moon.below.longitudeDeg, -360.0);
@@ -105,7 +105,7 @@ TEST(Positions, AgreeWithAModernEphemerisOverACentury) {
     for (const test::Row& r : rows) {
         SCOPED_TRACE(r[0] + " " + r[1]);
         const bool moon = r[0] == "moon";
-        const double jd = julianDayForDate(instantFromUnix(std::stod(r[1])));
+        const JulianDay jd = julianDayForDate(instantFromUnix(std::stod(r[1])));
         const BodyPosition p = moon ? moonPosition(jd) : sunPosition(jd);
         const double tolerance = moon ? 0.03 : 0.01;
         const double declination = std::stod(r[3]);
@@ -132,17 +132,17 @@ TEST(AngleMath, ReductionsStayBelowATurn) {
 }
 
 TEST(Kepler, EdgesAndBadInput) {
-    EXPECT_DOUBLE_EQ(solveKepler(123.0, 0.0), 123.0 * kRadiansPerDegree);
+    EXPECT_DOUBLE_EQ(solveKepler(123.0 * kRadiansPerDegree, 0.0), 123.0 * kRadiansPerDegree);
     EXPECT_EQ(solveKepler(0.0, 0.0167), 0.0);
     // A solution satisfies Kepler's equation.
-    const double E = solveKepler(57.3, 0.2);
+    const double E = solveKepler(57.3 * kRadiansPerDegree, 0.2);
     EXPECT_NEAR(E - 0.2 * std::sin(E), 57.3 * kRadiansPerDegree, 1e-9);
     // These must end, and say they have no answer or give a finite one.
     EXPECT_TRUE(std::isnan(solveKepler(NAN, 0.0167)));
-    EXPECT_TRUE(std::isnan(solveKepler(10.0, NAN)));
+    EXPECT_TRUE(std::isnan(solveKepler(10.0 * kRadiansPerDegree, NAN)));
     EXPECT_TRUE(std::isnan(solveKepler(INFINITY, 0.0167)));
-    solveKepler(200.0, 1.0);
-    solveKepler(200.0, 5.0);
+    solveKepler(200.0 * kRadiansPerDegree, 1.0);
+    solveKepler(200.0 * kRadiansPerDegree, 5.0);
 }
 
 TEST(EclipticToEquatorial, QuarterTurnOnTheEcliptic) {
