@@ -1,16 +1,15 @@
 #include "alarms/AlarmsModel.h"
 
 #include "alarms/PlistDate.h"
+#include "platform/LocaleForms.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace qv {
 
 QString alarmTimeFormat() {
     // Alarms keep no seconds, whatever the locale's short form shows.
-    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
-    return QLocale().timeFormat(QLocale::ShortFormat).remove(seconds);
+    return shortTimeFormat();
 }
 
 QString alarmTimeText(LocalDate time) {

@@ -12,6 +12,7 @@
 #include "palette/PaneSettings.h"
 #include "places/Gazetteer.h"
 #include "places/LocationClock.h"
+#include "platform/LocaleForms.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/WallClock.h"
@@ -51,7 +52,7 @@ const char* const kMonthColumns[] = {"Date",     "SolarRise", "SolarSet",  "Luna
 QString eventTime(CelestialBody body, AltitudeEvent kind, const PlaceClock& place, LocalDate day,
                   double h0) {
     const auto found = findAltitudeEvent(body, kind, place, day, h0);
-    return found ? almanac::shortTimeText(found->date) : QStringLiteral("-");
+    return found ? shortTimeText(found->date) : QStringLiteral("-");
 }
 
 QImage phaseImage(MoonPhaseKind kind) {
@@ -88,7 +89,6 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
     datePicker_->setObjectName(QStringLiteral("datePicker"));
     datePicker_->setCalendarPopup(true);
     datePicker_->setTimeSpec(Qt::UTC);
-    datePicker_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     timeSlider_->setObjectName(QStringLiteral("timeSlider"));
     timeSlider_->setRange(0, kSliderSteps);
     timeSlider_->setValue(kSliderSteps / 2);
@@ -347,8 +347,7 @@ void AlmanacPane::calculateInstantValues() {
     const LocalDate local = clock.localTimeForGMT(t);
 
     setField("localTime", weekdayTimeText(local, use24));
-    setField("siderealTime",
-             QString::fromStdString(hoursStringForDegrees(localSiderealTime(clock, t))));
+    setField("siderealTime", almanac::siderealTimeText(localSiderealTime(clock, t)));
     const double a = bodyAltitude(CelestialBody::Sun, clock, t);
     const double apparent = a + atmosphericRefraction(a);
     setField("solarAltitude", almanac::angleText(apparent, 1));
@@ -407,7 +406,7 @@ void AlmanacPane::calculateDailyValues() {
     };
     for (const auto& r : rows) {
         const auto found = findAltitudeEvent(r.body, r.kind, clock, day, r.h0);
-        setField(r.field, found ? almanac::shortTimeText(found->date) : QStringLiteral("-"));
+        setField(r.field, found ? shortTimeText(found->date) : QStringLiteral("-"));
         if (r.companion)
             setField(r.companion,
                      found ? almanac::angleText(found->angleDeg, 0) : QStringLiteral("-"));

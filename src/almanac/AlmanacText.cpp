@@ -2,6 +2,7 @@
 
 #include "astronomy/AstroText.h"
 
+#include "platform/LocaleForms.h"
 #include "platform/WallClock.h"
 
 #include <QLocale>
@@ -10,32 +11,27 @@
 
 namespace qv::almanac {
 
-QString shortTimeText(LocalDate local) {
-    // Some locales' short form (the C locale's among them) carries seconds; this text is hour
-    // and minute only.
-    const QLocale locale;
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(QStringLiteral(":ss")).remove(QStringLiteral(".ss"));
-    return locale.toString(wallClockDateTime(local).time(), format);
-}
-
 QString monthRowDateText(LocalDate day) {
     return QLocale().toString(wallClockDateTime(day), QStringLiteral("MMM dd - ddd"));
 }
 
+QString siderealTimeText(double degrees) {
+    return withLocaleDecimalPoint(QString::fromStdString(hoursStringForDegrees(degrees)));
+}
+
 QString angleText(double degrees, int decimals) {
     if (!std::isfinite(degrees)) return QStringLiteral("-");
-    return QString::asprintf("%0.*f", decimals, degrees) + QChar(0x00B0);
+    return decimalText(degrees, decimals) + QChar(0x00B0);
 }
 
 QString shadowRatioText(double a) {
     if (!(a > 0.0)) return QStringLiteral("-");
-    return QString::asprintf("%0.2f", std::tan((90.0 - a) * 0.0174532925199433));
+    return decimalText(std::tan((90.0 - a) * 0.0174532925199433), 2);
 }
 
 QString brightnessText(double k) {
     if (!std::isfinite(k)) return QStringLiteral("-");
-    return QString::asprintf("%0.0f", k * 100.0) + u'%';
+    return decimalText(k * 100.0, 0) + u'%';
 }
 
 QString dayLengthText(double seconds) {

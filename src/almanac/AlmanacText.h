@@ -3,18 +3,18 @@
 #include "astronomy/MoonPhases.h"
 #include "calendar/Instant.h"
 
-#include <QDateTime>
 #include <QString>
 
-// The Almanac pane's texts of times, angles and ratios, in the user's locale where names appear.
+// The Almanac pane's texts of times, angles and ratios. The patterns are the pane's own; names,
+// decimal points and the short time follow the user's locale, as in every pane.
 namespace qv::almanac {
 
-// Hour and minute in the locale's short form.
-QString shortTimeText(LocalDate local);
 // Abbreviated month, two-digit day, " - ", abbreviated weekday ("Mar 05 - Tue").
 QString monthRowDateText(LocalDate day);
 
-// printf's "%0.*f" followed by a degree sign; "-" for a value that is not a number.
+// The local sidereal time of an angle in degrees, "H:MM:SS.ss" with the locale's decimal point.
+QString siderealTimeText(double degrees);
+// "%0.*f" followed by a degree sign; "-" for a value that is not a number.
 QString angleText(double degrees, int decimals);
 // The length of a shadow per unit of height for an apparent sun altitude; "-" with the sun down.
 QString shadowRatioText(double apparentAltitude);

@@ -33,9 +33,12 @@ std::string hoursStringForDegrees(double degrees) {
     seconds = std::round(seconds * 100.0) / 100.0;
     const Split h = splitOff(seconds, 3600.0);
     const Split m = splitOff(h.rest, 60.0);
+    // Hundredths as whole numbers: printf's "%05.2f" would take the process's decimal point
+    // (a comma under a German locale); callers show this text with the point of their choice.
+    const long long hundredths = std::llround(m.rest * 100.0);
     char text[64];
-    std::snprintf(text, sizeof text, "%d:%02d:%05.2f", static_cast<int>(h.whole),
-                  static_cast<int>(m.whole), m.rest);
+    std::snprintf(text, sizeof text, "%d:%02d:%02lld.%02lld", static_cast<int>(h.whole),
+                  static_cast<int>(m.whole), hundredths / 100, hundredths % 100);
     return text;
 }
 

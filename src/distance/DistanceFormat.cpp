@@ -1,5 +1,7 @@
 #include "distance/DistanceFormat.h"
 
+#include "platform/LocaleForms.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -19,7 +21,7 @@ QString formatDistance(double value, const QString& suffix) {
 }
 
 QString formatHeading(double degrees) {
-    return QLocale().toString(degrees, 'f', 1) + QStringLiteral("°");
+    return decimalText(degrees, 1) + QStringLiteral("°");
 }
 
 } // namespace qv

@@ -1,10 +1,16 @@
 #include "palette/PaneControls.h"
 
+#include "platform/LocaleForms.h"
+
 #include <QAbstractItemView>
 #include <QString>
 #include <QWidget>
 
 namespace qv {
+
+PaneDateEdit::PaneDateEdit(QWidget* parent) : QDateEdit(parent) {
+    setDisplayFormat(shortDateFormat());
+}
 
 bool PaneDateEdit::focusNextPrevChild(bool next) {
     // Not QDateTimeEdit's: it would stop at the day, the month and the year in turn.

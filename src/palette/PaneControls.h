@@ -10,10 +10,11 @@ class QWidget;
 
 namespace qv {
 
-// A date field that is one Tab stop: Tab leaves it, the arrow keys move between its parts.
+// A date field that is one Tab stop: Tab leaves it, the arrow keys move between its parts. It
+// shows the locale's short date form, the same in every pane.
 class PaneDateEdit : public QDateEdit {
   public:
-    using QDateEdit::QDateEdit;
+    explicit PaneDateEdit(QWidget* parent = nullptr);
 
   protected:
     bool focusNextPrevChild(bool next) override;

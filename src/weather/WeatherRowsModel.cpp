@@ -1,9 +1,6 @@
 #include "weather/WeatherRowsModel.h"
 
-#include "platform/WallClock.h"
-
-#include <QDateTime>
-#include <QLocale>
+#include "platform/LocaleForms.h"
 
 #include <algorithm>
 
@@ -91,7 +88,7 @@ QIcon WeatherRowsModel::iconAt(int index) const {
 QString observationTimeText(const std::optional<LocalDate>& time) {
     if (!time) return {};
     // A local date: its GMT fields are the station's wall-clock time.
-    return QLocale().toString(wallClockDateTime(*time), QStringLiteral("ddd d MMM yyyy, HH:mm"));
+    return shortDateTimeText(*time);
 }
 
 } // namespace qv

@@ -9,6 +9,7 @@
 #include "calendar/CivilCalendar.h"
 #include "palette/DaylightView.h"
 #include "places/LocationClock.h"
+#include "platform/LocaleForms.h"
 #include "platform/WallClock.h"
 #include "support/PinnedClock.h"
 #include "support/ScopedLocale.h"
@@ -292,9 +293,9 @@ TEST(AlmanacText, MomentTextsRoundAsPrintfDoes) {
     const LocalDate t = localDateForCivil(2026, 12, 18, 7, 14, 54);
     {
         const ScopedLocale c(QLocale::c());
-        EXPECT_EQ(almanac::shortTimeText(t), "07:14");
+        EXPECT_EQ(shortTimeText(t), "07:14");
     }
-    EXPECT_EQ(minutesOf(almanac::shortTimeText(t)), 7 * 60 + 14);
+    EXPECT_EQ(minutesOf(shortTimeText(t)), 7 * 60 + 14);
     EXPECT_EQ(almanac::monthRowDateText(localDateForCivil(2024, 3, 5)), "Mar 05 - Tue");
     // Nothing to show is shown as nothing, not "nan".
     EXPECT_EQ(almanac::angleText(NAN, 1), "-");

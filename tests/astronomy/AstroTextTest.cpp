@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 namespace qv {
 namespace {
@@ -48,6 +50,15 @@ TEST(AstroText, HoursForDegrees) {
                               {NAN, "0:00:00.00"}};
     for (const TextCase& c : cases)
         EXPECT_EQ(hoursStringForDegrees(c.value), c.text) << c.value;
+}
+
+// The text is the same whatever decimal point the process's C locale would give printf.
+TEST(AstroText, HoursForDegreesKeepsItsPointUnderACommaLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    const std::string text = hoursStringForDegrees(197.69222972);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(text, "13:10:46.14");
 }
 
 } // namespace
