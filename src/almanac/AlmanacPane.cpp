@@ -85,7 +85,8 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
       monthTable_(new QTableView(view_)) {
     view_->setObjectName(QStringLiteral("Almanac"));
     locationPicker_->setObjectName(QStringLiteral("locationPicker"));
-    locationPicker_->setDelegate(this);
+    connect(locationPicker_, &LocationPicker::selectionChanged, this,
+            &AlmanacPane::locationPickerSelectionDidChange);
     datePicker_->setObjectName(QStringLiteral("datePicker"));
     datePicker_->setCalendarPopup(true);
     datePicker_->setTimeSpec(Qt::UTC);
@@ -206,9 +207,7 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
             [this] { tableViewSelectionDidChange(); });
 }
 
-AlmanacPane::~AlmanacPane() {
-    if (view_) locationPicker_->setDelegate(nullptr);
-}
+AlmanacPane::~AlmanacPane() = default;
 
 QLabel* AlmanacPane::addField(const char* name) {
     auto* label = new QLabel(QStringLiteral("-"), view_);
@@ -302,11 +301,11 @@ void AlmanacPane::storePane() {
         defaults_.setObject(QString::fromLatin1(kAlmanacLocationKey), p->key());
 }
 
-void AlmanacPane::paletteDidSelectPane(const Notification&) {
+void AlmanacPane::paletteDidSelectPane(QWidget*) {
     monthTable_->setFocus();
 }
 
-void AlmanacPane::locationPickerSelectionDidChange(const Notification&) {
+void AlmanacPane::locationPickerSelectionDidChange() {
     const int d = civilForLocalDate(chosenDay()).day;
     calculateMonthlyValues();
     selectMonthRow(d - 1);

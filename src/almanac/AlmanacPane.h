@@ -29,7 +29,7 @@ class UserDefaults;
 // The sun and moon almanac of one place for one local day and one moment of it: positions at the
 // moment, the day's twilight, rise, set and transit times, a table of the month and the principal
 // phase of the day. The values follow the chosen day and moment, never the clock.
-class AlmanacPane : public QObject, public PalettePane, public LocationPickerDelegate {
+class AlmanacPane : public QObject, public PalettePane {
     Q_OBJECT
   public:
     // One row of the month table.
@@ -56,8 +56,8 @@ class AlmanacPane : public QObject, public PalettePane, public LocationPickerDel
     void preparePane() override;
     void disposePane() override;
     void storePane() override;
-    void paletteDidSelectPane(const Notification& note) override;
-    void locationPickerSelectionDidChange(const Notification& note) override;
+    void paletteDidSelectPane(QWidget* shownView) override;
+    void locationPickerSelectionDidChange();
 
     void dateChanged();
     void timeChanged();

@@ -125,14 +125,15 @@ void DigitalClockView::paintEvent(QPaintEvent*) {
 
 DigitalClockViewController::DigitalClockViewController(Gazetteer& gazetteer, QObject* parent)
     : QObject(parent), view_(new DigitalClockView(gazetteer)) {
-    view_->locationPicker()->setDelegate(this);
+    connect(view_->locationPicker(), &LocationPicker::selectionChanged, this,
+            &DigitalClockViewController::locationPickerSelectionDidChange);
 }
 
 DigitalClockViewController::~DigitalClockViewController() {
     delete view_.data();
 }
 
-void DigitalClockViewController::locationPickerSelectionDidChange(const Notification&) {
+void DigitalClockViewController::locationPickerSelectionDidChange() {
     if (view_) view_->tileView()->redrawIfChangedAt(now());
 }
 

@@ -76,15 +76,15 @@ class DigitalClockView : public QWidget {
     DigitalClockTileView* tileView_;
 };
 
-// Owns one clock's view and is its picker's delegate: a place picked shows at once.
-class DigitalClockViewController : public QObject, public LocationPickerDelegate {
+// Owns one clock's view and hears its picker: a place picked shows at once.
+class DigitalClockViewController : public QObject {
     Q_OBJECT
   public:
     explicit DigitalClockViewController(Gazetteer& gazetteer, QObject* parent = nullptr);
     ~DigitalClockViewController() override;
 
     DigitalClockView* clockView() const { return view_; }
-    void locationPickerSelectionDidChange(const Notification&) override;
+    void locationPickerSelectionDidChange();
 
   private:
     // Held weakly: the strip window that shows the view may be torn down first.

@@ -106,7 +106,7 @@ struct AlmanacPaneTest : ::testing::Test {
     }
     void choosePlace(const char* key) {
         pane.locationPicker()->setLocation(places.gazetteer->locationForKey(key));
-        pane.locationPickerSelectionDidChange(Notification{});
+        pane.locationPickerSelectionDidChange();
     }
     // As a person sets the date picker.
     void chooseDay(int year, int month, int day) {
@@ -383,7 +383,7 @@ TEST(AlmanacPaneSettings, PlaceIsStoredAtQuitAndRestoredAtLaunch) {
         EXPECT_EQ(pane.datePicker()->date(), QDate(2026, 4, 30));
         EXPECT_EQ(pane.selectedRow(), 29);
         pane.locationPicker()->setLocation(places.gazetteer->locationForKey("2"));
-        pane.locationPickerSelectionDidChange(Notification{});
+        pane.locationPickerSelectionDidChange();
         pane.disposePane();
     }
     EXPECT_EQ(places.defaults->stringForKey(kAlmanacLocationKey), "2");

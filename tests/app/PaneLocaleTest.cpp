@@ -65,14 +65,14 @@ TEST(PaneLocale, EveryPaneWritesDaysTimesAndNumbersInTheLocalesForms) {
         AlmanacPane almanac(*places.gazetteer, *places.defaults);
         almanac.preparePane();
         almanac.locationPicker()->setLocation(places.at("P"));
-        almanac.locationPicker()->notifyDelegate();
+        emit almanac.locationPicker()->selectionChanged();
         almanac.datePicker()->setDate(kDay);
         almanac.timeSlider()->setValue(kSteps);
 
         SchedulesPane schedules(*places.gazetteer, places.defaults.get());
         schedules.preparePane();
         schedules.masterPicker()->setLocation(places.at("P"));
-        schedules.masterPicker()->notifyDelegate();
+        emit schedules.masterPicker()->selectionChanged();
         schedules.datePicker()->setDate(kDay);
         schedules.timeSlider()->setValue(kSteps);
 

@@ -1,12 +1,10 @@
 #include "strip/StripController.h"
 
 #include "StripPlaces.h"
-#include "platform/NotificationCenter.h"
 #include "strip/ClockColor.h"
 #include "strip/ColorPanel.h"
 #include "strip/DigitalClockView.h"
 #include "strip/Heartbeat.h"
-#include "strip/StripNotifications.h"
 #include "strip/StripWindow.h"
 #include "support/PinnedClock.h"
 
@@ -182,16 +180,16 @@ TEST_F(StripControllerTest, EveryOptionChangesWhatTheStripShows) {
     EXPECT_FALSE(strip->stripWindow()->floats());
 }
 
-TEST_F(StripControllerTest, ThePreferencesNotificationsReReadTheSettings) {
+// The Preferences window writes these settings; the strip hears the settings' change.
+TEST_F(StripControllerTest, LabelAndLevelSettingsWrittenElsewhereAreReReadAtOnce) {
     start();
     defaults().setBool("StripWindowShowCountry", true);
-    defaults().setBool("StripWindowFloats", true);
-    EXPECT_EQ(clock(0)->locationPicker()->nameMask(), 1); // not until told
-    NotificationCenter::defaultCenter().post(kStripUpdateLabelsNotification);
     EXPECT_EQ(clock(0)->locationPicker()->nameMask(), 5);
     EXPECT_FALSE(strip->stripWindow()->floats());
-    NotificationCenter::defaultCenter().post(kStripToggleFloatingNotification);
+    defaults().setBool("StripWindowFloats", true);
     EXPECT_TRUE(strip->stripWindow()->floats());
+    defaults().setBool("StripWindowShowRegion", true);
+    EXPECT_EQ(clock(0)->locationPicker()->nameMask(), 7);
 }
 
 TEST_F(StripControllerTest, ResizingSnapsToWholeClockWidthsAndStoresThem) {
@@ -398,7 +396,7 @@ TEST_F(StripControllerTest, AHeartbeatRepaintsOnlyTheTilesWhoseTextOrColourChang
     EXPECT_EQ(repaintedAtOnceBy([&] { strip->toggleOption(1); }), (QList<int>{1, 1, 1}));
     EXPECT_EQ(repaintedAtOnceBy([&] {
                   clock(1)->locationPicker()->setLocation(places.at("2933"));
-                  strip->clockControllers()[1]->locationPickerSelectionDidChange({});
+                  emit clock(1)->locationPicker()->selectionChanged();
               }),
               (QList<int>{0, 1, 0}));
     // The next minute's text differs from the one shown.
