@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QThreadPool>
 
+#include <mutex>
+
 #include <QElapsedTimer>
 #include <cmath>
 #include <cstdio>
@@ -37,9 +39,16 @@ void MapView::dropController(Letting letting) {
     if (!mapController_) return;
     mapController_->killThread();
     mapController_->forgetDelegate(); // a notice still queued must not reach this view
-    if (letting == Letting::Elsewhere)
-        QThreadPool::globalInstance()->start(
-            [gone = std::move(mapController_)]() mutable { gone.reset(); });
+    if (letting == Letting::Elsewhere) {
+        // The lock orders everything this thread did to the controller before its destruction
+        // there, where ThreadSanitizer, which does not see inside Qt's pool, can see it.
+        static std::mutex handOver;
+        const std::lock_guard given(handOver);
+        QThreadPool::globalInstance()->start([gone = std::move(mapController_)]() mutable {
+            const std::lock_guard taken(handOver);
+            gone.reset();
+        });
+    }
     mapController_.reset();
 }
 
