@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QThreadPool>
 
+#include <mutex>
+
 #include <QElapsedTimer>
 #include <cmath>
 #include <cstdio>
@@ -44,8 +46,14 @@ void MapView::dropController(Letting letting) {
     if (letting == Letting::Elsewhere) {
         // No longer of the main thread, so that the pool thread may destroy it.
         mapController_->moveToThread(nullptr);
-        QThreadPool::globalInstance()->start(
-            [gone = std::move(mapController_)]() mutable { gone.reset(); });
+        // The lock orders everything this thread did to the controller before its destruction
+        // there, where ThreadSanitizer, which does not see inside Qt's pool, can see it.
+        static std::mutex handOver;
+        const std::lock_guard given(handOver);
+        QThreadPool::globalInstance()->start([gone = std::move(mapController_)]() mutable {
+            const std::lock_guard taken(handOver);
+            gone.reset();
+        });
     }
     mapController_.reset();
 }
