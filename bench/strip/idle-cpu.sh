@@ -2,33 +2,45 @@
 # What an idle program costs: starts each program given on the offscreen platform with a fresh
 # home that shows only the clock strip (seconds not shown), lets start-up settle, then reads the
 # CPU time of all its threads, and of its main thread alone, over a quiet window. The programs
-# take turns, so builds compared in one run see the same machine.
+# take turns, so builds compared in one run see the same machine. With -p the home shows the
+# palette on that pane instead (its number as kept under "PaletteSelectedTab": 6 the Locations
+# pane, 1 the Almanac pane) and no strip.
 #
-# usage: bench/strip/idle-cpu.sh [-c CLOCKS] [-w SECONDS] [-r ROUNDS] PROGRAM...
+# usage: bench/strip/idle-cpu.sh [-c CLOCKS] [-w SECONDS] [-r ROUNDS] [-p PANE] PROGRAM...
 # A PROGRAM may carry arguments ("build/tests/strip/strip_preview 60000": the strip alone).
 set -euo pipefail
-clocks=3 window=30 rounds=3 settle=8
-while getopts c:w:r: opt; do
+clocks=3 window=30 rounds=3 settle=8 pane=
+while getopts c:w:r:p: opt; do
   case $opt in
   c) clocks=$OPTARG ;;
   w) window=$OPTARG ;;
   r) rounds=$OPTARG ;;
+  p) pane=$OPTARG ;;
   *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -gt 0 ] || { echo "usage: $0 [-c CLOCKS] [-w SECONDS] [-r ROUNDS] PROGRAM..." >&2; exit 2; }
+[ $# -gt 0 ] || {
+  echo "usage: $0 [-c CLOCKS] [-w SECONDS] [-r ROUNDS] [-p PANE] PROGRAM..." >&2
+  exit 2
+}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The settings of a user who keeps only the strip open, with CLOCKS clocks.
+# The settings of a user who keeps only the strip open, with CLOCKS clocks, or with -p only the
+# palette on that pane.
 settings() {
   local keys=(6104 4515 2933 77)
   echo '<?xml version="1.0" encoding="UTF-8"?>'
   echo '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">'
   echo '<plist version="1.0"><dict>'
-  echo '<key>OpenClockStrip</key><true/><key>OpenQUorvane</key><false/>'
+  if [ -n "$pane" ]; then
+    echo '<key>OpenClockStrip</key><false/><key>OpenQUorvane</key><true/>'
+    echo "<key>PaletteSelectedTab</key><integer>$pane</integer>"
+  else
+    echo '<key>OpenClockStrip</key><true/><key>OpenQUorvane</key><false/>'
+  fi
   echo '<key>StripWindowClockItems</key><array>'
   for ((i = 0; i < clocks; i++)); do
     echo "<dict><key>Location</key><string>${keys[i % 4]}</string></dict>"
@@ -79,7 +91,9 @@ for ((r = 1; r <= rounds; r++)); do
   done
 done
 
-echo "idle CPU over ${window} s with ${clocks} clocks, only the strip shown: per cent of one core," \
+shown="with ${clocks} clocks, only the strip shown"
+[ -z "$pane" ] || shown="with only the palette shown, on pane $pane"
+echo "idle CPU over ${window} s $shown: per cent of one core," \
   "median of $rounds runs (all threads, main thread)"
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 i=0
