@@ -3,6 +3,7 @@
 #include "palette/DaylightView.h"
 #include "places/Gazetteer.h"
 #include "places/GazetteerEditSheet.h"
+#include "places/PlaceListSearch.h"
 #include "places/SearchFieldKeys.h"
 #include "places/WordSearch.h"
 #include "platform/Logging.h"
@@ -209,7 +210,7 @@ void LocationsPane::tableViewSelectionDidChange() {
 
 void LocationsPane::heartbeat() {
     showLocalTime();
-    daylightView_->update();
+    daylightView_->refresh();
 }
 
 void LocationsPane::addLocation() {
@@ -261,8 +262,7 @@ void LocationsPane::removeChosenPlace() {
 }
 
 void LocationsPane::searchFieldAction() {
-    items_->setSearchText(searchField_->text());
-    if (!items_->words().isEmpty() && items_->rowCount() > 0) selectRow(0);
+    searchPlaceList(table_, items_, searchField_->text());
 }
 
 void LocationsPane::selectRow(int row) {

@@ -4,6 +4,7 @@
 #include "places/RegionCodes.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qv {
 
@@ -43,7 +44,25 @@ QStringList searchWords(const QString& text) {
     return t.split(u' ');
 }
 
+namespace {
+// The plain ASCII text folded: it has no marks and no letters that fold otherwise, so lower case
+// without the two ASCII apostrophes is the whole fold. Most places' texts take this way, which
+// spares the decomposition.
+std::optional<QString> foldAscii(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) return std::nullopt;
+        if (u == u'\'' || u == u'`') continue;
+        out.append(u >= u'A' && u <= u'Z' ? QChar(u + (u'a' - u'A')) : c);
+    }
+    return out;
+}
+} // namespace
+
 QString foldForSearch(const QString& text) {
+    if (std::optional<QString> ascii = foldAscii(text)) return *ascii;
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString out;
     out.reserve(decomposed.size());
@@ -171,15 +190,21 @@ PlaceSearchModel::PlaceSearchModel(QObject* parent) : QSortFilterProxyModel(pare
 void PlaceSearchModel::setSourceModel(QAbstractItemModel* model) {
     if (sourceModel()) disconnect(sourceModel(), nullptr, this, nullptr);
     folded_.clear();
+    ranks_.clear();
+    places_ = qobject_cast<const PlacesModel*>(model);
     if (!model) return QSortFilterProxyModel::setSourceModel(model);
     // An edited place is folded again; a removed one is forgotten before its address can be
-    // reused by a new place. Connected before the base class's own handlers, so the cache is
-    // fresh when the filter runs again.
+    // reused by a new place; ranks, kept by row, go when rows come, go or move. Connected before
+    // the base class's own handlers, so the caches are fresh when the filter runs again.
     connect(
         model, &QAbstractItemModel::dataChanged, this,
         [this](const QModelIndex& from, const QModelIndex& to) { forget(from.row(), to.row()); });
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex&, int first, int last) { forget(first, last); });
+    const auto rowsShift = [this] { ranks_.clear(); };
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, rowsShift);
+    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, rowsShift);
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, rowsShift);
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         folded_.clear();
         ranks_.clear();
@@ -189,16 +214,14 @@ void PlaceSearchModel::setSourceModel(QAbstractItemModel* model) {
 }
 
 void PlaceSearchModel::forget(int firstRow, int lastRow) {
-    const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
-    if (!places) {
+    if (!places_) {
         folded_.clear();
         ranks_.clear();
         return;
     }
     for (int row = firstRow; row <= lastRow; ++row) {
-        const GeoLocation* place = places->at(row).get();
-        folded_.remove(place);
-        ranks_.remove(place);
+        folded_.remove(placeOfRow(row));
+        if (row >= 0 && row < ranks_.size()) ranks_[row] = kUnknownRank;
     }
 }
 
@@ -208,19 +231,23 @@ void PlaceSearchModel::setExtraFilter(PlaceFilter filter) {
 }
 
 void PlaceSearchModel::setSearchText(const QString& text) {
+    // One reset, not the rows that leave and join one by one: a view spends time on every
+    // removed run of rows in proportion to the whole list, and a first letter removes thousands
+    // of runs. The list is filtered and put in the order of the new words afresh when next read.
+    beginResetModel();
     words_ = foldedSearchWords(text);
     ranks_.clear();
-    // Rows that leave or join the list are announced as such (a selection on a vanished row
-    // ends); then the rows that stay are put in the order of the new words.
-    invalidateFilter();
-    sort(-1);
-    sort(0);
+    endResetModel();
 }
 
 LocationRef PlaceSearchModel::placeAt(int row) const {
-    const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
-    if (!places || row < 0 || row >= rowCount()) return {};
-    return places->at(mapToSource(index(row, 0)).row());
+    if (!places_ || row < 0 || row >= rowCount()) return {};
+    return places_->at(mapToSource(index(row, 0)).row());
+}
+
+const GeoLocation* PlaceSearchModel::placeOfRow(int sourceRow) const {
+    if (!places_ || sourceRow < 0 || sourceRow >= places_->items().size()) return nullptr;
+    return places_->items()[sourceRow].get();
 }
 
 const FoldedPlace& PlaceSearchModel::folded(const GeoLocation* place) const {
@@ -231,12 +258,14 @@ const FoldedPlace& PlaceSearchModel::folded(const GeoLocation* place) const {
 
 int PlaceSearchModel::rank(int sourceRow) const {
     if (words_.isEmpty()) return 0;
-    const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
-    const LocationRef place = places ? places->at(sourceRow) : LocationRef();
+    const GeoLocation* place = placeOfRow(sourceRow);
     if (!place) return 0;
-    auto it = ranks_.find(place.get());
-    if (it == ranks_.end()) it = ranks_.insert(place.get(), matchRank(folded(place.get()), words_));
-    return *it;
+    // Sorting reads each row's rank many times: they are kept in a plain list by row.
+    if (ranks_.size() != places_->items().size())
+        ranks_.fill(kUnknownRank, places_->items().size());
+    int& rank = ranks_[sourceRow];
+    if (rank == kUnknownRank) rank = matchRank(folded(place), words_);
+    return rank;
 }
 
 bool PlaceSearchModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
@@ -245,11 +274,9 @@ bool PlaceSearchModel::lessThan(const QModelIndex& left, const QModelIndex& righ
 }
 
 bool PlaceSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
-    if (!places) return false;
-    const LocationRef place = places->at(sourceRow);
+    const GeoLocation* place = placeOfRow(sourceRow);
     if (!place) return false;
-    if (!words_.isEmpty() && !folded(place.get()).containsAllWords(words_)) return false;
+    if (!words_.isEmpty() && !folded(place).containsAllWords(words_)) return false;
     return !extra_ || extra_(*place);
 }
 

@@ -10,6 +10,8 @@
 
 namespace qv {
 
+class PlacesModel;
+
 // An extra condition on a place, given by the opener of a place list (may be empty: no condition).
 using PlaceFilter = std::function<bool(const GeoLocation&)>;
 
@@ -62,7 +64,8 @@ class PlaceSearchModel : public QSortFilterProxyModel {
 
     void setSourceModel(QAbstractItemModel* model) override;
     void setExtraFilter(PlaceFilter filter);
-    // Sets the words from a search text and filters anew.
+    // Sets the words from a search text and filters anew, as a reset of the model: views lose
+    // their selection (searchPlaceList keeps what a search must keep).
     void setSearchText(const QString& text);
     QStringList words() const { return words_; }
 
@@ -74,14 +77,18 @@ class PlaceSearchModel : public QSortFilterProxyModel {
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
+    // The place of a row of the source, not shared (null outside it).
+    const GeoLocation* placeOfRow(int sourceRow) const;
     const FoldedPlace& folded(const GeoLocation* place) const;
     int rank(int sourceRow) const;
     void forget(int firstRow, int lastRow);
 
-    QStringList words_; // folded
+    static constexpr int kUnknownRank = -1;
+    const PlacesModel* places_ = nullptr; // the source, when it is the gazetteer's places
+    QStringList words_;                   // folded
     PlaceFilter extra_;
     mutable QHash<const GeoLocation*, FoldedPlace> folded_;
-    mutable QHash<const GeoLocation*, int> ranks_; // for the current words
+    mutable QList<int> ranks_; // by source row, for the current words
 };
 
 } // namespace qv
