@@ -25,6 +25,8 @@ void DaylightView::setDate(std::optional<LocalDate> date) {
 
 void DaylightView::setLocation(const LocationRef& location) {
     if (!location) return;
+    // The same place again (a list choosing it anew, an edit of it) redraws what changed.
+    if (location == location_) return refresh();
     location_ = location;
     update();
 }
@@ -70,7 +72,6 @@ const std::vector<DaylightView::Band>& DaylightView::bandsFor(const DayKey& day)
 }
 
 void DaylightView::refresh() {
-    if (date_) return; // a fixed moment: nothing moves
     const Shown now = shownNow();
     if (!shown_ || shown_->day != now.day || shown_->marker.has_value() != now.marker.has_value())
         return update();

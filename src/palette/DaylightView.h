@@ -29,7 +29,8 @@ class DaylightView : public QWidget {
     std::optional<LocalDate> date() const { return date_; }
     void setDate(std::optional<LocalDate> date);
     const LocationRef& location() const { return location_; }
-    // Null is ignored: nothing changes and nothing is redrawn.
+    // Null is ignored: nothing changes and nothing is redrawn. The place shown already is
+    // redrawn only where it changed (see refresh).
     void setLocation(const LocationRef& location);
     // A companion for the host; the view never reads it.
     QObject* representedObject() const { return representedObject_; }
@@ -38,9 +39,9 @@ class DaylightView : public QWidget {
     // The band colour of a sun altitude in degrees (night also for NaN).
     QColor colorForAltitude(double altitude) const;
 
-    // For a host's clock with no date: redraws what the current time changes since the last
-    // drawing, nothing while the marker stands on the same column of the same day, the marker's
-    // columns alone when it moved.
+    // Redraws what changed since the last drawing (with no date, the current time moves on):
+    // nothing while the marker stands on the same column of the same day, the marker's columns
+    // alone when it moved, the whole view for another day, place position or width.
     void refresh();
 
     QSize sizeHint() const override { return {242, 24}; }
