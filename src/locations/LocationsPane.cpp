@@ -1,5 +1,6 @@
 #include "locations/LocationsPane.h"
 
+#include "locations/LaidOutTextDelegate.h"
 #include "palette/DaylightView.h"
 #include "places/Gazetteer.h"
 #include "places/GazetteerEditSheet.h"
@@ -35,6 +36,12 @@ QLineEdit* shownField(const char* name, QWidget* parent) {
     field->setReadOnly(true);
     return field;
 }
+
+// A field shown anew only when its text changes: the clock and the search set the same text
+// again and again.
+void showText(QLineEdit* field, const QString& text) {
+    if (field->text() != text) field->setText(text);
+}
 } // namespace
 
 LocationsPane::LocationsPane(Gazetteer& gazetteer, TextLookup texts)
@@ -62,6 +69,11 @@ LocationsPane::LocationsPane(Gazetteer& gazetteer, TextLookup texts)
     table_->verticalHeader()->hide();
     table_->setShowGrid(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    // Every row one line of one height, and each place's text laid out once: the list is shown
+    // anew at every key of a search.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->setWordWrap(false);
+    table_->setItemDelegate(new LaidOutTextDelegate(table_));
     favouriteBox_->setObjectName(QStringLiteral("favouriteBox"));
     favouriteBox_->setToolTip(tr("Show the place in the place menus"));
     addButton_->setObjectName(QStringLiteral("addButton"));
@@ -180,7 +192,7 @@ QString LocationsPane::localTimeText(LocalDate local) {
 void LocationsPane::showLocalTime() {
     const QList<LocationRef> places = selectedPlaces();
     if (places.isEmpty()) return; // the field keeps what it shows
-    localTimeField_->setText(localTimeText(gazetteer_.currentTimeForLocation(*places.first())));
+    showText(localTimeField_, localTimeText(gazetteer_.currentTimeForLocation(*places.first())));
 }
 
 void LocationsPane::showSelectedPlace() {
@@ -197,8 +209,8 @@ void LocationsPane::showSelectedPlace() {
         return;
     }
     const LocationRef& first = places.first();
-    latitudeField_->setText(latitudeFormatter_.stringForObjectValue(first->latitude()));
-    longitudeField_->setText(longitudeFormatter_.stringForObjectValue(first->longitude()));
+    showText(latitudeField_, latitudeFormatter_.stringForObjectValue(first->latitude()));
+    showText(longitudeField_, longitudeFormatter_.stringForObjectValue(first->longitude()));
     favouriteBox_->setChecked(first->selected());
     daylightView_->setLocation(places.last());
 }

@@ -3,6 +3,8 @@
 #include "places/PlacesModel.h"
 #include "places/RegionCodes.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <optional>
 
@@ -129,17 +131,35 @@ QString foldedPhrase(const QString& text) {
 }
 } // namespace
 
+namespace {
+constexpr QChar kTextsApart = u'\x1f'; // the unit separator, which no place text holds
+} // namespace
+
 FoldedPlace FoldedPlace::of(const GeoLocation& place) {
-    return {foldedPhrase(place.name()), foldedPhrase(place.region()), foldedPhrase(place.country()),
-            foldedPhrase(place.airport()),
-            foldForSearch(qv::regionCode(place.country(), place.region()))};
+    FoldedPlace f{foldedPhrase(place.name()),
+                  foldedPhrase(place.region()),
+                  foldedPhrase(place.country()),
+                  foldedPhrase(place.airport()),
+                  foldForSearch(qv::regionCode(place.country(), place.region())),
+                  {}};
+    const bool apart = !f.name.contains(kTextsApart) && !f.region.contains(kTextsApart) &&
+                       !f.country.contains(kTextsApart) && !f.airport.contains(kTextsApart);
+    if (apart)
+        f.joined =
+            f.name + kTextsApart + f.region + kTextsApart + f.country + kTextsApart + f.airport;
+    return f;
 }
 
 bool FoldedPlace::containsAllWords(const QStringList& foldedWords) const {
-    for (const QString& w : foldedWords)
-        if (!name.contains(w) && !region.contains(w) && !country.contains(w) &&
-            !airport.contains(w) && (regionCode.isEmpty() || regionCode != w))
-            return false;
+    for (const QString& w : foldedWords) {
+        // A word that holds the separator could match across two texts: it is looked for in
+        // each of them.
+        const bool found = !joined.isEmpty() && !w.contains(kTextsApart)
+                               ? joined.contains(w)
+                               : name.contains(w) || region.contains(w) || country.contains(w) ||
+                                     airport.contains(w);
+        if (!found && (regionCode.isEmpty() || regionCode != w)) return false;
+    }
     return true;
 }
 
@@ -211,6 +231,20 @@ void PlaceSearchModel::setSourceModel(QAbstractItemModel* model) {
     });
     QSortFilterProxyModel::setSourceModel(model);
     sort(0);
+    foldAhead(0);
+}
+
+void PlaceSearchModel::foldAhead(int fromRow) {
+    // In slices, each a few milliseconds, so that the event loop stays free while the places
+    // are folded for the first search; a search before the end folds the rest itself.
+    constexpr int kSlice = 256;
+    QTimer::singleShot(0, this, [this, fromRow] {
+        if (!places_) return;
+        const int end = std::min(fromRow + kSlice, int(places_->items().size()));
+        for (int row = fromRow; row < end; ++row)
+            if (const GeoLocation* place = placeOfRow(row)) folded(place);
+        if (end < places_->items().size()) foldAhead(end);
+    });
 }
 
 void PlaceSearchModel::forget(int firstRow, int lastRow) {

@@ -41,6 +41,9 @@ PlaceFilter weatherLike(const QString& pattern);
 // it, and the short code of its region where people write one ("NY").
 struct FoldedPlace {
     QString name, region, country, airport, regionCode;
+    // The four texts in one, apart by a character no text holds, so that a word is looked for
+    // once per place (empty: looked for in each text).
+    QString joined = {};
     static FoldedPlace of(const GeoLocation& place);
     // Every folded word is contained in at least one of the four texts, or is the region's code.
     bool containsAllWords(const QStringList& foldedWords) const;
@@ -56,7 +59,8 @@ int matchRank(const FoldedPlace& place, const QStringList& foldedWords);
 // A filter over the gazetteer's places model: a place passes when every search word is found in
 // its name, region, country or airport, and the extra filter admits it. The places are listed by
 // their match rank, ties in the gazetteer's order (the core places largest first). Each place's
-// texts are folded when it first shows and again only when it changes, never per keystroke.
+// texts are folded once, ahead of the first search while the event loop is idle (or when it
+// first shows, if sooner), and again only when it changes, never per keystroke.
 class PlaceSearchModel : public QSortFilterProxyModel {
     Q_OBJECT
   public:
@@ -80,6 +84,8 @@ class PlaceSearchModel : public QSortFilterProxyModel {
     // The place of a row of the source, not shared (null outside it).
     const GeoLocation* placeOfRow(int sourceRow) const;
     const FoldedPlace& folded(const GeoLocation* place) const;
+    // Folds the places from a row of the source on while the event loop is idle.
+    void foldAhead(int fromRow);
     int rank(int sourceRow) const;
     void forget(int firstRow, int lastRow);
 
