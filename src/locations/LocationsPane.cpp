@@ -34,6 +34,9 @@ QLineEdit* shownField(const char* name, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setReadOnly(true);
+    // Shown, not typed into, so without an input's frame, which is most of what redrawing the
+    // field costs: the local time is drawn anew every second.
+    field->setFrame(false);
     return field;
 }
 
