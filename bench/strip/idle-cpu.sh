@@ -1,36 +1,48 @@
 #!/usr/bin/env bash
 # What an idle program costs: starts each program given on the offscreen platform with a fresh
-# home that shows only the clock strip (seconds not shown unless -s), lets start-up settle, then
-# reads the CPU time of all its threads, and of its main thread alone, over a quiet window. The
-# programs take turns, so builds compared in one run see the same machine.
+# home that shows only the clock strip (seconds not shown unless -s), lets start-up settle, then reads the
+# CPU time of all its threads, and of its main thread alone, over a quiet window. The programs
+# take turns, so builds compared in one run see the same machine. With -p the home shows the
+# palette on that pane instead (its number as kept under "PaletteSelectedTab": 6 the Locations
+# pane, 1 the Almanac pane) and no strip.
 #
-# usage: bench/strip/idle-cpu.sh [-c CLOCKS] [-s] [-w SECONDS] [-r ROUNDS] PROGRAM...
+# usage: bench/strip/idle-cpu.sh [-c CLOCKS] [-s] [-w SECONDS] [-r ROUNDS] [-p PANE] PROGRAM...
 # -s shows the seconds ("StripWindowShowSeconds"), so that every clock's text changes every second.
 # A PROGRAM may carry arguments ("build/tests/strip/strip_preview 60000": the strip alone).
 set -euo pipefail
-clocks=3 window=30 rounds=3 settle=8 seconds=false
-while getopts c:sw:r: opt; do
+clocks=3 window=30 rounds=3 settle=8 pane= seconds=false
+while getopts c:sw:r:p: opt; do
   case $opt in
   c) clocks=$OPTARG ;;
   s) seconds=true ;;
   w) window=$OPTARG ;;
   r) rounds=$OPTARG ;;
+  p) pane=$OPTARG ;;
   *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -gt 0 ] || { echo "usage: $0 [-c CLOCKS] [-s] [-w SECONDS] [-r ROUNDS] PROGRAM..." >&2; exit 2; }
+[ $# -gt 0 ] || {
+  echo "usage: $0 [-c CLOCKS] [-s] [-w SECONDS] [-r ROUNDS] [-p PANE] PROGRAM..." >&2
+  exit 2
+}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The settings of a user who keeps only the strip open, with CLOCKS clocks.
+# The settings of a user who keeps only the strip open, with CLOCKS clocks, or with -p only the
+# palette on that pane.
 settings() {
   local keys=(6104 4515 2933 77)
   echo '<?xml version="1.0" encoding="UTF-8"?>'
   echo '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">'
   echo '<plist version="1.0"><dict>'
-  echo '<key>OpenClockStrip</key><true/><key>OpenQUorvane</key><false/>'
+  if [ -n "$pane" ]; then
+    echo '<key>OpenClockStrip</key><false/><key>OpenQUorvane</key><true/>'
+    echo "<key>PaletteSelectedTab</key><integer>$pane</integer>"
+  else
+    echo '<key>OpenClockStrip</key><true/><key>OpenQUorvane</key><false/>'
+  fi
   echo "<key>StripWindowShowSeconds</key><$seconds/>"
   echo '<key>StripWindowClockItems</key><array>'
   for ((i = 0; i < clocks; i++)); do
@@ -82,8 +94,9 @@ for ((r = 1; r <= rounds; r++)); do
   done
 done
 
-shown=$([ "$seconds" = true ] && echo "seconds shown" || echo "seconds not shown")
-echo "idle CPU over ${window} s with ${clocks} clocks ($shown), only the strip shown: per cent of one core," \
+shown="with ${clocks} clocks ($([ "$seconds" = true ] && echo "seconds shown" || echo "seconds not shown")), only the strip shown"
+[ -z "$pane" ] || shown="with only the palette shown, on pane $pane"
+echo "idle CPU over ${window} s $shown: per cent of one core," \
   "median of $rounds runs (all threads, main thread)"
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 i=0

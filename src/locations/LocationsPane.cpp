@@ -1,9 +1,11 @@
 #include "locations/LocationsPane.h"
 
+#include "locations/LaidOutTextDelegate.h"
 #include "palette/DaylightView.h"
 #include "palette/PaneControls.h"
 #include "places/Gazetteer.h"
 #include "places/GazetteerEditSheet.h"
+#include "places/PlaceListSearch.h"
 #include "places/SearchFieldKeys.h"
 #include "places/WordSearch.h"
 #include "platform/Logging.h"
@@ -33,7 +35,16 @@ QLineEdit* shownField(const char* name, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setReadOnly(true);
+    // Shown, not typed into, so without an input's frame, which is most of what redrawing the
+    // field costs: the local time is drawn anew every second.
+    field->setFrame(false);
     return field;
+}
+
+// A field shown anew only when its text changes: the clock and the search set the same text
+// again and again.
+void showText(QLineEdit* field, const QString& text) {
+    if (field->text() != text) field->setText(text);
 }
 } // namespace
 
@@ -66,6 +77,11 @@ LocationsPane::LocationsPane(Gazetteer& gazetteer, TextLookup texts)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     takeOneTabStop(table_);
     nameControl(table_, tr("Places"));
+    // Every row one line of one height, and each place's text laid out once: the list is shown
+    // anew at every key of a search.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->setWordWrap(false);
+    table_->setItemDelegate(new LaidOutTextDelegate(table_));
     favouriteBox_->setObjectName(QStringLiteral("favouriteBox"));
     favouriteBox_->setToolTip(tr("Show the place in the place menus"));
     addButton_->setObjectName(QStringLiteral("addButton"));
@@ -184,7 +200,7 @@ QString LocationsPane::localTimeText(LocalDate local) {
 void LocationsPane::showLocalTime() {
     const QList<LocationRef> places = selectedPlaces();
     if (places.isEmpty()) return; // the field keeps what it shows
-    localTimeField_->setText(localTimeText(gazetteer_.currentTimeForLocation(*places.first())));
+    showText(localTimeField_, localTimeText(gazetteer_.currentTimeForLocation(*places.first())));
 }
 
 void LocationsPane::showSelectedPlace() {
@@ -201,8 +217,8 @@ void LocationsPane::showSelectedPlace() {
         return;
     }
     const LocationRef& first = places.first();
-    latitudeField_->setText(latitudeFormatter_.stringForObjectValue(first->latitude()));
-    longitudeField_->setText(longitudeFormatter_.stringForObjectValue(first->longitude()));
+    showText(latitudeField_, latitudeFormatter_.stringForObjectValue(first->latitude()));
+    showText(longitudeField_, longitudeFormatter_.stringForObjectValue(first->longitude()));
     favouriteBox_->setChecked(first->selected());
     daylightView_->setLocation(places.last());
 }
@@ -214,7 +230,7 @@ void LocationsPane::tableViewSelectionDidChange() {
 
 void LocationsPane::heartbeat() {
     showLocalTime();
-    daylightView_->update();
+    daylightView_->refresh();
 }
 
 void LocationsPane::addLocation() {
@@ -266,8 +282,7 @@ void LocationsPane::removeChosenPlace() {
 }
 
 void LocationsPane::searchFieldAction() {
-    items_->setSearchText(searchField_->text());
-    if (!items_->words().isEmpty() && items_->rowCount() > 0) selectRow(0);
+    searchPlaceList(table_, items_, searchField_->text());
 }
 
 void LocationsPane::selectRow(int row) {

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -24,6 +25,8 @@ void DaylightView::setDate(std::optional<LocalDate> date) {
 
 void DaylightView::setLocation(const LocationRef& location) {
     if (!location) return;
+    // The same place again (a list choosing it anew, an edit of it) redraws what changed.
+    if (location == location_) return refresh();
     location_ = location;
     update();
 }
@@ -36,34 +39,71 @@ QColor DaylightView::colorForAltitude(double a) const {
     return nightColor_;
 }
 
+DaylightView::Shown DaylightView::shownNow() const {
+    Shown shown;
+    shown.day.columns = width() - 2;
+    if (!location_) return shown;
+    const LocationClock place(location_);
+    const LocalDate d = date_ ? *date_ : place.localTimeForGMT(now());
+    shown.day.latitude = place.latitude();
+    shown.day.longitude = place.longitude();
+    shown.day.midnight = place.gmtForLocalMidnight(d);
+    const double e = place.gmtForLocalTime(d).secondsSince(shown.day.midnight);
+    const double at = e / 86400.0 * shown.day.columns;
+    if (std::isfinite(at) && std::fabs(at) < 1e6) shown.marker = static_cast<int>(at);
+    return shown;
+}
+
+const std::vector<DaylightView::Band>& DaylightView::bandsFor(const DayKey& day) {
+    if (bandsDay_ == day) return bands_;
+    bands_.clear();
+    const LocationClock place(location_);
+    const int n = day.columns;
+    for (int c = 1; c <= n; ++c) {
+        const Instant t = day.midnight.plusSeconds((double(c - 1) / n) * 86400.0);
+        const QColor color = colorForAltitude(bodyAltitude(CelestialBody::Sun, place, t));
+        if (!bands_.empty() && bands_.back().color == color)
+            ++bands_.back().count;
+        else
+            bands_.push_back({c, 1, color});
+    }
+    bandsDay_ = day;
+    return bands_;
+}
+
+void DaylightView::refresh() {
+    const Shown now = shownNow();
+    if (!shown_ || shown_->day != now.day || shown_->marker.has_value() != now.marker.has_value())
+        return update();
+    if (!now.marker || *now.marker == *shown_->marker) return;
+    // The marker and its dark line, where they stood and where they go.
+    const int from = std::min(*now.marker, *shown_->marker);
+    const int to = std::max(*now.marker, *shown_->marker) + 1;
+    update(QRect(from, 0, to - from + 1, height()));
+}
+
 void DaylightView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const int w = width();
     const int h = height();
-    // A filled column one point wide, not a hairline: on a screen of two or more device pixels
+    // Filled columns one point wide, not hairlines: on a screen of two or more device pixels
     // per point a hairline would leave stripes between the columns.
-    const auto vertical = [&](int x, const QColor& color) { painter.fillRect(x, 0, 1, h, color); };
+    const auto columns = [&](int x, int count, const QColor& color) {
+        painter.fillRect(x, 0, count, h, color);
+    };
 
+    const Shown shown = shownNow();
     if (location_) {
-        const LocationClock place(location_);
-        const LocalDate d = date_ ? *date_ : place.localTimeForGMT(now());
-        const Instant midnight = place.gmtForLocalMidnight(d);
-        const double e = place.gmtForLocalTime(d).secondsSince(midnight);
-        const int n = w - 2;
-        for (int c = 1; c < w - 1; ++c) {
-            const Instant t = midnight.plusSeconds((double(c - 1) / n) * 86400.0);
-            vertical(c, colorForAltitude(bodyAltitude(CelestialBody::Sun, place, t)));
-        }
-        const double at = e / 86400.0 * n;
-        if (std::isfinite(at) && std::fabs(at) < 1e6) {
-            const int m = static_cast<int>(at);
-            vertical(m, markerColor_);
-            vertical(m + 1, markerDarkColor_);
+        for (const Band& band : bandsFor(shown.day))
+            columns(band.first, band.count, band.color);
+        if (shown.marker) {
+            columns(*shown.marker, 1, markerColor_);
+            columns(*shown.marker + 1, 1, markerDarkColor_);
         }
     }
+    shown_ = shown;
 
-    drawSunkenBevel(painter, palette(), w, h);
+    drawSunkenBevel(painter, palette(), width(), h);
 }
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "places/GazetteerSelectSheet.h"
 
 #include "places/Gazetteer.h"
+#include "places/PlaceListSearch.h"
 #include "places/SearchFieldKeys.h"
 #include "places/WindowCloseKeys.h"
 #include "platform/Logging.h"
@@ -112,11 +113,10 @@ QList<LocationRef> GazetteerSelectSheet::selectedPlaces() const {
 }
 
 void GazetteerSelectSheet::searchFieldAction() {
-    items_->setSearchText(searchField_->text());
+    searchPlaceList(table_, items_, searchField_->text());
     // After a search without matches nothing is chosen; any list shown again gets its first row,
     // so that OK can act.
-    const bool nothingChosen = !table_->selectionModel()->hasSelection();
-    if ((!items_->words().isEmpty() || nothingChosen) && items_->rowCount() > 0) selectRow(0);
+    if (!table_->selectionModel()->hasSelection() && items_->rowCount() > 0) selectRow(0);
     updateOkButton();
 }
 

@@ -26,6 +26,11 @@ int PlacesModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(items_.size());
 }
 
+QModelIndex PlacesModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || column != 0 || row < 0 || row >= items_.size()) return {};
+    return createIndex(row, column);
+}
+
 QVariant PlacesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= items_.size()) return {};
     const LocationRef& place = items_[index.row()];

@@ -29,6 +29,9 @@ class PlacesModel : public QAbstractListModel {
     explicit PlacesModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // As the list model's own, without its virtual calls: a search's sort asks for two indexes
+    // at every comparison.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -3,7 +3,10 @@
 #include "places/PlacesModel.h"
 #include "places/RegionCodes.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace qv {
@@ -44,7 +47,25 @@ QStringList searchWords(const QString& text) {
     return t.split(u' ');
 }
 
+namespace {
+// The plain ASCII text folded: it has no marks and no letters that fold otherwise, so lower case
+// without the two ASCII apostrophes is the whole fold. Most places' texts take this way, which
+// spares the decomposition.
+std::optional<QString> foldAscii(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) return std::nullopt;
+        if (u == u'\'' || u == u'`') continue;
+        out.append(u >= u'A' && u <= u'Z' ? QChar(u + (u'a' - u'A')) : c);
+    }
+    return out;
+}
+} // namespace
+
 QString foldForSearch(const QString& text) {
+    if (std::optional<QString> ascii = foldAscii(text)) return *ascii;
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString out;
     out.reserve(decomposed.size());
@@ -116,13 +137,20 @@ namespace {
 QString compactText(QString text) {
     return text.remove(u' ');
 }
+constexpr QChar kTextsApart = u'\x1f'; // the unit separator, which no place text holds
 } // namespace
 
 FoldedPlace::FoldedPlace(QString name, QString region, QString country, QString airport,
                          QString regionCode)
     : name(std::move(name)), region(std::move(region)), country(std::move(country)),
       airport(std::move(airport)), regionCode(std::move(regionCode)),
-      compactName(compactText(this->name)) {}
+      compactName(compactText(this->name)) {
+    const bool apart = !this->name.contains(kTextsApart) && !this->region.contains(kTextsApart) &&
+                       !this->country.contains(kTextsApart) && !this->airport.contains(kTextsApart);
+    if (apart)
+        joined = this->name + kTextsApart + this->region + kTextsApart + this->country +
+                 kTextsApart + this->airport + kTextsApart + compactName;
+}
 
 FoldedPlace FoldedPlace::of(const GeoLocation& place) {
     return {foldedPhrase(place.name()), foldedPhrase(place.region()), foldedPhrase(place.country()),
@@ -131,11 +159,16 @@ FoldedPlace FoldedPlace::of(const GeoLocation& place) {
 }
 
 bool FoldedPlace::containsAllWords(const QStringList& foldedWords) const {
-    for (const QString& w : foldedWords)
-        if (!name.contains(w) && !compactName.contains(w) && !region.contains(w) &&
-            !country.contains(w) && !airport.contains(w) &&
-            (regionCode.isEmpty() || regionCode != w))
-            return false;
+    for (const QString& w : foldedWords) {
+        // A word that holds the separator could match across two texts: it is looked for in
+        // each of them.
+        const bool found = !joined.isEmpty() && !w.contains(kTextsApart)
+                               ? joined.contains(w)
+                               : name.contains(w) || compactName.contains(w) ||
+                                     region.contains(w) || country.contains(w) ||
+                                     airport.contains(w);
+        if (!found && (regionCode.isEmpty() || regionCode != w)) return false;
+    }
     return true;
 }
 
@@ -187,34 +220,52 @@ PlaceSearchModel::PlaceSearchModel(QObject* parent) : QSortFilterProxyModel(pare
 void PlaceSearchModel::setSourceModel(QAbstractItemModel* model) {
     if (sourceModel()) disconnect(sourceModel(), nullptr, this, nullptr);
     folded_.clear();
+    ranks_.clear();
+    places_ = qobject_cast<const PlacesModel*>(model);
     if (!model) return QSortFilterProxyModel::setSourceModel(model);
     // An edited place is folded again; a removed one is forgotten before its address can be
-    // reused by a new place. Connected before the base class's own handlers, so the cache is
-    // fresh when the filter runs again.
+    // reused by a new place; ranks, kept by row, go when rows come, go or move. Connected before
+    // the base class's own handlers, so the caches are fresh when the filter runs again.
     connect(
         model, &QAbstractItemModel::dataChanged, this,
         [this](const QModelIndex& from, const QModelIndex& to) { forget(from.row(), to.row()); });
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex&, int first, int last) { forget(first, last); });
+    const auto rowsShift = [this] { ranks_.clear(); };
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, rowsShift);
+    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, rowsShift);
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, rowsShift);
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         folded_.clear();
         ranks_.clear();
     });
     QSortFilterProxyModel::setSourceModel(model);
     sort(0);
+    foldAhead(0);
+}
+
+void PlaceSearchModel::foldAhead(int fromRow) {
+    // In slices, each a few milliseconds, so that the event loop stays free while the places
+    // are folded for the first search; a search before the end folds the rest itself.
+    constexpr int kSlice = 256;
+    QTimer::singleShot(0, this, [this, fromRow] {
+        if (!places_) return;
+        const int end = std::min(fromRow + kSlice, int(places_->items().size()));
+        for (int row = fromRow; row < end; ++row)
+            if (const GeoLocation* place = placeOfRow(row)) folded(place);
+        if (end < places_->items().size()) foldAhead(end);
+    });
 }
 
 void PlaceSearchModel::forget(int firstRow, int lastRow) {
-    const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
-    if (!places) {
+    if (!places_) {
         folded_.clear();
         ranks_.clear();
         return;
     }
     for (int row = firstRow; row <= lastRow; ++row) {
-        const GeoLocation* place = places->at(row).get();
-        folded_.remove(place);
-        ranks_.remove(place);
+        folded_.remove(placeOfRow(row));
+        if (row >= 0 && row < ranks_.size()) ranks_[row] = kUnknownRank;
     }
 }
 
@@ -224,19 +275,23 @@ void PlaceSearchModel::setExtraFilter(PlaceFilter filter) {
 }
 
 void PlaceSearchModel::setSearchText(const QString& text) {
+    // One reset, not the rows that leave and join one by one: a view spends time on every
+    // removed run of rows in proportion to the whole list, and a first letter removes thousands
+    // of runs. The list is filtered and put in the order of the new words afresh when next read.
+    beginResetModel();
     words_ = foldedSearchWords(text);
     ranks_.clear();
-    // Rows that leave or join the list are announced as such (a selection on a vanished row
-    // ends); then the rows that stay are put in the order of the new words.
-    invalidateFilter();
-    sort(-1);
-    sort(0);
+    endResetModel();
 }
 
 LocationRef PlaceSearchModel::placeAt(int row) const {
-    const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
-    if (!places || row < 0 || row >= rowCount()) return {};
-    return places->at(mapToSource(index(row, 0)).row());
+    if (!places_ || row < 0 || row >= rowCount()) return {};
+    return places_->at(mapToSource(index(row, 0)).row());
+}
+
+const GeoLocation* PlaceSearchModel::placeOfRow(int sourceRow) const {
+    if (!places_ || sourceRow < 0 || sourceRow >= places_->items().size()) return nullptr;
+    return places_->items()[sourceRow].get();
 }
 
 const FoldedPlace& PlaceSearchModel::folded(const GeoLocation* place) const {
@@ -247,12 +302,14 @@ const FoldedPlace& PlaceSearchModel::folded(const GeoLocation* place) const {
 
 int PlaceSearchModel::rank(int sourceRow) const {
     if (words_.isEmpty()) return 0;
-    const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
-    const LocationRef place = places ? places->at(sourceRow) : LocationRef();
+    const GeoLocation* place = placeOfRow(sourceRow);
     if (!place) return 0;
-    auto it = ranks_.find(place.get());
-    if (it == ranks_.end()) it = ranks_.insert(place.get(), matchRank(folded(place.get()), words_));
-    return *it;
+    // Sorting reads each row's rank many times: they are kept in a plain list by row.
+    if (ranks_.size() != places_->items().size())
+        ranks_.fill(kUnknownRank, places_->items().size());
+    int& rank = ranks_[sourceRow];
+    if (rank == kUnknownRank) rank = matchRank(folded(place), words_);
+    return rank;
 }
 
 bool PlaceSearchModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
@@ -261,11 +318,9 @@ bool PlaceSearchModel::lessThan(const QModelIndex& left, const QModelIndex& righ
 }
 
 bool PlaceSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    const auto* places = qobject_cast<const PlacesModel*>(sourceModel());
-    if (!places) return false;
-    const LocationRef place = places->at(sourceRow);
+    const GeoLocation* place = placeOfRow(sourceRow);
     if (!place) return false;
-    if (!words_.isEmpty() && !folded(place.get()).containsAllWords(words_)) return false;
+    if (!words_.isEmpty() && !folded(place).containsAllWords(words_)) return false;
     return !extra_ || extra_(*place);
 }
 

@@ -10,6 +10,8 @@
 
 namespace qv {
 
+class PlacesModel;
+
 // An extra condition on a place, given by the opener of a place list (may be empty: no condition).
 using PlaceFilter = std::function<bool(const GeoLocation&)>;
 
@@ -39,12 +41,15 @@ PlaceFilter weatherLike(const QString& pattern);
 // it, and the short code of its region where people write one ("NY").
 struct FoldedPlace {
     FoldedPlace() = default;
-    // The texts already folded; the compact name is made from the name.
+    // The texts already folded; the compact name and the joined text are made from them.
     FoldedPlace(QString name, QString region, QString country, QString airport, QString regionCode);
     QString name, region, country, airport, regionCode;
     // The name's words written together, as a name of two words is often typed as one ("dalat"
     // for "Đà Lạt", "halong").
     QString compactName;
+    // The four texts and the compact name in one, apart by a character no text holds, so that a
+    // word is looked for once per place (empty: looked for in each text).
+    QString joined;
     static FoldedPlace of(const GeoLocation& place);
     // Every folded word is contained in at least one of the four texts (the name's words also
     // together), or is the region's code.
@@ -61,7 +66,8 @@ int matchRank(const FoldedPlace& place, const QStringList& foldedWords);
 // A filter over the gazetteer's places model: a place passes when every search word is found in
 // its name, region, country or airport, and the extra filter admits it. The places are listed by
 // their match rank, ties in the gazetteer's order (the core places largest first). Each place's
-// texts are folded when it first shows and again only when it changes, never per keystroke.
+// texts are folded once, ahead of the first search while the event loop is idle (or when it
+// first shows, if sooner), and again only when it changes, never per keystroke.
 class PlaceSearchModel : public QSortFilterProxyModel {
     Q_OBJECT
   public:
@@ -69,7 +75,8 @@ class PlaceSearchModel : public QSortFilterProxyModel {
 
     void setSourceModel(QAbstractItemModel* model) override;
     void setExtraFilter(PlaceFilter filter);
-    // Sets the words from a search text and filters anew.
+    // Sets the words from a search text and filters anew, as a reset of the model: views lose
+    // their selection (searchPlaceList keeps what a search must keep).
     void setSearchText(const QString& text);
     QStringList words() const { return words_; }
 
@@ -81,14 +88,20 @@ class PlaceSearchModel : public QSortFilterProxyModel {
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
+    // The place of a row of the source, not shared (null outside it).
+    const GeoLocation* placeOfRow(int sourceRow) const;
     const FoldedPlace& folded(const GeoLocation* place) const;
+    // Folds the places from a row of the source on while the event loop is idle.
+    void foldAhead(int fromRow);
     int rank(int sourceRow) const;
     void forget(int firstRow, int lastRow);
 
-    QStringList words_; // folded
+    static constexpr int kUnknownRank = -1;
+    const PlacesModel* places_ = nullptr; // the source, when it is the gazetteer's places
+    QStringList words_;                   // folded
     PlaceFilter extra_;
     mutable QHash<const GeoLocation*, FoldedPlace> folded_;
-    mutable QHash<const GeoLocation*, int> ranks_; // for the current words
+    mutable QList<int> ranks_; // by source row, for the current words
 };
 
 } // namespace qv

@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -158,6 +159,34 @@ TEST_F(LocationsPaneTest, TheTimerBringsTheLocalTimeUpToDateEverySecondWhileShow
 
     pane.disposePane();
     EXPECT_EQ(pane.heartbeatTimer(), nullptr);
+}
+
+// The clock's beat redraws the daylight graph only when its marker moves to another column, and
+// then only the marker's columns: the graph stands still for minutes at a time.
+TEST_F(LocationsPaneTest, TheClockRedrawsTheDaylightGraphOnlyWhereItsMarkerMoves) {
+    struct Paints : QObject {
+        QList<QRect> rects;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) rects << static_cast<QPaintEvent*>(event)->rect();
+            return false;
+        }
+    } paints;
+    DaylightView* graph = pane.daylightView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.view()));
+    QCoreApplication::processEvents();
+    graph->installEventFilter(&paints);
+    const auto beatAt = [&](qint64 unixSeconds) {
+        paints.rects.clear();
+        pinned.set(instantFromUnix(double(unixSeconds)));
+        pane.heartbeat();
+        QCoreApplication::processEvents();
+    };
+    beatAt(kPinnedUnix); // the moment the graph was drawn at
+    EXPECT_TRUE(paints.rects.isEmpty());
+    const qint64 columnSeconds = 86400 / (graph->width() - 2); // of the day, one column
+    beatAt(kPinnedUnix + 3 * columnSeconds);
+    ASSERT_EQ(paints.rects.size(), 1);
+    EXPECT_LT(paints.rects.first().width(), graph->width() / 4) << "only the marker's columns";
 }
 
 TEST_F(LocationsPaneTest, RemoveAsksFirstAndCancelKeepsThePlace) {

@@ -147,3 +147,21 @@ TEST_F(DaylightViewTest, TwoDevicePixelsPerPointLeaveNoStripes) {
     for (int c = 1; c < w - 1; ++c)
         EXPECT_EQ(image.pixelColor(2 * c, mid), image.pixelColor(2 * c + 1, mid)) << c;
 }
+
+// The day's colours are worked out once and kept; a place moved to the other hemisphere shows
+// its new day, not the kept one.
+TEST_F(DaylightViewTest, AMovedPlaceShowsItsNewDay) {
+    const LocationRef north = places.gazetteer->locationForKey("2"); // Longyearbyen, 78.22°N
+    const auto colors = [&] {
+        view.setLocation(north);
+        const QImage image = view.grab().toImage();
+        std::set<QRgb> seen;
+        for (int x = 1; x <= 238; ++x)
+            seen.insert(at(image, x).rgb());
+        return seen;
+    };
+    view.setDate(localDateForCivil(2026, 12, 18, 23, 59));
+    EXPECT_EQ(colors(), (std::set<QRgb>{kNautical.rgb(), kAstro.rgb(), kNight.rgb()}));
+    north->setLatitude("-78.22");
+    EXPECT_EQ(colors(), std::set<QRgb>{kDay.rgb()}); // the polar day of the south
+}
