@@ -1,9 +1,13 @@
 #!/usr/bin/python3
 """Time from starting the program to its first mapped window, on the X server in $DISPLAY.
 
-Run under xvfb-run: bench/startup/first-window.py [--runs N] PROGRAM [PROGRAM ...]
+Run under xvfb-run: bench/startup/first-window.py [--runs N] [--reference TRIVIAL] PROGRAM ...
 Each program gets a fresh home; the first start there installs the place files and is not
 counted, the next N starts (the second-start case) are. Prints the median and the range.
+
+The reference, a bare Qt window (bench/startup/TrivialWindow.cpp, built as
+build/bench/startup/trivial_window, the default), takes its turn among the programs, so that
+each program's median can be given as a ratio to it from the same run.
 """
 import argparse
 import ctypes
@@ -57,14 +61,22 @@ def first_window(display, program, env):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--reference", default=os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "../../build/bench/startup/trivial_window"),
+        help="the bare window every program is compared with; '' for none")
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
+    reference = os.path.normpath(args.reference) if args.reference else None
+    if reference and not os.access(reference, os.X_OK):
+        raise SystemExit(f"no reference program {reference}: build trivial_window, "
+                         "or pass --reference ''")
+    programs = ([reference] if reference else []) + args.programs
     display = x11.XOpenDisplay(None)
     if not display:
         raise SystemExit("no X display: run under xvfb-run")
     x11.XSelectInput(display, x11.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY_MASK)
     x11.XFlush(display)
-    homes = {p: tempfile.mkdtemp(prefix="first-window-") for p in args.programs}
+    homes = {p: tempfile.mkdtemp(prefix="first-window-") for p in programs}
     envs = {}
     for program, home in homes.items():
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/config",
@@ -73,15 +85,25 @@ def main():
         os.makedirs(home + "/run", mode=0o700)
         envs[program] = env
         first_window(display, program, env)  # installs the place files
-    times = {p: [] for p in args.programs}
-    # Interleaved, so that both see the same machine load.
+    times = {p: [] for p in programs}
+    # Interleaved, so that all see the same machine load.
     for _ in range(args.runs):
-        for program in args.programs:
+        for program in programs:
             times[program].append(first_window(display, program, envs[program]))
-    for program in args.programs:
+    medians = {}
+    for program in programs:
         t = [x for x in times[program] if x is not None]
-        print(f"{program}: median {statistics.median(t) * 1000:.0f} ms, "
+        if not t:
+            print(f"{program}: no window within 30 s")
+            continue
+        medians[program] = statistics.median(t)
+        print(f"{program}: median {medians[program] * 1000:.0f} ms, "
               f"range {min(t) * 1000:.0f}-{max(t) * 1000:.0f} ms over {len(t)} second starts")
+    if reference in medians:
+        for program in args.programs:
+            if program in medians:
+                print(f"{program}: {medians[program] / medians[reference]:.2f}x the bare window")
+    print(f"load average {' '.join(f'{x:.1f}' for x in os.getloadavg())} at the end")
 
 
 if __name__ == "__main__":

@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # What an idle program costs: starts each program given on the offscreen platform with a fresh
-# home that shows only the clock strip (seconds not shown), lets start-up settle, then reads the
-# CPU time of all its threads, and of its main thread alone, over a quiet window. The programs
-# take turns, so builds compared in one run see the same machine.
+# home that shows only the clock strip (seconds not shown unless -s), lets start-up settle, then
+# reads the CPU time of all its threads, and of its main thread alone, over a quiet window. The
+# programs take turns, so builds compared in one run see the same machine.
 #
-# usage: bench/strip/idle-cpu.sh [-c CLOCKS] [-w SECONDS] [-r ROUNDS] PROGRAM...
+# usage: bench/strip/idle-cpu.sh [-c CLOCKS] [-s] [-w SECONDS] [-r ROUNDS] PROGRAM...
+# -s shows the seconds ("StripWindowShowSeconds"), so that every clock's text changes every second.
 # A PROGRAM may carry arguments ("build/tests/strip/strip_preview 60000": the strip alone).
 set -euo pipefail
-clocks=3 window=30 rounds=3 settle=8
-while getopts c:w:r: opt; do
+clocks=3 window=30 rounds=3 settle=8 seconds=false
+while getopts c:sw:r: opt; do
   case $opt in
   c) clocks=$OPTARG ;;
+  s) seconds=true ;;
   w) window=$OPTARG ;;
   r) rounds=$OPTARG ;;
   *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -gt 0 ] || { echo "usage: $0 [-c CLOCKS] [-w SECONDS] [-r ROUNDS] PROGRAM..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [-c CLOCKS] [-s] [-w SECONDS] [-r ROUNDS] PROGRAM..." >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,6 +31,7 @@ settings() {
   echo '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">'
   echo '<plist version="1.0"><dict>'
   echo '<key>OpenClockStrip</key><true/><key>OpenQUorvane</key><false/>'
+  echo "<key>StripWindowShowSeconds</key><$seconds/>"
   echo '<key>StripWindowClockItems</key><array>'
   for ((i = 0; i < clocks; i++)); do
     echo "<dict><key>Location</key><string>${keys[i % 4]}</string></dict>"
@@ -79,7 +82,8 @@ for ((r = 1; r <= rounds; r++)); do
   done
 done
 
-echo "idle CPU over ${window} s with ${clocks} clocks, only the strip shown: per cent of one core," \
+shown=$([ "$seconds" = true ] && echo "seconds shown" || echo "seconds not shown")
+echo "idle CPU over ${window} s with ${clocks} clocks ($shown), only the strip shown: per cent of one core," \
   "median of $rounds runs (all threads, main thread)"
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 i=0

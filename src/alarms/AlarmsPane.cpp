@@ -70,9 +70,7 @@ AlarmsPane::AlarmsPane(Strings strings, Gazetteer& gazetteer)
     connect(timer_, &QTimer::timeout, this, [this] { alarmTimerFired(qv::now()); });
 }
 
-AlarmsPane::~AlarmsPane() {
-    if (sheet_) sheet_->forgetDelegate();
-}
+AlarmsPane::~AlarmsPane() = default;
 
 void AlarmsPane::preparePane() {
     // The picker shows and edits the GMT fields, which are the place's wall-clock time.
@@ -119,7 +117,7 @@ void AlarmsPane::storePane() {
     UserDefaults::standard().setObject(kAlarmsLocationsKey, entries);
 }
 
-void AlarmsPane::paletteDidSelectPane(const Notification&) {
+void AlarmsPane::paletteDidSelectPane(QWidget*) {
     alarmTable_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -142,7 +140,9 @@ void AlarmsPane::alarmTimerFired(Instant now) {
 }
 
 void AlarmsPane::addLocation() {
-    sheet_ = GazetteerSelectSheet::open(this, alarmTable_->window(), {}, gazetteer_);
+    sheet_ = GazetteerSelectSheet::open(alarmTable_->window(), {}, gazetteer_);
+    connect(sheet_, &GazetteerSelectSheet::locationSelected, this,
+            &AlarmsPane::gazetteerDidSelectLocation);
 }
 
 void AlarmsPane::removeLocation() {
@@ -152,8 +152,8 @@ void AlarmsPane::removeLocation() {
     rows_->removeAlarms(rows);
 }
 
-void AlarmsPane::gazetteerDidSelectLocation(const Notification& note) {
-    const LocationRef place = gazetteer_.locationForKey(note.locationKey());
+void AlarmsPane::gazetteerDidSelectLocation(const QString& key) {
+    const LocationRef place = gazetteer_.locationForKey(key);
     insertLocation(place, gazetteer_.currentTimeForLocation(*place), false);
 }
 

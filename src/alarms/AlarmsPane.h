@@ -24,7 +24,7 @@ inline constexpr const char* kAlarmInfoKey = "AlarmInfo";
 // Daily alarms at a place's wall-clock time. Once a minute every active alarm is compared with
 // the current local time of its place, and each one that came due since the last check is shown
 // in a modal alert, one after another in row order.
-class AlarmsPane : public QObject, public PalettePane, public GazetteerSelectSheetDelegate {
+class AlarmsPane : public QObject, public PalettePane {
     Q_OBJECT
   public:
     // The text of a strings-table key.
@@ -47,13 +47,13 @@ class AlarmsPane : public QObject, public PalettePane, public GazetteerSelectShe
     void preparePane() override;
     void disposePane() override;
     void storePane() override;
-    void paletteDidSelectPane(const Notification& note) override;
+    void paletteDidSelectPane(QWidget* shownView) override;
 
     // The check, as the one-second timer runs it at `now`.
     void alarmTimerFired(Instant now);
     void addLocation();
     void removeLocation();
-    void gazetteerDidSelectLocation(const Notification& note) override;
+    void gazetteerDidSelectLocation(const QString& key);
     void insertLocation(const LocationRef& location, LocalDate alarmTime, bool active);
     void showAlarmAlert(const AlarmRow& row);
 

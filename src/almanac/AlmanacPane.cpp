@@ -62,7 +62,8 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer) : AlmanacPane(gazetteer, UserDefa
 
 AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
     : gazetteer_(gazetteer), defaults_(defaults), view_(new AlmanacPaneView(gazetteer_)) {
-    view_->locationPicker()->setDelegate(this);
+    connect(view_->locationPicker(), &LocationPicker::selectionChanged, this,
+            &AlmanacPane::locationPickerSelectionDidChange);
 
     connect(view_->datePicker(), &QDateEdit::dateChanged, this, [this] { dateChanged(); });
     connect(view_->timeSlider(), &QSlider::valueChanged, this, [this] { timeChanged(); });
@@ -74,9 +75,7 @@ AlmanacPane::AlmanacPane(Gazetteer& gazetteer, UserDefaults& defaults)
             [this] { tableViewSelectionDidChange(); });
 }
 
-AlmanacPane::~AlmanacPane() {
-    if (view_) view_->locationPicker()->setDelegate(nullptr);
-}
+AlmanacPane::~AlmanacPane() = default;
 
 LocationRef AlmanacPane::place() const {
     return view_->locationPicker()->location();
@@ -136,11 +135,11 @@ void AlmanacPane::storePane() {
         defaults_.setObject(QString::fromLatin1(kAlmanacLocationKey), p->key());
 }
 
-void AlmanacPane::paletteDidSelectPane(const Notification&) {
+void AlmanacPane::paletteDidSelectPane(QWidget*) {
     view_->monthTable()->setFocus();
 }
 
-void AlmanacPane::locationPickerSelectionDidChange(const Notification&) {
+void AlmanacPane::locationPickerSelectionDidChange() {
     const int d = civilForLocalDate(chosenDay()).day;
     calculateMonthlyValues();
     selectMonthRow(d - 1);

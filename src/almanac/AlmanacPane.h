@@ -21,7 +21,7 @@ class UserDefaults;
 // moment, the day's twilight, rise, set and transit times, a table of the month and the principal
 // phase of the day. The values follow the chosen day and moment, never the clock. It computes and
 // keeps them; its view shows them.
-class AlmanacPane : public QObject, public PalettePane, public LocationPickerDelegate {
+class AlmanacPane : public QObject, public PalettePane {
     Q_OBJECT
   public:
     using MonthRow = AlmanacMonthRow;
@@ -45,8 +45,8 @@ class AlmanacPane : public QObject, public PalettePane, public LocationPickerDel
     void preparePane() override;
     void disposePane() override;
     void storePane() override;
-    void paletteDidSelectPane(const Notification& note) override;
-    void locationPickerSelectionDidChange(const Notification& note) override;
+    void paletteDidSelectPane(QWidget* shownView) override;
+    void locationPickerSelectionDidChange();
 
     void dateChanged();
     void timeChanged();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "astronomy/DoublePoint.h"
+
 #include <cstdint>
 
 // The steps by which the moon view turns the lunar map into the disc seen from a place: pure
@@ -9,12 +11,6 @@ namespace qv {
 inline constexpr int kMoonSourceWidth = 600;
 inline constexpr int kMoonSourceHeight = 300;
 inline constexpr int kMoonDiscSize = 300;
-
-// A point in the source bitmap's pixels: x to the right, y downward from the top row.
-struct DoublePoint {
-    double x = 0;
-    double y = 0;
-};
 
 // The map's columns to darken, from `left` for `width` pixels (both may be fractional).
 struct MoonShadow {

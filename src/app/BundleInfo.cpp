@@ -38,7 +38,7 @@ QString versionString(const QVariantMap& info) {
     return "Version " + versionNumbers(info);
 }
 
-QIcon applicationIcon() {
+QIcon applicationIcon(int largestSide) {
     QIcon icon;
     const QDir theme(paths::resourcePath("AppIcon/hicolor"));
     static const QRegularExpression sizeFolder("^(\\d+)x\\1$");
@@ -46,6 +46,7 @@ QIcon applicationIcon() {
         const QRegularExpressionMatch m = sizeFolder.match(folder);
         if (!m.hasMatch()) continue;
         const int side = m.captured(1).toInt();
+        if (side > largestSide) continue;
         icon.addFile(theme.filePath(folder + "/apps/" + kDesktopFileName + ".png"),
                      QSize(side, side));
     }

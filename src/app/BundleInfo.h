@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <limits>
+
 namespace qv {
 
 // The application's information property list (built into the program from the project
@@ -24,8 +26,12 @@ inline QString versionString() {
 
 // The desktop entry that starts the program, as the desktop names it (without ".desktop").
 inline constexpr const char* kDesktopFileName = "com.lomarvik.Quorvane";
-// The program's icon in every size the resources hold (the hicolor theme's PNG sizes).
-QIcon applicationIcon();
+// The program's icon in every size the resources hold (the hicolor theme's PNG sizes) up to
+// `largestSide` pixels square.
+QIcon applicationIcon(int largestSide = std::numeric_limits<int>::max());
+// The largest icon a window carries: the window system is handed every size of a window's icon
+// (the 512 one alone is 1 MB), and the desktop takes larger ones from the installed theme.
+inline constexpr int kWindowIconLargestSide = 128;
 
 // The running version, "CFBundleShortVersionString".
 QString shortVersion();

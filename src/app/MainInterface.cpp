@@ -30,7 +30,7 @@ namespace qv {
 MainInterface::MainInterface() {
     // Every window carries the program's icon; the desktop finds the launcher entry by name.
     QGuiApplication::setDesktopFileName(kDesktopFileName);
-    QGuiApplication::setWindowIcon(applicationIcon());
+    QGuiApplication::setWindowIcon(applicationIcon(kWindowIconLargestSide));
     // The delegate first: its start-up fixes GMT and loads the gazetteer before anything else
     // can ask for a place.
     delegate_ = std::make_unique<AppDelegate>();

@@ -4,9 +4,7 @@
 #include "app/UpdateChecker.h"
 #include "app/WindowOrdering.h"
 #include "places/WindowCloseKeys.h"
-#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "strip/StripNotifications.h"
 #include "strip/StripSettings.h"
 
 #include <QAction>
@@ -84,16 +82,13 @@ void PreferencesController::build() {
     window_->resize(1, toolbar_->sizeHint().height());
 }
 
-QCheckBox* PreferencesController::addSwitch(QWidget* view, const QString& title, const char* key,
-                                            void (PreferencesController::*action)()) {
+QCheckBox* PreferencesController::addSwitch(QWidget* view, const QString& title, const char* key) {
     auto* box = new QCheckBox(title, view);
     box->setObjectName(key);
     const QString k = key;
-    // The setting is written before the action that makes the strip re-read it.
-    connect(box, &QCheckBox::clicked, this, [this, k, action](bool on) {
-        UserDefaults::standard().setBool(k, on);
-        (this->*action)();
-    });
+    // The strip re-reads the setting when it changes.
+    connect(box, &QCheckBox::clicked, this,
+            [k](bool on) { UserDefaults::standard().setBool(k, on); });
     // Follow changes made elsewhere (the strip's own menu).
     connect(&UserDefaults::standard(), &UserDefaults::valueChanged, box,
             [box, k](const QString& changed) {
@@ -118,12 +113,9 @@ QWidget* PreferencesController::buildGeneralView() {
     QVBoxLayout* layout = nullptr;
     QWidget* view = newPaneView("generalView", layout);
     layout->addWidget(new QLabel("Clock strip:", view));
-    addSwitch(view, "Show each place's region", kStripShowRegionKey,
-              &PreferencesController::toggleClockStripLabels);
-    addSwitch(view, "Show each place's country", kStripShowCountryKey,
-              &PreferencesController::toggleClockStripLabels);
-    addSwitch(view, "Keep the clock strip above other windows", kStripFloatsKey,
-              &PreferencesController::toggleClockStripFloating);
+    addSwitch(view, "Show each place's region", kStripShowRegionKey);
+    addSwitch(view, "Show each place's country", kStripShowCountryKey);
+    addSwitch(view, "Keep the clock strip above other windows", kStripFloatsKey);
     layout->addStretch();
     view->resize(view->sizeHint().expandedTo(QSize(420, 0)));
     return view;
@@ -173,14 +165,6 @@ void PreferencesController::displayTabContentViewForTag(int tag) {
         next->show();
         contentView_ = next;
     }
-}
-
-void PreferencesController::toggleClockStripLabels() {
-    NotificationCenter::defaultCenter().post(kStripUpdateLabelsNotification, this);
-}
-
-void PreferencesController::toggleClockStripFloating() {
-    NotificationCenter::defaultCenter().post(kStripToggleFloatingNotification, this);
 }
 
 bool PreferencesController::eventFilter(QObject* watched, QEvent* event) {

@@ -26,9 +26,6 @@ class PreferencesController : public QObject {
     // Shows the pane of a tag (none for other tags), growing or shrinking the window by the
     // difference of the panes' sizes while its top-left corner stays put.
     void displayTabContentViewForTag(int tag);
-    // The actions of the General pane's switches, after they have written their setting.
-    void toggleClockStripLabels();
-    void toggleClockStripFloating();
 
     QMainWindow* window() const { return window_; }
     QToolBar* toolbar() const { return toolbar_; }
@@ -44,8 +41,7 @@ class PreferencesController : public QObject {
     void build();
     QWidget* buildGeneralView();
     QWidget* buildUpdatesView();
-    QCheckBox* addSwitch(QWidget* view, const QString& title, const char* key,
-                         void (PreferencesController::*action)());
+    QCheckBox* addSwitch(QWidget* view, const QString& title, const char* key);
     void willClosePreferences();
 
     bool initialised_ = false;

@@ -69,10 +69,7 @@ DistancePane::DistancePane(Gazetteer& gazetteer)
     connect(rows_, &DistanceModel::stopsChanged, this, [this] { calculate(); });
 }
 
-DistancePane::~DistancePane() {
-    NotificationCenter::defaultCenter().removeObserver(this);
-    if (sheet_) sheet_->forgetDelegate();
-}
+DistancePane::~DistancePane() = default;
 
 void DistancePane::preparePane() {
     tripTable_->setDragEnabled(true);
@@ -97,15 +94,14 @@ void DistancePane::preparePane() {
     }
     calculate(); // an empty itinerary shows its total too
 
-    NotificationCenter::defaultCenter().addObserver(
-        this, kGazetteerDidUpdateLocationNotification, nullptr,
-        [this](const Notification& note) { locationUpdated(note); });
+    updates_ =
+        connect(&gazetteer_, &Gazetteer::locationUpdated, this, &DistancePane::locationUpdated);
     prepared_ = true;
 }
 
 void DistancePane::disposePane() {
     storePane();
-    NotificationCenter::defaultCenter().removeObserver(this);
+    disconnect(updates_);
     prepared_ = false;
 }
 
@@ -119,12 +115,14 @@ void DistancePane::storePane() {
     UserDefaults::standard().setObject(kDistanceLocationsKey, entries);
 }
 
-void DistancePane::paletteDidSelectPane(const Notification&) {
+void DistancePane::paletteDidSelectPane(QWidget*) {
     tripTable_->setFocus(Qt::OtherFocusReason);
 }
 
 void DistancePane::addLocation() {
-    sheet_ = GazetteerSelectSheet::open(this, tripTable_->window(), {}, gazetteer_);
+    sheet_ = GazetteerSelectSheet::open(tripTable_->window(), {}, gazetteer_);
+    connect(sheet_, &GazetteerSelectSheet::locationSelected, this,
+            &DistancePane::gazetteerDidSelectLocation);
 }
 
 void DistancePane::removeLocation() {
@@ -140,8 +138,8 @@ void DistancePane::selectUnits() {
     calculate();
 }
 
-void DistancePane::gazetteerDidSelectLocation(const Notification& note) {
-    rows_->appendStop(gazetteer_.locationForKey(note.locationKey()), false);
+void DistancePane::gazetteerDidSelectLocation(const QString& key) {
+    rows_->appendStop(gazetteer_.locationForKey(key), false);
     calculate();
 }
 
@@ -151,7 +149,7 @@ void DistancePane::insertLocation(const LocationRef& location, bool newTrip) {
     calculate();
 }
 
-void DistancePane::locationUpdated(const Notification&) {
+void DistancePane::locationUpdated() {
     calculate();
 }
 

@@ -19,7 +19,7 @@ class Gazetteer;
 
 // The itinerary: stops with the leg arriving at each, the distance so far in the current trip
 // and the heading of the leg leaving it, and the total of all legs, in miles or kilometres.
-class DistancePane : public QObject, public PalettePane, public GazetteerSelectSheetDelegate {
+class DistancePane : public QObject, public PalettePane {
     Q_OBJECT
   public:
     DistancePane();
@@ -35,14 +35,14 @@ class DistancePane : public QObject, public PalettePane, public GazetteerSelectS
     void preparePane() override;
     void disposePane() override;
     void storePane() override;
-    void paletteDidSelectPane(const Notification& note) override;
+    void paletteDidSelectPane(QWidget* shownView) override;
 
     void addLocation();
     void removeLocation();
     void selectUnits();
-    void gazetteerDidSelectLocation(const Notification& note) override;
+    void gazetteerDidSelectLocation(const QString& key);
     void insertLocation(const LocationRef& location, bool newTrip);
-    void locationUpdated(const Notification& note);
+    void locationUpdated();
     void calculate();
 
   private:
@@ -55,6 +55,7 @@ class DistancePane : public QObject, public PalettePane, public GazetteerSelectS
     QString suffix_;
     bool prepared_ = false;
     QPointer<GazetteerSelectSheet> sheet_;
+    QMetaObject::Connection updates_; // from the gazetteer, while prepared
 };
 
 } // namespace qv

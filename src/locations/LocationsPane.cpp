@@ -162,7 +162,7 @@ void LocationsPane::disposePane() {
     heartbeat_ = nullptr;
 }
 
-void LocationsPane::paletteDidSelectPane(const Notification&) {
+void LocationsPane::paletteDidSelectPane(QWidget*) {
     searchField_->setFocus();
 }
 

@@ -48,7 +48,7 @@ class LocationsPane : public QObject, public PalettePane {
     void disposePane() override;
     // The pane stores nothing of its own: the places are the gazetteer's.
     void storePane() override {}
-    void paletteDidSelectPane(const Notification& note) override;
+    void paletteDidSelectPane(QWidget* shownView) override;
 
     // Binds the list to the gazetteer's places and the daylight view to the selection.
     void setUp();

@@ -6,7 +6,6 @@
 #include "map/MapCodes.h"
 #include "map/StripLoader.h"
 #include "platform/Logging.h"
-#include "platform/NotificationCenter.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,8 +120,7 @@ void CacheController::initCache() {
 }
 
 void CacheController::postProgress() {
-    NotificationCenter::defaultCenter().post(kProgressNotification, nullptr,
-                                             ProgressPayload{progressValue()});
+    emit progress(progressValue());
 }
 
 void CacheController::initCacheThread() {
@@ -281,7 +279,7 @@ void CacheController::initCacheComplete() {
     }
     isCachePrepared_ = true;
     watchMappedFiles();
-    NotificationCenter::defaultCenter().post(kCompleteNotification);
+    emit complete();
 }
 
 } // namespace qv

@@ -19,18 +19,12 @@ namespace qv {
 
 // Keeps the two map cache files: makes sure both exist at full size when created; on initCache
 // checks them on a thread of its own, rebuilds each one that is incomplete or was built from
-// other strips or another layout (decoding the strips on all cores), posts the progress every
-// 0.1 s, and at the end maps the complete ones read-only, becomes prepared and posts the complete
-// notification. Only complete files are ever offered for sampling.
+// other strips or another layout (decoding the strips on all cores), tells the progress every
+// 0.1 s, and at the end maps the complete ones read-only, becomes prepared and tells it is
+// complete. Only complete files are ever offered for sampling.
 class CacheController : public QObject {
     Q_OBJECT
   public:
-    // Carries a ProgressPayload: the share of the cache built, in percent.
-    static inline const QString kProgressNotification =
-        QStringLiteral("com.lomarvik.quorvane.CacheProgressNotification");
-    static inline const QString kCompleteNotification =
-        QStringLiteral("com.lomarvik.quorvane.CacheCompleteNotification");
-
     explicit CacheController(const QString& cacheFolder = paths::cachesFolder(),
                              const QString& mapDirectory = paths::resourcePath("Maps"),
                              QObject* parent = nullptr);
@@ -53,6 +47,12 @@ class CacheController : public QObject {
     // One short line for the map view, once the cache is prepared, when the file of a
     // MapImageKind cannot be drawn from: the map images could not be prepared, and where.
     QString unpreparedNote(int mapImageKind) const;
+
+  signals:
+    // Every 0.1 s while the check and build run: the share of the cache built, in percent.
+    void progress(int percent);
+    // Once, on the main thread, when the cache has become prepared.
+    void complete();
 
   private:
     struct Entry {

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "astronomy/DoublePoint.h"
 #include "map/CacheLayout.h"
 
 #include <cstdint>
 
 // Bilinear samples of a mapped cache file. Colours are 0x00RRGGBB.
 namespace qv {
-
-struct DoublePoint {
-    double x = 0;
-    double y = 0;
-};
 
 namespace cache {
 

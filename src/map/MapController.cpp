@@ -65,19 +65,17 @@ QImage imageFromEarthBitmap(const std::uint8_t* earth, std::uint32_t width, std:
 
 std::shared_ptr<MapController> MapController::create(const MapParameters& parameters,
                                                      CacheController& cacheController,
-                                                     MapControllerDelegate* delegate,
                                                      const QString& resourcesDirectory) {
     std::shared_ptr<MapController> controller(
-        new MapController(parameters, cacheController, delegate, resourcesDirectory));
+        new MapController(parameters, cacheController, resourcesDirectory));
     // Only once it is shared may its thread hand images over.
     if (cacheController.isCachePrepared()) controller->openThread();
     return controller;
 }
 
 MapController::MapController(const MapParameters& parameters, CacheController& cacheController,
-                             MapControllerDelegate* delegate, const QString& resourcesDirectory)
-    : delegate_(delegate),
-      identifier_(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
+                             const QString& resourcesDirectory)
+    : identifier_(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
       cacheController_(cacheController), resourcesDirectory_(resourcesDirectory),
       parameters_(parameters) {
     allocPixels();
@@ -184,7 +182,7 @@ void MapController::postImage() {
     if (weak_from_this().expired()) return;
     QImage snapshot = imageFromEarthBitmap(earth_.data(), pixelsWide_, pixelsHigh_);
     // The notice does not keep the controller alive: once its owner has let go of it, the image
-    // is wanted by nobody, and the delegate may be gone with the owner.
+    // is wanted by nobody, and its receivers may be gone with the owner.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [weak = weak_from_this(), snapshot = std::move(snapshot)]() mutable {
@@ -192,7 +190,7 @@ void MapController::postImage() {
             if (!self) return;
             self->image_ = std::move(snapshot);
             self->image_.setDevicePixelRatio(self->devicePixelRatio_);
-            if (self->delegate_) self->delegate_->imageUpdated();
+            emit self->imageUpdated();
         },
         Qt::QueuedConnection);
 }

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 #include <atomic>
@@ -21,26 +22,22 @@ namespace qv {
 
 class CacheController;
 
-// Told of each new image of a map controller, on the main thread.
-class MapControllerDelegate {
-  public:
-    virtual ~MapControllerDelegate() = default;
-    virtual void imageUpdated() = 0;
-};
-
 // Renders the world map for one view at one size on a render thread of its own: per frame the
 // starfield, then the engine's parameters, projection and shading, then a copy of the finished
 // bitmap handed to the main thread. A stop is asked through the thread's stop token and is seen
 // between stages and between rows. Make it with create (it must be held by a shared pointer);
-// the main thread alone starts, stops and destroys it.
-class MapController : public MapEngineHost, public std::enable_shared_from_this<MapController> {
+// the main thread alone starts, stops and destroys it, or hands it to a pool thread to destroy
+// once its render thread has stopped.
+class MapController : public QObject,
+                      public MapEngineHost,
+                      public std::enable_shared_from_this<MapController> {
+    Q_OBJECT
   public:
     enum ThreadState { Idle = 0, Running = 1 };
 
     // Starts rendering at once when the cache is prepared.
     static std::shared_ptr<MapController>
     create(const MapParameters& parameters, CacheController& cacheController,
-           MapControllerDelegate* delegate,
            const QString& resourcesDirectory = paths::resourceRoot());
     // Stops and joins a thread that still runs.
     ~MapController() override;
@@ -59,8 +56,6 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     void resume();
     // The device pixels per point of the view, given to each image. Main thread only.
     void setDevicePixelRatio(double ratio) { devicePixelRatio_ = ratio; }
-    // No more image notices reach the delegate (it is going away).
-    void forgetDelegate() { delegate_ = nullptr; }
 
     // The last finished image; null until the first frame is done. Main thread only.
     const QImage& image() const { return image_; }
@@ -84,9 +79,13 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     bool waitForStopUntil(PaceTime deadline) override;
     bool stopRequested() const override { return stop_.stop_requested(); }
 
+  signals:
+    // A new image is in image(); on the main thread.
+    void imageUpdated();
+
   private:
     MapController(const MapParameters& parameters, CacheController& cacheController,
-                  MapControllerDelegate* delegate, const QString& resourcesDirectory);
+                  const QString& resourcesDirectory);
 
     void allocPixels();
     // Asks a running thread to stop and joins it; true when one ran.
@@ -97,7 +96,6 @@ class MapController : public MapEngineHost, public std::enable_shared_from_this<
     void drawBackground();
     void postImage();
 
-    MapControllerDelegate* delegate_;
     QString identifier_;
     CacheController& cacheController_;
     QString resourcesDirectory_;

@@ -82,7 +82,8 @@ MapPane::MapPane(Gazetteer& gazetteer) : gazetteer_(gazetteer) {
     view_->setObjectName(QStringLiteral("Map"));
 
     mapCenterPicker_ = new LocationPicker(gazetteer, view_);
-    mapCenterPicker_->setDelegate(this);
+    connect(mapCenterPicker_, &LocationPicker::selectionChanged, this,
+            &MapPane::locationPickerSelectionDidChange);
     mapCenterPicker_->setMinimumWidth(170);
     mapZoomSlider_ = new QSlider(Qt::Horizontal);
     mapZoomSlider_->setObjectName(QStringLiteral("mapZoomSlider"));
@@ -106,7 +107,6 @@ MapPane::MapPane(Gazetteer& gazetteer) : gazetteer_(gazetteer) {
         QObject::connect(menu, &QComboBox::activated, view_, [this] { parametersUpdated(); });
 
     mapView_ = new MapView;
-    mapView_->setDelegate(this);
     mapView_->setMinimumSize(200, 120);
     auto* bar = new QProgressBar;
     bar->setObjectName(QStringLiteral("progressBar"));
@@ -137,9 +137,10 @@ MapPane::MapPane(Gazetteer& gazetteer) : gazetteer_(gazetteer) {
     page->addWidget(mapView_, 1);
 }
 
-MapPane::~MapPane() {
-    if (mapCenterPicker_) mapCenterPicker_->setDelegate(nullptr);
-    if (mapView_) mapView_->setDelegate(nullptr);
+MapPane::~MapPane() = default;
+
+void MapPane::setCacheController(CacheController* cacheController) {
+    if (mapView_) mapView_->setCacheController(cacheController);
 }
 
 void MapPane::preparePane() {

@@ -16,27 +16,23 @@ class Gazetteer;
 // The Map pane: a place picker, a zoom slider and the image, projection and shading menus over
 // the map view. It turns the controls into the view's parameters and keeps them under
 // "MapParameters" across launches.
-class MapPane : public PalettePane, public LocationPickerDelegate, public MapViewDelegate {
+class MapPane : public QObject, public PalettePane {
+    Q_OBJECT
   public:
     explicit MapPane(Gazetteer& gazetteer);
     MapPane();
     ~MapPane() override;
-    MapPane(const MapPane&) = delete;
-    MapPane& operator=(const MapPane&) = delete;
 
     // The pane's page; the palette takes it over when it is put in its box.
     QWidget* view() const { return view_; }
-    void setCacheController(CacheController* cacheController) {
-        cacheController_ = cacheController;
-    }
+    void setCacheController(CacheController* cacheController);
 
     void preparePane() override;
     void disposePane() override;
     void storePane() override;
-    void paletteDidSelectPane(const Notification&) override {}
+    void paletteDidSelectPane(QWidget*) override {}
     void parametersUpdated();
-    void locationPickerSelectionDidChange(const Notification&) override { parametersUpdated(); }
-    CacheController* mapViewCacheController() const override { return cacheController_; }
+    void locationPickerSelectionDidChange() { parametersUpdated(); }
 
     MapView* mapView() const { return mapView_; }
     LocationPicker* mapCenterPicker() const { return mapCenterPicker_; }
@@ -47,7 +43,6 @@ class MapPane : public PalettePane, public LocationPickerDelegate, public MapVie
 
   private:
     Gazetteer& gazetteer_;
-    CacheController* cacheController_ = nullptr;
     QPointer<QWidget> view_;
     QPointer<MapView> mapView_;
     QPointer<LocationPicker> mapCenterPicker_;

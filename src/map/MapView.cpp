@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QThreadPool>
 
+#include <mutex>
+
 #include <QElapsedTimer>
 #include <cmath>
 #include <cstdio>
@@ -21,25 +23,38 @@ using namespace mapkeys;
 MapView::MapView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MapView"));
     parameters_ = defaultParameters();
-    NotificationCenter& centre = NotificationCenter::defaultCenter();
-    for (const QString& name :
-         {CacheController::kProgressNotification, CacheController::kCompleteNotification})
-        centre.addObserver(this, name, nullptr,
-                           [this](const Notification& note) { cacheNotification(note); });
 }
 
 MapView::~MapView() {
-    NotificationCenter::defaultCenter().removeObserver(this);
     dropController();
+}
+
+void MapView::setCacheController(CacheController* cacheController) {
+    if (cacheController == cacheController_) return;
+    if (cacheController_) disconnect(cacheController_, nullptr, this, nullptr);
+    cacheController_ = cacheController;
+    if (!cacheController) return;
+    connect(cacheController, &CacheController::progress, this, &MapView::cacheProgress);
+    connect(cacheController, &CacheController::complete, this, &MapView::cacheComplete);
 }
 
 void MapView::dropController(Letting letting) {
     if (!mapController_) return;
     mapController_->killThread();
-    mapController_->forgetDelegate(); // a notice still queued must not reach this view
-    if (letting == Letting::Elsewhere)
-        QThreadPool::globalInstance()->start(
-            [gone = std::move(mapController_)]() mutable { gone.reset(); });
+    // A notice still queued must not reach this view.
+    disconnect(mapController_.get(), nullptr, this, nullptr);
+    if (letting == Letting::Elsewhere) {
+        // No longer of the main thread, so that the pool thread may destroy it.
+        mapController_->moveToThread(nullptr);
+        // The lock orders everything this thread did to the controller before its destruction
+        // there, where ThreadSanitizer, which does not see inside Qt's pool, can see it.
+        static std::mutex handOver;
+        const std::lock_guard given(handOver);
+        QThreadPool::globalInstance()->start([gone = std::move(mapController_)]() mutable {
+            const std::lock_guard taken(handOver);
+            gone.reset();
+        });
+    }
     mapController_.reset();
 }
 
@@ -75,13 +90,14 @@ void MapView::setParameters(const QVariantMap& given) {
 }
 
 void MapView::resetMapController() {
-    CacheController* cache = delegate_ ? delegate_->mapViewCacheController() : nullptr;
+    CacheController* cache = cacheController_;
     if (!cache || !cache->isCachePrepared()) return; // the parameters wait for the cache
     const MapParameters p = mapParametersFromDictionary(parameters_);
     if (mapController_) {
         mapController_->resetMapParameters(p); // starts nothing while hidden: none runs
     } else if (shown_) {
-        mapController_ = MapController::create(p, *cache, this);
+        mapController_ = MapController::create(p, *cache);
+        connect(mapController_.get(), &MapController::imageUpdated, this, &MapView::imageUpdated);
         mapController_->setDevicePixelRatio(devicePixelRatioF());
     }
 }
@@ -102,21 +118,20 @@ void MapView::hideEvent(QHideEvent* event) {
     if (mapController_) mapController_->pause();
 }
 
-void MapView::cacheNotification(const Notification& note) {
-    if (note.name == CacheController::kProgressNotification) {
-        if (progressBar_) {
-            const auto* progress = std::get_if<ProgressPayload>(&note.payload);
-            progressBar_->setValue(progress ? progress->percent : 0);
-            progressBar_->show();
-        }
-        if (progressText_) progressText_->show();
-        update();
-    } else if (note.name == CacheController::kCompleteNotification) {
-        if (progressBar_) progressBar_->hide();
-        if (progressText_) progressText_->hide();
-        update();
-        resetMapController();
+void MapView::cacheProgress(int percent) {
+    if (progressBar_) {
+        progressBar_->setValue(percent);
+        progressBar_->show();
     }
+    if (progressText_) progressText_->show();
+    update();
+}
+
+void MapView::cacheComplete() {
+    if (progressBar_) progressBar_->hide();
+    if (progressText_) progressText_->hide();
+    update();
+    resetMapController();
 }
 
 int MapView::borderPixels() const {
@@ -171,7 +186,7 @@ void MapView::paintEvent(QPaintEvent*) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     // Without its cache file the map shows only stars: say why, in one line.
-    CacheController* cache = delegate_ ? delegate_->mapViewCacheController() : nullptr;
+    const CacheController* cache = cacheController_;
     if (const QString note = cache ? cache->unpreparedNote(parameters_.value(kImage).toInt()) : "";
         !note.isEmpty()) {
         p.setPen(hasImage ? QColor(Qt::white) : palette().color(QPalette::WindowText));

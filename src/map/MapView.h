@@ -1,7 +1,7 @@
 #pragma once
 
+#include "map/CacheController.h"
 #include "map/MapController.h"
-#include "platform/NotificationCenter.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -13,28 +13,20 @@
 
 namespace qv {
 
-class CacheController;
-
-// What the map view asks of its pane.
-class MapViewDelegate {
-  public:
-    virtual ~MapViewDelegate() = default;
-    virtual CacheController* mapViewCacheController() const = 0;
-};
-
 // Keeps the map parameters, shows the cache build's progress, makes its map controller once
 // the cache is prepared, hands it every change of the parameters, replaces it whenever the
 // view's size changes, and draws its latest image inside a bevel. It renders only while it is
 // shown, at the device pixel ratio of its screen.
-class MapView : public QWidget, public MapControllerDelegate {
+class MapView : public QWidget {
     Q_OBJECT
   public:
     explicit MapView(QWidget* parent = nullptr);
     // Stops the render thread before anything it reads goes away.
     ~MapView() override;
 
-    MapViewDelegate* delegate() const { return delegate_; }
-    void setDelegate(MapViewDelegate* delegate) { delegate_ = delegate; }
+    CacheController* cacheController() const { return cacheController_; }
+    // The cache to draw from (not owned); the view follows its progress and completion.
+    void setCacheController(CacheController* cacheController);
     void setProgressBar(QProgressBar* bar) { progressBar_ = bar; }
     void setProgressText(QLabel* text) { progressText_ = text; }
     QProgressBar* progressBar() const { return progressBar_; }
@@ -51,9 +43,12 @@ class MapView : public QWidget, public MapControllerDelegate {
     // How far inside the edges the image is drawn: 3 for the round maps, else 1.
     int borderPixels() const;
 
-    void cacheNotification(const Notification& note);
+    // The cache build's progress, in percent: shows the bar and its caption.
+    void cacheProgress(int percent);
+    // The cache is prepared: hides the bar and makes the first controller.
+    void cacheComplete();
     void resetMapController();
-    void imageUpdated() override;
+    void imageUpdated();
     void remakeControllerForSize();
 
   protected:
@@ -67,7 +62,7 @@ class MapView : public QWidget, public MapControllerDelegate {
     enum class Letting { Here, Elsewhere };
     void dropController(Letting letting = Letting::Here);
 
-    MapViewDelegate* delegate_ = nullptr;
+    QPointer<CacheController> cacheController_;
     bool shown_ = false; // between a show and a hide event, minimising included
     std::shared_ptr<MapController> mapController_;
     QVariantMap parameters_;

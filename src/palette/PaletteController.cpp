@@ -163,8 +163,7 @@ void PaletteController::displayTabContentViewForTag(int tag) {
     box_->setCurrentWidget(empty_);
     if (view) box_->setCurrentWidget(view);
     if (!isPaneTag(tag)) return;
-    if (PalettePane* pane = slots_[tag].pane)
-        pane->paletteDidSelectPane(Notification{kPaletteDidSelectPaneNotification, view, {}});
+    if (PalettePane* pane = slots_[tag].pane) pane->paletteDidSelectPane(view);
 }
 
 } // namespace qv

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "platform/NotificationCenter.h"
+class QWidget;
 
 namespace qv {
-
-inline constexpr const char* kPaletteDidSelectPaneNotification = "PaletteDidSelectPaneNotification";
 
 // What every palette pane answers. The shown pane may hear paletteDidSelectPane before it has
 // been prepared, so that call must not rely on preparePane.
@@ -18,8 +16,8 @@ class PalettePane {
     // Stores the state and stops nothing: the desktop session's save, which the user may yet
     // cancel, so that a session manager ending the program after it loses none of it.
     virtual void storePane() = 0;
-    // Each time the pane is shown; the note's object is the pane's view.
-    virtual void paletteDidSelectPane(const Notification& note) = 0;
+    // Each time the pane is shown, with the pane's view that the palette now shows.
+    virtual void paletteDidSelectPane(QWidget* shownView) = 0;
 };
 
 } // namespace qv

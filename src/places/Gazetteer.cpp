@@ -5,7 +5,6 @@
 #include "platform/AtomicWrite.h"
 #include "platform/DamagedFile.h"
 #include "platform/Logging.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -266,7 +265,7 @@ void Gazetteer::addLocation(const LocationRef& location) {
 }
 
 void Gazetteer::removeLocation(const LocationRef& location) {
-    const LocationPayload info{location->key()};
+    const QString key = location->key();
     const QVariantMap dict = location->dictionary();
     for (QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
         QVariantList items = tree->value(kItems).toList();
@@ -275,7 +274,7 @@ void Gazetteer::removeLocation(const LocationRef& location) {
     }
     const int row = places_->indexOf(location.get());
     if (row >= 0) places_->removeAt(row);
-    NotificationCenter::defaultCenter().post(kGazetteerDidRemoveLocationNotification, this, info);
+    emit locationRemoved(key);
 }
 
 void Gazetteer::updateLocation(const LocationRef& location) {
@@ -292,8 +291,7 @@ void Gazetteer::updateLocation(const LocationRef& location) {
         items.append(location->dictionary());
         tree->insert(kItems, items);
     }
-    NotificationCenter::defaultCenter().post(kGazetteerDidUpdateLocationNotification, this,
-                                             LocationPayload{key});
+    emit locationUpdated(key);
 }
 
 void Gazetteer::duplicateLocation(const LocationRef& location) {

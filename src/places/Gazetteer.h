@@ -18,11 +18,6 @@ namespace qv {
 class UserDefaults;
 struct ZoneRules;
 
-// Both carry a LocationPayload naming the place removed or changed.
-inline constexpr const char* kGazetteerDidRemoveLocationNotification =
-    "GazetteerDidRemoveLocationNotification";
-inline constexpr const char* kGazetteerDidUpdateLocationNotification =
-    "GazetteerDidUpdateLocationNotification";
 inline constexpr const char* kZoneFileName = "com.lomarvik.zones.plist";
 inline constexpr const char* kCorePlacesFileName = "com.lomarvik.locations.core.plist";
 inline constexpr const char* kUserPlacesFileName = "com.lomarvik.locations.user.plist";
@@ -82,6 +77,12 @@ class Gazetteer : public QObject {
     // The parsed rules of a place's zone (GMT without daylight time when the zone is unknown).
     std::shared_ptr<const ZoneRules> rulesForLocation(const GeoLocation& location) const;
     std::shared_ptr<const ZoneRules> rulesForZone(const GeoZone& zone) const;
+
+  signals:
+    // The place of this identifier left the store (removeLocation).
+    void locationRemoved(const QString& key);
+    // The place of this identifier was changed in place and stored again (updateLocation).
+    void locationUpdated(const QString& key);
 
   private:
     QVariantMap readPlaceFile(const QString& installed, const QString& resource, bool isUser,

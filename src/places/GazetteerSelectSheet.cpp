@@ -18,25 +18,22 @@
 
 namespace qv {
 
-GazetteerSelectSheet* GazetteerSelectSheet::open(GazetteerSelectSheetDelegate* delegate,
-                                                 QWidget* parent, PlaceFilter predicate) {
-    return open(delegate, parent, std::move(predicate), Gazetteer::sharedGazetteer());
+GazetteerSelectSheet* GazetteerSelectSheet::open(QWidget* parent, PlaceFilter predicate) {
+    return open(parent, std::move(predicate), Gazetteer::sharedGazetteer());
 }
 
-GazetteerSelectSheet* GazetteerSelectSheet::open(GazetteerSelectSheetDelegate* delegate,
-                                                 QWidget* parent, PlaceFilter predicate,
+GazetteerSelectSheet* GazetteerSelectSheet::open(QWidget* parent, PlaceFilter predicate,
                                                  Gazetteer& gazetteer) {
-    auto* sheet = new GazetteerSelectSheet(delegate, parent, std::move(predicate), gazetteer);
+    auto* sheet = new GazetteerSelectSheet(parent, std::move(predicate), gazetteer);
     sheet->show();
     sheet->searchField_->setFocus();
     return sheet;
 }
 
-GazetteerSelectSheet::GazetteerSelectSheet(GazetteerSelectSheetDelegate* delegate, QWidget* parent,
-                                           PlaceFilter predicate, Gazetteer& gazetteer)
-    : QDialog(parent ? parent->window() : nullptr), delegate_(delegate),
-      searchField_(new QLineEdit(this)), table_(new QTableView(this)),
-      okButton_(new QPushButton(tr("OK"), this)),
+GazetteerSelectSheet::GazetteerSelectSheet(QWidget* parent, PlaceFilter predicate,
+                                           Gazetteer& gazetteer)
+    : QDialog(parent ? parent->window() : nullptr), searchField_(new QLineEdit(this)),
+      table_(new QTableView(this)), okButton_(new QPushButton(tr("OK"), this)),
       cancelButton_(new QPushButton(tr("Cancel"), this)), items_(new PlaceSearchModel(this)) {
     setObjectName(QStringLiteral("GazetteerSelectSheet"));
     setWindowModality(Qt::WindowModal);
@@ -93,8 +90,8 @@ GazetteerSelectSheet::GazetteerSelectSheet(GazetteerSelectSheetDelegate* delegat
     // Closing the window some other way rejects it, which counts as Cancel. The choice is read
     // before the filter goes, whichever order the dialog's signals come in.
     connect(this, &QDialog::finished, this, [this](int result) {
-        if (result == Accepted) tellDelegate();
-        delegate_ = nullptr; // a sheet ends once
+        if (result == Accepted && !ended_) tellSelection();
+        ended_ = true; // a sheet ends once
         items_->setExtraFilter({});
         deleteLater();
     });
@@ -143,12 +140,9 @@ void GazetteerSelectSheet::cancelButtonAction() {
     reject();
 }
 
-void GazetteerSelectSheet::tellDelegate() {
+void GazetteerSelectSheet::tellSelection() {
     const QList<LocationRef> chosen = selectedPlaces();
-    if (!delegate_ || chosen.isEmpty()) return;
-    const Notification note{QString::fromLatin1(kGazetteerDidSelectLocationNotification), this,
-                            LocationPayload{chosen.first()->key()}};
-    delegate_->gazetteerDidSelectLocation(note);
+    if (!chosen.isEmpty()) emit locationSelected(chosen.first()->key());
 }
 
 void GazetteerSelectSheet::selectRow(int row) {

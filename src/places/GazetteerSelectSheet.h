@@ -1,7 +1,6 @@
 #pragma once
 
 #include "places/WordSearch.h"
-#include "platform/NotificationCenter.h"
 
 #include <QDialog>
 
@@ -13,30 +12,17 @@ namespace qv {
 
 class Gazetteer;
 
-inline constexpr const char* kGazetteerDidSelectLocationNotification =
-    "GazetteerDidSelectLocationNotification";
-
-// Told when the user chose a place in a selection sheet. The notification's object is the sheet
-// and its payload a LocationPayload with the place's key; it is never posted.
-class GazetteerSelectSheetDelegate {
-  public:
-    virtual ~GazetteerSelectSheetDelegate() = default;
-    virtual void gazetteerDidSelectLocation(const Notification& /*note*/) {}
-};
-
 // Lets the user choose one place of the gazetteer by typing words. Shown as a window-modal sheet
-// on its opener's window; it deletes itself when it ends, so the opener keeps no reference.
+// on its opener's window; it deletes itself when it ends, so the opener keeps no reference. The
+// opener connects to locationSelected to hear the choice.
 class GazetteerSelectSheet : public QDialog {
     Q_OBJECT
   public:
-    // Opens a new sheet on `parent` (the delegate is not owned and may be null).
-    static GazetteerSelectSheet* open(GazetteerSelectSheetDelegate* delegate, QWidget* parent,
-                                      PlaceFilter predicate = {});
-    static GazetteerSelectSheet* open(GazetteerSelectSheetDelegate* delegate, QWidget* parent,
-                                      PlaceFilter predicate, Gazetteer& gazetteer);
+    // Opens a new sheet on `parent`.
+    static GazetteerSelectSheet* open(QWidget* parent, PlaceFilter predicate = {});
+    static GazetteerSelectSheet* open(QWidget* parent, PlaceFilter predicate, Gazetteer& gazetteer);
 
-    GazetteerSelectSheet(GazetteerSelectSheetDelegate* delegate, QWidget* parent,
-                         PlaceFilter predicate, Gazetteer& gazetteer);
+    GazetteerSelectSheet(QWidget* parent, PlaceFilter predicate, Gazetteer& gazetteer);
 
     QLineEdit* searchField() const { return searchField_; }
     QPushButton* okButton() const { return okButton_; }
@@ -50,19 +36,20 @@ class GazetteerSelectSheet : public QDialog {
     void okButtonAction();
     void cancelButtonAction();
 
-    // The delegate stops being told: its owner is going away.
-    void forgetDelegate() { delegate_ = nullptr; }
+  signals:
+    // The sheet ended with OK: the identifier of the first place chosen. Once at most.
+    void locationSelected(const QString& key);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Run when the sheet ends accepted: hands the chosen place to the delegate.
-    void tellDelegate();
+    // Run when the sheet ends accepted: hands the chosen place on.
+    void tellSelection();
     void selectRow(int row);
     void updateOkButton();
 
-    GazetteerSelectSheetDelegate* delegate_;
+    bool ended_ = false;
     QLineEdit* searchField_;
     QTableView* table_;
     QPushButton* okButton_;

@@ -55,19 +55,13 @@ LocationPicker::LocationPicker(Gazetteer& gazetteer, QWidget* parent)
     connect(menu_, &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(); });
     connect(menu_, &QMenu::triggered, this, [this](QAction* item) { menuItemSelected(item); });
 
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kGazetteerDidRemoveLocationNotification, nullptr,
-                       [this](const Notification& note) { locationRemoved(note); });
-    center.addObserver(this, kGazetteerDidUpdateLocationNotification, nullptr,
-                       [this](const Notification& note) { locationUpdated(note); });
+    connect(&gazetteer_, &Gazetteer::locationRemoved, this, &LocationPicker::locationRemoved);
+    connect(&gazetteer_, &Gazetteer::locationUpdated, this, &LocationPicker::locationUpdated);
 }
 
 LocationPicker::~LocationPicker() {
-    NotificationCenter::defaultCenter().removeObserver(this);
-    if (sheet_) {
-        sheet_->forgetDelegate();
-        sheet_->cancelButtonAction();
-    }
+    // Cancelled, the sheet hands nothing over.
+    if (sheet_) sheet_->cancelButtonAction();
 }
 
 void LocationPicker::setLocation(const LocationRef& location) {
@@ -123,35 +117,30 @@ void LocationPicker::menuNeedsUpdate() {
 void LocationPicker::menuItemSelected(QAction* item) {
     const int index = static_cast<int>(menu_->actions().indexOf(item));
     if (index == 0) {
-        sheet_ = GazetteerSelectSheet::open(this, window(), {}, gazetteer_);
+        sheet_ = GazetteerSelectSheet::open(window(), {}, gazetteer_);
+        connect(sheet_, &GazetteerSelectSheet::locationSelected, this,
+                &LocationPicker::gazetteerDidSelectLocation);
         return;
     }
     setLocation(item ? item->data().value<LocationRef>() : LocationRef());
-    notifyDelegate();
+    emit selectionChanged();
 }
 
-void LocationPicker::notifyDelegate() {
-    if (!delegate_) return;
-    const Notification note{
-        QString::fromLatin1(kLocationPickerSelectionDidChangeNotification), this, {}};
-    delegate_->locationPickerSelectionDidChange(note);
+void LocationPicker::gazetteerDidSelectLocation(const QString& key) {
+    setLocation(gazetteer_.locationForKey(key));
+    emit selectionChanged();
 }
 
-void LocationPicker::gazetteerDidSelectLocation(const Notification& note) {
-    setLocation(gazetteer_.locationForKey(note.locationKey()));
-    notifyDelegate();
-}
-
-void LocationPicker::locationRemoved(const Notification& note) {
-    if (note.locationKey() != location_->key()) return;
+void LocationPicker::locationRemoved(const QString& key) {
+    if (key != location_->key()) return;
     setLocation(GeoLocation::create(&gazetteer_));
-    notifyDelegate();
+    emit selectionChanged();
 }
 
-void LocationPicker::locationUpdated(const Notification& note) {
-    if (note.locationKey() != location_->key()) return;
+void LocationPicker::locationUpdated(const QString& key) {
+    if (key != location_->key()) return;
     updateAccessibleName();
-    notifyDelegate();
+    emit selectionChanged();
 }
 
 void LocationPicker::resizeEvent(QResizeEvent*) {

@@ -15,21 +15,10 @@ namespace qv {
 class Gazetteer;
 class LocationPicker;
 
-inline constexpr const char* kLocationPickerSelectionDidChangeNotification =
-    "LocationPickerSelectionDidChangeNotification";
-
-// Told when a picker's place was chosen or changed. The notification's object is the picker; it
-// has no payload and is never posted.
-class LocationPickerDelegate {
-  public:
-    virtual ~LocationPickerDelegate() = default;
-    virtual void locationPickerSelectionDidChange(const Notification& /*note*/) {}
-};
-
 // The small view by which a host chooses one place: a white box with edge lines and the place's
 // name, and at its left end a pop-up of the favourites below two fixed items, the first of which
-// opens the selection sheet to search every place.
-class LocationPicker : public QWidget, public GazetteerSelectSheetDelegate {
+// opens the selection sheet to search every place. Its host connects to selectionChanged.
+class LocationPicker : public QWidget {
     Q_OBJECT
   public:
     enum Border { LeftBorder = 1, TopBorder = 2, RightBorder = 4, BottomBorder = 8 };
@@ -40,11 +29,9 @@ class LocationPicker : public QWidget, public GazetteerSelectSheetDelegate {
     ~LocationPicker() override;
 
     const LocationRef& location() const { return location_; }
-    // Null is ignored. Does not tell the delegate.
+    // Null is ignored. Emits nothing.
     void setLocation(const LocationRef& location);
 
-    LocationPickerDelegate* delegate() const { return delegate_; }
-    void setDelegate(LocationPickerDelegate* delegate) { delegate_ = delegate; }
     QObject* representedObject() const { return representedObject_; }
     void setRepresentedObject(QObject* object) { representedObject_ = object; }
 
@@ -70,10 +57,14 @@ class LocationPicker : public QWidget, public GazetteerSelectSheetDelegate {
 
     void menuNeedsUpdate();
     void menuItemSelected(QAction* item);
-    void notifyDelegate();
-    void gazetteerDidSelectLocation(const Notification& note) override;
+    // The place the selection sheet handed over.
+    void gazetteerDidSelectLocation(const QString& key);
 
     QSize sizeHint() const override { return {175, 17}; }
+
+  signals:
+    // The place was chosen (even the one already shown), or the gazetteer removed or changed it.
+    void selectionChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,12 +72,11 @@ class LocationPicker : public QWidget, public GazetteerSelectSheetDelegate {
 
   private:
     void updateAccessibleName();
-    void locationRemoved(const Notification& note);
-    void locationUpdated(const Notification& note);
+    void locationRemoved(const QString& key);
+    void locationUpdated(const QString& key);
 
     Gazetteer& gazetteer_;
     LocationRef location_;
-    LocationPickerDelegate* delegate_ = nullptr;
     QPointer<QObject> representedObject_;
     QToolButton* popUpButton_;
     QMenu* menu_;

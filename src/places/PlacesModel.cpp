@@ -22,12 +22,6 @@ constexpr RoleName kRoles[] = {
 };
 } // namespace
 
-QString PlacesModel::propertyForRole(int role) {
-    for (const RoleName& r : kRoles)
-        if (r.role == role) return QString::fromLatin1(r.property);
-    return {};
-}
-
 int PlacesModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(items_.size());
 }
@@ -35,10 +29,35 @@ int PlacesModel::rowCount(const QModelIndex& parent) const {
 QVariant PlacesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= items_.size()) return {};
     const LocationRef& place = items_[index.row()];
-    if (role == Qt::DisplayRole) return place->longName();
-    if (role == LocationRole) return QVariant::fromValue(static_cast<QObject*>(place.get()));
-    const QString property = propertyForRole(role);
-    return property.isEmpty() ? QVariant() : place->valueForKey(property);
+    switch (role) {
+    case Qt::DisplayRole:
+    case LongNameRole:
+        return place->longName();
+    case LocationRole:
+        return QVariant::fromValue(static_cast<QObject*>(place.get()));
+    case KeyRole:
+        return place->key();
+    case NameRole:
+        return place->name();
+    case RegionRole:
+        return place->region();
+    case CountryRole:
+        return place->country();
+    case AirportRole:
+        return place->airport();
+    case WeatherRole:
+        return place->weather();
+    case ZoneKeyRole:
+        return place->zoneKey();
+    case LatitudeRole:
+        return place->latitude();
+    case LongitudeRole:
+        return place->longitude();
+    case SelectedRole:
+        return place->selected();
+    default:
+        return {};
+    }
 }
 
 bool PlacesModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -45,8 +45,6 @@ class PlacesModel : public QAbstractListModel {
     void replace(int row, const LocationRef& location);
     void reset(QList<LocationRef> items);
 
-    static QString propertyForRole(int role);
-
   private:
     void watch(const LocationRef& location);
     // Rows by place and by identifier (the first of each), built when first asked after a change,

@@ -50,7 +50,7 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
       removeButton_(new QPushButton(tr("Remove"), view_)) {
     view_->setObjectName(QStringLiteral("Schedules"));
     masterPicker_->setObjectName(QStringLiteral("masterPicker"));
-    masterPicker_->setDelegate(this);
+    listenTo(masterPicker_);
     datePicker_->setObjectName(QStringLiteral("datePicker"));
     datePicker_->setCalendarPopup(true);
     datePicker_->setDateRange(kFirstDay, kLastDay);
@@ -92,7 +92,7 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
         label->setObjectName(QStringLiteral("timeLabel") + letter);
         graph->setMinimumHeight(17);
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(u'0') * 20);
-        picker->setDelegate(this);
+        listenTo(picker);
         picker->setRepresentedObject(graph);
         picker->setTitle(tr("Place %1").arg(letter));
         graph->setRepresentedObject(label);
@@ -160,10 +160,12 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
 }
 
 SchedulesPane::~SchedulesPane() {
-    if (sheet_) {
-        sheet_->forgetDelegate();
-        sheet_->cancelButtonAction();
-    }
+    if (sheet_) sheet_->cancelButtonAction(); // cancelled, it hands nothing over
+}
+
+void SchedulesPane::listenTo(LocationPicker* picker) {
+    connect(picker, &LocationPicker::selectionChanged, this,
+            [this, picker] { locationPickerSelectionDidChange(picker); });
 }
 
 QLabel* SchedulesPane::timeLabel(int slot) const {
@@ -227,14 +229,9 @@ void SchedulesPane::storePane() {
     defaults_.setObject(QString::fromLatin1(kSchedulesLocationsKey), keys);
 }
 
-void SchedulesPane::paletteDidSelectPane(const Notification&) {}
+void SchedulesPane::paletteDidSelectPane(QWidget*) {}
 
-void SchedulesPane::locationPickerSelectionDidChange(const Notification& note) {
-    LocationPicker* picker = nullptr;
-    if (note.object == masterPicker_) picker = masterPicker_;
-    for (LocationPicker* slot : pickers_)
-        if (note.object == slot) picker = slot;
-    if (!picker) return;
+void SchedulesPane::locationPickerSelectionDidChange(LocationPicker* picker) {
     if (auto* graph = qobject_cast<DaylightView*>(picker->representedObject()))
         graph->setLocation(picker->location());
     else if (auto* other = qobject_cast<LocationPicker*>(picker->representedObject()))
@@ -244,7 +241,9 @@ void SchedulesPane::locationPickerSelectionDidChange(const Notification& note) {
 
 void SchedulesPane::addLocation() {
     if (sheet_) return; // one sheet at a time
-    sheet_ = GazetteerSelectSheet::open(this, schedulesTable_->window(), {}, gazetteer_);
+    sheet_ = GazetteerSelectSheet::open(schedulesTable_->window(), {}, gazetteer_);
+    connect(sheet_, &GazetteerSelectSheet::locationSelected, this,
+            &SchedulesPane::gazetteerDidSelectLocation);
 }
 
 void SchedulesPane::removeLocation() {
@@ -281,8 +280,8 @@ void SchedulesPane::timeChanged() {
     }
 }
 
-void SchedulesPane::gazetteerDidSelectLocation(const Notification& note) {
-    insertLocation(gazetteer_.locationForKey(note.locationKey()));
+void SchedulesPane::gazetteerDidSelectLocation(const QString& key) {
+    insertLocation(gazetteer_.locationForKey(key));
 }
 
 void SchedulesPane::insertLocation(const LocationRef& location) {

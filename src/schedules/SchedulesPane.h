@@ -31,10 +31,7 @@ class UserDefaults;
 // wall-clock time of that moment at six further places in slots A to F (each with a daylight
 // graph) and at every place of an open list. The places are kept across launches; the day and
 // the time of day are not.
-class SchedulesPane : public QObject,
-                      public PalettePane,
-                      public LocationPickerDelegate,
-                      public GazetteerSelectSheetDelegate {
+class SchedulesPane : public QObject, public PalettePane {
     Q_OBJECT
   public:
     static constexpr int kSlotCount = 6;
@@ -48,14 +45,15 @@ class SchedulesPane : public QObject,
     void preparePane() override;
     void disposePane() override;
     void storePane() override;
-    void paletteDidSelectPane(const Notification& note) override;
+    void paletteDidSelectPane(QWidget* shownView) override;
 
-    void locationPickerSelectionDidChange(const Notification& note) override;
+    // One of the pane's pickers chose or changed its place.
+    void locationPickerSelectionDidChange(LocationPicker* picker);
     void addLocation();
     void removeLocation();
     void dateChanged();
     void timeChanged();
-    void gazetteerDidSelectLocation(const Notification& note) override;
+    void gazetteerDidSelectLocation(const QString& key);
     void insertLocation(const LocationRef& location);
 
     // The date picker's value: its day at GMT midnight, read as a day at the master place.
@@ -81,6 +79,8 @@ class SchedulesPane : public QObject,
     GazetteerSelectSheet* openSheet() const { return sheet_; }
 
   private:
+    void listenTo(LocationPicker* picker);
+
     Gazetteer& gazetteer_;
     UserDefaults& defaults_;
     PaneView<> view_;

@@ -1,6 +1,5 @@
 #include "strip/DigitalClockView.h"
 
-#include "places/PickerText.h"
 #include "strip/ClockText.h"
 #include "strip/ColorPanel.h"
 
@@ -53,12 +52,27 @@ QString DigitalClockTileView::timeStringAt(Instant gmt) const {
 }
 
 void DigitalClockTileView::draw(QPainter& p, Instant gmt) const {
-    paintTile(p, timeStringAt(gmt));
+    paintTile(p, layoutFor(timeStringAt(gmt)));
 }
 
-void DigitalClockTileView::paintTile(QPainter& p, const QString& text) const {
+const TileTextLayout& DigitalClockTileView::layoutFor(const QString& text) const {
+    const int baseline = height() - 5;
+    if (!next_.fits(text, font(), width(), baseline))
+        next_ = layoutTileText(text, font(), 14, 0, width(), baseline);
+    return next_;
+}
+
+const QPixmap& DigitalClockTileView::background() const {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (background_.size() == pixels && background_.devicePixelRatio() == ratio &&
+        backgroundColor_ == color_)
+        return background_;
     const int w = width(), h = height();
-    p.save();
+    background_ = QPixmap(pixels);
+    background_.setDevicePixelRatio(ratio);
+    backgroundColor_ = color_;
+    QPainter p(&background_);
     p.setRenderHint(QPainter::Antialiasing, false);
     QLinearGradient gradient(0, h, 0, 0);
     gradient.setColorAt(0, color_);
@@ -68,28 +82,43 @@ void DigitalClockTileView::paintTile(QPainter& p, const QString& text) const {
     p.drawLine(0, 0, w - 1, 0);
     p.setPen(QPen(QColor(0, 0, 0, 64), 0));
     p.drawLine(0, h - 1, w - 1, h - 1);
+    return background_;
+}
 
-    drawCentredLine(p, text, font(), 14, 0, w, h - 5);
-    p.restore();
+void DigitalClockTileView::paintTile(QPainter& p, const TileTextLayout& text) const {
+    if (width() <= 0 || height() <= 0) return;
+    p.drawPixmap(0, 0, background());
+    drawTileText(p, text);
+}
+
+QRegion DigitalClockTileView::staleRegion(const TileTextLayout& text) const {
+    if (color_ != shownColor_ || shown_.width != width() || shown_.font != text.font ||
+        shown_.baseline != text.baseline)
+        return rect();
+    return changedTextRect(shown_, text, height());
 }
 
 void DigitalClockTileView::redrawIfChangedAt(Instant gmt) {
-    if (color_ != shownColor_ || timeStringAt(gmt) != shownText_) update();
+    // Most beats change a digit or two: only their part of the tile is painted again.
+    const QString text = timeStringAt(gmt);
+    if (color_ == shownColor_ && shown_.fits(text, font(), width(), height() - 5)) return;
+    const QRegion stale = staleRegion(layoutFor(text));
+    if (!stale.isEmpty()) update(stale);
 }
 
 void DigitalClockTileView::paintEvent(QPaintEvent* event) {
-    const QString text = timeString();
+    const TileTextLayout& text = layoutFor(timeString());
     {
         QPainter p(this);
         paintTile(p, text);
     }
-    const bool changed = text != shownText_ || color_ != shownColor_;
     // The tile's lowest row lies below the window's edge: what can be seen is what counts.
-    if (visibleRegion().subtracted(event->region()).isEmpty()) {
-        shownText_ = text;
+    const QRegion stale = staleRegion(text) & visibleRegion();
+    if (stale.subtracted(event->region()).isEmpty()) {
+        shown_ = text;
         shownColor_ = color_;
-    } else if (changed) {
-        update(); // the part outside this paint still shows the old text or colour
+    } else {
+        update(stale); // the part outside this paint still shows the old text or colour
     }
 }
 
@@ -125,14 +154,15 @@ void DigitalClockView::paintEvent(QPaintEvent*) {
 
 DigitalClockViewController::DigitalClockViewController(Gazetteer& gazetteer, QObject* parent)
     : QObject(parent), view_(new DigitalClockView(gazetteer)) {
-    view_->locationPicker()->setDelegate(this);
+    connect(view_->locationPicker(), &LocationPicker::selectionChanged, this,
+            &DigitalClockViewController::locationPickerSelectionDidChange);
 }
 
 DigitalClockViewController::~DigitalClockViewController() {
     delete view_.data();
 }
 
-void DigitalClockViewController::locationPickerSelectionDidChange(const Notification&) {
+void DigitalClockViewController::locationPickerSelectionDidChange() {
     if (view_) view_->tileView()->redrawIfChangedAt(now());
 }
 

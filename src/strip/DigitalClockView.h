@@ -2,9 +2,11 @@
 
 #include "calendar/Instant.h"
 #include "places/LocationPicker.h"
+#include "strip/TileText.h"
 
 #include <QColor>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -46,13 +48,22 @@ class DigitalClockTileView : public QWidget {
 
   private:
     LocationPicker* picker() const;
-    void paintTile(QPainter& painter, const QString& text) const;
+    // The layout of a text at the tile's present width and font, made once per text.
+    const TileTextLayout& layoutFor(const QString& text) const;
+    // The gradient and edge lines in the tile's colour, drawn once per colour and size.
+    const QPixmap& background() const;
+    void paintTile(QPainter& painter, const TileTextLayout& text) const;
+    // What must be painted for the tile to show `text` in its colour, given what it shows.
+    QRegion staleRegion(const TileTextLayout& text) const;
 
     Gazetteer& gazetteer_;
     QColor color_ = defaultColor();
-    // What the whole tile showed at its last full paint (nothing drawn yet: an invalid colour).
-    QString shownText_;
+    // What the whole visible tile shows (nothing drawn yet: an invalid colour).
+    TileTextLayout shown_;
     QColor shownColor_;
+    mutable TileTextLayout next_;
+    mutable QPixmap background_;
+    mutable QColor backgroundColor_;
 };
 
 // One clock: its place picker above its tile, with a black line down each side.
@@ -76,15 +87,15 @@ class DigitalClockView : public QWidget {
     DigitalClockTileView* tileView_;
 };
 
-// Owns one clock's view and is its picker's delegate: a place picked shows at once.
-class DigitalClockViewController : public QObject, public LocationPickerDelegate {
+// Owns one clock's view and hears its picker: a place picked shows at once.
+class DigitalClockViewController : public QObject {
     Q_OBJECT
   public:
     explicit DigitalClockViewController(Gazetteer& gazetteer, QObject* parent = nullptr);
     ~DigitalClockViewController() override;
 
     DigitalClockView* clockView() const { return view_; }
-    void locationPickerSelectionDidChange(const Notification&) override;
+    void locationPickerSelectionDidChange();
 
   private:
     // Held weakly: the strip window that shows the view may be torn down first.

@@ -1,12 +1,10 @@
 #include "strip/StripController.h"
 
 #include "platform/Logging.h"
-#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "strip/ClockColor.h"
 #include "strip/DigitalClockView.h"
 #include "strip/Heartbeat.h"
-#include "strip/StripNotifications.h"
 #include "strip/StripSettings.h"
 #include "strip/StripSizing.h"
 #include "strip/StripWindow.h"
@@ -53,11 +51,11 @@ StripController::StripController(Gazetteer& gazetteer, QObject* parent)
       stripMenu_(std::make_unique<QMenu>()), countMenu_(std::make_unique<QMenu>()) {
     defaults().setObjectIfMissingKey(qint64(kStripClockWidthFirstValue), kStripClockWidthKey);
 
-    StripWindowDelegate& d = window_->delegate();
-    d.willResizeToSize = [this](const QSize& proposed) { return windowWillResize(proposed); };
-    d.didResize = [this] { windowDidResize(); };
-    d.setIsDragging = [this](bool dragging) { setIsDragging(dragging); };
-    d.contextMenu = [this](const QPoint& pos) { showContextMenu(pos); };
+    window_->setSizeSnapping([this](const QSize& proposed) { return windowWillResize(proposed); });
+    connect(window_.get(), &StripWindow::resized, this, &StripController::windowDidResize);
+    connect(window_.get(), &StripWindow::draggingChanged, this, &StripController::setIsDragging);
+    connect(window_.get(), &StripWindow::contextMenuRequested, this,
+            &StripController::showContextMenu);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window_->move(screen->availableGeometry().topLeft() + QPoint(30, 30));
     buildMenus();
@@ -65,7 +63,6 @@ StripController::StripController(Gazetteer& gazetteer, QObject* parent)
 
 StripController::~StripController() {
     heartbeat_.stop();
-    NotificationCenter::defaultCenter().removeObserver(this);
     clockControllers_.clear();
 }
 
@@ -121,11 +118,13 @@ void StripController::setUp() {
     adjustWindowSize();
     conformWindowLevel();
 
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kStripToggleFloatingNotification, nullptr,
-                       [this](const Notification&) { conformWindowLevel(); });
-    center.addObserver(this, kStripUpdateLabelsNotification, nullptr,
-                       [this](const Notification&) { conformLocationLabels(); });
+    // The label and window-level settings, wherever they are written (this strip's menu, the
+    // Preferences window), show at once.
+    connect(&defaults(), &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == QLatin1String(kStripFloatsKey)) conformWindowLevel();
+        if (key == QLatin1String(kStripShowRegionKey) || key == QLatin1String(kStripShowCountryKey))
+            conformLocationLabels();
+    });
 
     // Aimed anew at every beat from the wall clock, so a minute shows within milliseconds of its
     // start and a changed system time or a wake from sleep within a second.
@@ -176,7 +175,6 @@ DigitalClockViewController* StripController::addClock() {
     auto clock = std::make_unique<DigitalClockViewController>(gazetteer_);
     DigitalClockView* view = clock->clockView();
     const int width = clockWidth();
-    view->locationPicker()->setDelegate(clock.get());
     view->locationPicker()->setBorderMask(LocationPicker::TopBorder);
     view->setParent(window_.get());
     view->setGeometry(StripWindow::kTitleBarSize + clockCount() * width, 0, width,
@@ -272,8 +270,7 @@ void StripController::toggleOption(int option) {
     const char* key = kStripOptionKeys[option - 1];
     defaults().setBool(key, !defaults().boolForKey(key));
     if (option <= 4) clockHeartbeat(); // the clocks' texts change now, not at the next beat
-    if (option == 5 || option == 6) conformLocationLabels();
-    if (option == 7) conformWindowLevel();
+    // Options 5 to 7 show through the settings' change (setUp).
 }
 
 void StripController::conformWindowLevel() {

@@ -59,7 +59,7 @@ class StripController : public QObject {
     bool isDragging() const { return isDragging_; }
     void setIsDragging(bool dragging) { isDragging_ = dragging; }
 
-    // Window delegate.
+    // What the strip window asks and tells: the snapped size of a drag, a change of size.
     QSize windowWillResize(const QSize& proposed);
     void windowDidResize();
 

@@ -26,7 +26,7 @@ void StripWindow::setFrame(const QRect& frame) {
     const QSize before = geometry().size();
     setGeometry(frame);
     if (isVisible()) repaint();
-    if (geometry().size() != before && delegate_.didResize) delegate_.didResize();
+    if (geometry().size() != before) emit resized();
 }
 
 void StripWindow::setFloats(bool floats) {
@@ -50,15 +50,14 @@ void StripWindow::raiseChrome() {
 }
 
 void StripWindow::contextMenuEvent(QContextMenuEvent* event) {
-    if (delegate_.contextMenu) delegate_.contextMenu(event->globalPos());
+    emit contextMenuRequested(event->globalPos());
     event->accept();
 }
 
 void StripWindow::keyPressEvent(QKeyEvent* event) {
     // The strip has no menu bar: F10 opens its menu, which holds the application's menus.
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier &&
-        delegate_.contextMenu) {
-        delegate_.contextMenu(mapToGlobal(QPoint(0, height())));
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        emit contextMenuRequested(mapToGlobal(QPoint(0, height())));
         return;
     }
     QWidget::keyPressEvent(event);

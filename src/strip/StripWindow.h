@@ -9,14 +9,6 @@ namespace qv {
 class StripWindowTitleView;
 class StripWindowGrowView;
 
-// What the strip window asks of its controller.
-struct StripWindowDelegate {
-    std::function<QSize(const QSize& proposed)> willResizeToSize; // the snapped size
-    std::function<void()> didResize;                              // after a change of size
-    std::function<void(bool)> setIsDragging; // a press in the title bar began or ended
-    std::function<void(const QPoint& globalPos)> contextMenu;
-};
-
 // The borderless strip: a side title bar at the left end, the clocks, a grow box at the right.
 class StripWindow : public QWidget {
     Q_OBJECT
@@ -27,11 +19,17 @@ class StripWindow : public QWidget {
 
     StripWindow();
 
-    StripWindowDelegate& delegate() { return delegate_; }
+    // The size a drag of the grow box proposes, snapped as the controller wants it; unset, the
+    // proposed size stands.
+    using SizeSnapping = std::function<QSize(const QSize& proposed)>;
+    void setSizeSnapping(SizeSnapping snapping) { sizeSnapping_ = std::move(snapping); }
+    QSize snappedSize(const QSize& proposed) const {
+        return sizeSnapping_ ? sizeSnapping_(proposed) : proposed;
+    }
     StripWindowTitleView* titleView() const { return titleView_; }
     StripWindowGrowView* growView() const { return growView_; }
 
-    // Sets the frame and draws at once; tells the delegate when the size changed.
+    // Sets the frame and draws at once; emits resized when the size changed.
     void setFrame(const QRect& frame);
 
     // Keeps the title bar and the grow box above the clocks.
@@ -41,6 +39,14 @@ class StripWindow : public QWidget {
     bool floats() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     void setFloats(bool floats);
 
+  signals:
+    // setFrame changed the window's size.
+    void resized();
+    // A press in the title bar began (true) or ended (false).
+    void draggingChanged(bool dragging);
+    // The strip's menu is asked for, at this global position.
+    void contextMenuRequested(const QPoint& globalPos);
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -48,7 +54,7 @@ class StripWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    StripWindowDelegate delegate_;
+    SizeSnapping sizeSnapping_;
     StripWindowTitleView* titleView_;
     StripWindowGrowView* growView_;
 };

@@ -109,7 +109,7 @@ void StripWindowTitleView::setHovering(bool hovering) {
 }
 
 void StripWindowTitleView::setDragging(bool dragging) {
-    if (window_->delegate().setIsDragging) window_->delegate().setIsDragging(dragging);
+    emit window_->draggingChanged(dragging);
 }
 
 StripWindowGrowView::StripWindowGrowView(StripWindow* window) : QWidget(window), window_(window) {
@@ -139,9 +139,7 @@ void StripWindowGrowView::mouseMoveEvent(QMouseEvent* event) {
     const QRect current = window_->geometry();
     const QPoint delta = event->globalPosition().toPoint() - mouseLoc_;
     const QSize proposed(origFrame_.width() + delta.x(), origFrame_.height() + delta.y());
-    const QSize answer = window_->delegate().willResizeToSize
-                             ? window_->delegate().willResizeToSize(proposed)
-                             : proposed;
+    const QSize answer = window_->snappedSize(proposed);
     if (answer == current.size()) return;
     QRect frame = origFrame_;
     if (answer.width() >= window_->minimumWidth()) {

@@ -57,10 +57,7 @@ WeatherPane::WeatherPane(Gazetteer* gazetteer, UserDefaults* defaults, QString r
 }
 
 WeatherPane::~WeatherPane() {
-    if (sheet_) {
-        sheet_->forgetDelegate();
-        sheet_->cancelButtonAction();
-    }
+    if (sheet_) sheet_->cancelButtonAction(); // cancelled, it hands nothing over
     // Downloads still under way end with the network manager, without calling back.
     for (const WeatherRow& row : rows_->rows())
         if (row.connection) row.connection->disconnect(this);
@@ -94,14 +91,16 @@ void WeatherPane::storePane() {
     defaults_.setObject(kWeatherLocationsKey, keys);
 }
 
-void WeatherPane::paletteDidSelectPane(const Notification&) {
+void WeatherPane::paletteDidSelectPane(QWidget*) {
     if (view_) view_->table()->setFocus();
 }
 
 void WeatherPane::addLocation() {
     if (sheet_) return;
-    sheet_ = GazetteerSelectSheet::open(this, view_ ? view_->table()->window() : nullptr,
+    sheet_ = GazetteerSelectSheet::open(view_ ? view_->table()->window() : nullptr,
                                         weatherLike(QStringLiteral("????")), gazetteer());
+    connect(sheet_, &GazetteerSelectSheet::locationSelected, this,
+            &WeatherPane::gazetteerDidSelectLocation);
 }
 
 void WeatherPane::removeLocation() {
@@ -123,8 +122,8 @@ void WeatherPane::updateWeather() {
         if (!rows_->rows()[i].connection) initiateConnectionForLocation(i);
 }
 
-void WeatherPane::gazetteerDidSelectLocation(const Notification& note) {
-    insertLocation(gazetteer().locationForKey(note.locationKey()));
+void WeatherPane::gazetteerDidSelectLocation(const QString& key) {
+    insertLocation(gazetteer().locationForKey(key));
 }
 
 void WeatherPane::insertLocation(const LocationRef& place) {

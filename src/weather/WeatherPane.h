@@ -21,7 +21,7 @@ class UserDefaults;
 // The Weather pane: a list of places, each with the current observation of its weather station,
 // fetched over plain HTTP as an XML document (places in the USA) or a decoded METAR text (all
 // others). Downloads run on the main thread, one per row; there is no timer.
-class WeatherPane : public QObject, public PalettePane, public GazetteerSelectSheetDelegate {
+class WeatherPane : public QObject, public PalettePane {
     Q_OBJECT
   public:
     // Null `gazetteer` and `defaults` mean the shared ones; an empty `resourceRoot` the program's.
@@ -38,13 +38,13 @@ class WeatherPane : public QObject, public PalettePane, public GazetteerSelectSh
     void preparePane() override;
     void disposePane() override;
     void storePane() override;
-    void paletteDidSelectPane(const Notification& note) override;
+    void paletteDidSelectPane(QWidget* shownView) override;
 
     // Actions.
     void addLocation();
     void removeLocation();
     void updateWeather();
-    void gazetteerDidSelectLocation(const Notification& note) override;
+    void gazetteerDidSelectLocation(const QString& key);
     void insertLocation(const LocationRef& place);
 
     // Longest a whole download may take (the idle timeout aside); shorter only in tests.

@@ -106,7 +106,7 @@ struct AlmanacPaneTest : ::testing::Test {
     }
     void choosePlace(const char* key) {
         view.locationPicker()->setLocation(places.gazetteer->locationForKey(key));
-        pane.locationPickerSelectionDidChange(Notification{});
+        pane.locationPickerSelectionDidChange();
     }
     // As a person sets the date picker.
     void chooseDay(int year, int month, int day) {
@@ -390,7 +390,7 @@ TEST(AlmanacPaneSettings, PlaceIsStoredAtQuitAndRestoredAtLaunch) {
         EXPECT_EQ(pane.paneView()->datePicker()->date(), QDate(2026, 4, 30));
         EXPECT_EQ(pane.paneView()->selectedRow(), 29);
         pane.paneView()->locationPicker()->setLocation(places.gazetteer->locationForKey("2"));
-        pane.locationPickerSelectionDidChange(Notification{});
+        pane.locationPickerSelectionDidChange();
         pane.disposePane();
     }
     EXPECT_EQ(places.defaults->stringForKey(kAlmanacLocationKey), "2");

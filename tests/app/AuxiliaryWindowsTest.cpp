@@ -2,7 +2,6 @@
 #include "app/BundleInfo.h"
 #include "app/PreferencesController.h"
 #include "app/StringsTable.h"
-#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "support/TempHome.h"
 
@@ -64,21 +63,18 @@ TEST(PreferencesWindow, SwitchesWriteTheirSettingBeforeTellingTheStrip) {
     prefs.showWindow();
     prefs.displayTabContentViewForTag(PreferencesController::GeneralPane);
 
-    // What the strip would see when the notification arrives.
+    // What the strip sees when the settings' change reaches it.
     QObject listener;
     QStringList heard;
-    for (const char* name : {"StripUpdateLabelsNotification", "StripToggleFloatingNotification"})
-        NotificationCenter::defaultCenter().addObserver(
-            &listener, name, nullptr, [&](const Notification& n) {
-                const UserDefaults& d = UserDefaults::standard();
-                heard << QString("%1 from prefs=%2 region=%3 country=%4 floats=%5 info=%6")
-                             .arg(n.name)
-                             .arg(n.object == &prefs)
-                             .arg(d.boolForKey("StripWindowShowRegion"))
-                             .arg(d.boolForKey("StripWindowShowCountry"))
-                             .arg(d.boolForKey("StripWindowFloats"))
-                             .arg(n.payload.index());
-            });
+    QObject::connect(&UserDefaults::standard(), &UserDefaults::valueChanged, &listener,
+                     [&](const QString& key) {
+                         const UserDefaults& d = UserDefaults::standard();
+                         heard << QString("%1 region=%2 country=%3 floats=%4")
+                                      .arg(key)
+                                      .arg(d.boolForKey("StripWindowShowRegion"))
+                                      .arg(d.boolForKey("StripWindowShowCountry"))
+                                      .arg(d.boolForKey("StripWindowFloats"));
+                     });
     auto click = [&](const char* key) {
         auto* box = prefs.window()->findChild<QCheckBox*>(key);
         ASSERT_NE(box, nullptr) << key;
@@ -90,14 +86,10 @@ TEST(PreferencesWindow, SwitchesWriteTheirSettingBeforeTellingTheStrip) {
     click("StripWindowFloats");
     click("StripWindowShowRegion");
     const QStringList want = {
-        "StripUpdateLabelsNotification from prefs=1 region=1 country=0 floats=0 "
-        "info=0",
-        "StripUpdateLabelsNotification from prefs=1 region=1 country=1 floats=0 "
-        "info=0",
-        "StripToggleFloatingNotification from prefs=1 region=1 country=1 floats=1 "
-        "info=0",
-        "StripUpdateLabelsNotification from prefs=1 region=0 country=1 floats=1 "
-        "info=0",
+        "StripWindowShowRegion region=1 country=0 floats=0",
+        "StripWindowShowCountry region=1 country=1 floats=0",
+        "StripWindowFloats region=1 country=1 floats=1",
+        "StripWindowShowRegion region=0 country=1 floats=1",
     };
     EXPECT_EQ(heard.join("\n").toStdString(), want.join("\n").toStdString());
     // A change made elsewhere (the strip's own menu) shows in the switch.

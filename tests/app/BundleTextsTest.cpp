@@ -70,4 +70,10 @@ TEST(BundleInfo, TheIconComesInTheThemesSizes) {
     const QImage small = icon.pixmap(QSize(16, 16)).toImage();
     EXPECT_EQ(small.size(), QSize(16, 16));
     EXPECT_GT(qAlpha(small.pixel(8, 8)), 200); // drawn, not a blank square
+    // A window's icon leaves out what no window shows.
+    const QList<QSize> windowSizes = applicationIcon(kWindowIconLargestSide).availableSizes();
+    for (int side : {16, 32, 48, 128})
+        EXPECT_TRUE(windowSizes.contains(QSize(side, side))) << side;
+    for (const QSize& size : windowSizes)
+        EXPECT_LE(size.width(), kWindowIconLargestSide);
 }

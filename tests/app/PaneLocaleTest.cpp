@@ -66,14 +66,14 @@ TEST(PaneLocale, EveryPaneWritesDaysTimesAndNumbersInTheLocalesForms) {
         almanac.preparePane();
         AlmanacPaneView& almanacView = *almanac.paneView();
         almanacView.locationPicker()->setLocation(places.at("P"));
-        almanacView.locationPicker()->notifyDelegate();
+        emit almanacView.locationPicker()->selectionChanged();
         almanacView.datePicker()->setDate(kDay);
         almanacView.timeSlider()->setValue(kSteps);
 
         SchedulesPane schedules(*places.gazetteer, places.defaults.get());
         schedules.preparePane();
         schedules.masterPicker()->setLocation(places.at("P"));
-        schedules.masterPicker()->notifyDelegate();
+        emit schedules.masterPicker()->selectionChanged();
         schedules.datePicker()->setDate(kDay);
         schedules.timeSlider()->setValue(kSteps);
 

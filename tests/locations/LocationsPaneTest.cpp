@@ -5,7 +5,6 @@
 #include "places/WindowCloseKeys.h"
 #include "places/WordSearch.h"
 #include "places_ui/UiPlaces.h"
-#include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "support/PinnedClock.h"
 
@@ -35,9 +34,8 @@ struct LocationsPaneTest : ::testing::Test {
         pane.setUp();
         pane.view()->resize(480, 520);
         pane.view()->show();
-        NotificationCenter::defaultCenter().addObserver(
-            &observer, kGazetteerDidRemoveLocationNotification, places.gazetteer.get(),
-            [this](const Notification& n) { removed << n.locationKey(); });
+        QObject::connect(places.gazetteer.get(), &Gazetteer::locationRemoved, &observer,
+                         [this](const QString& key) { removed << key; });
     }
     QStringList listed() const {
         QStringList keys;

@@ -4,7 +4,6 @@
 #include "map/CacheFile.h"
 #include "map/CacheLayout.h"
 #include "map/CacheRecord.h"
-#include "platform/NotificationCenter.h"
 
 #include "CacheTestFiles.h"
 
@@ -62,20 +61,16 @@ std::string local(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// Records the notifications of one controller's run.
+// Records the progress and completion of the controllers it listens to.
 struct Listener {
     QObject observer;
     std::vector<int> progress;
     int completions = 0;
-    Listener() {
-        auto& centre = qv::NotificationCenter::defaultCenter();
-        centre.addObserver(&observer, CacheController::kProgressNotification, nullptr,
-                           [this](const qv::Notification& n) {
-                               const auto* p = std::get_if<qv::ProgressPayload>(&n.payload);
-                               progress.push_back(p ? p->percent : -1);
-                           });
-        centre.addObserver(&observer, CacheController::kCompleteNotification, nullptr,
-                           [this](const qv::Notification&) { ++completions; });
+    void listenTo(CacheController& controller) {
+        QObject::connect(&controller, &CacheController::progress, &observer,
+                         [this](int percent) { progress.push_back(percent); });
+        QObject::connect(&controller, &CacheController::complete, &observer,
+                         [this] { ++completions; });
     }
 };
 
@@ -125,6 +120,7 @@ TEST_F(CacheControllerTest, FirstLaunchBuildsBothFilesInTheirLayout) {
     QDir(dir->path() + "/cache").removeRecursively();
     Listener listener;
     CacheController controller(cache(), maps());
+    listener.listenTo(controller);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(cache()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -202,6 +198,7 @@ TEST_F(CacheControllerTest, OnlyIncompleteFilesAreRebuilt) {
     Listener third;
     {
         CacheController controller(cache(), maps());
+        third.listenTo(controller);
         controller.initCache();
         ASSERT_TRUE(waitForPrepared(controller));
         EXPECT_EQ(controller.progressValue(), 0);
@@ -356,6 +353,7 @@ TEST_F(CacheControllerTest, AFullDiscLeavesNothingToDrawFromAndTheNoteSaysWhere)
     {
         const FileSizeLimit full(1 << 20);
         CacheController controller(cache(), maps());
+        listener.listenTo(controller);
         controller.initCache();
         ASSERT_TRUE(waitForPrepared(controller));
         EXPECT_EQ(listener.completions, 1);
@@ -378,6 +376,7 @@ TEST_F(CacheControllerTest, AStripThatCannotBeLoadedLeavesItsFileIncomplete) {
     {
         Listener listener;
         CacheController controller(cache(), maps());
+        listener.listenTo(controller);
         controller.initCache();
         ASSERT_TRUE(waitForPrepared(controller));
         EXPECT_EQ(listener.completions, 1);
@@ -398,6 +397,7 @@ TEST_F(CacheControllerTest, AFileThatCannotBeMappedIsNeitherBuiltNorOffered) {
     QDir().mkpath(file(2)); // a folder in the file's place
     Listener listener;
     CacheController controller(cache(), maps());
+    listener.listenTo(controller);
     controller.initCache();
     ASSERT_TRUE(waitForPrepared(controller));
     EXPECT_EQ(listener.completions, 1);
@@ -410,6 +410,7 @@ TEST_F(CacheControllerTest, WithoutItsFolderNoFileIsMadeAnywhere) {
     for (const QString& folder : {QString(), dir->path() + "/Maps/SOL-1.jpg/Quorvane"}) {
         Listener listener;
         CacheController controller(folder, maps());
+        listener.listenTo(controller);
         controller.initCache();
         ASSERT_TRUE(waitForPrepared(controller));
         EXPECT_EQ(listener.completions, 1);

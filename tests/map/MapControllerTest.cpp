@@ -33,15 +33,14 @@ QRgb cacheDayColour(qv::MapImageKind kind) {
 }
 
 struct Started {
-    RecordingDelegate delegate;
+    ImageNotices delegate;
     std::shared_ptr<MapController> controller;
     explicit Started(const qv::MapParameters& p)
-        : controller(MapController::create(p, preparedCache(), &delegate)) {}
-    // The delegate goes with the fixture: no notice may reach it afterwards.
-    ~Started() {
-        controller->killThread();
-        controller->forgetDelegate();
+        : controller(MapController::create(p, preparedCache())) {
+        delegate.listenTo(controller);
     }
+    // The listener goes with the fixture: no notice may reach it afterwards.
+    ~Started() { controller->killThread(); }
     bool firstImage() {
         return waitUntil([&] { return delegate.images >= 1; });
     }
@@ -126,9 +125,9 @@ TEST(MapControllerTest, NewParametersRestartTheThreadAndShowAtOnce) {
 TEST(MapControllerTest, WithoutAPreparedCacheNoThreadStarts) {
     qv::CacheController unprepared(cacheFolder(), mapsFolder());
     ASSERT_FALSE(unprepared.isCachePrepared());
-    RecordingDelegate delegate;
-    auto controller =
-        MapController::create(smallMap(kEquirectangular, kDaylight), unprepared, &delegate);
+    ImageNotices delegate;
+    auto controller = MapController::create(smallMap(kEquirectangular, kDaylight), unprepared);
+    delegate.listenTo(controller);
     EXPECT_EQ(controller->threadState(), MapController::Idle);
     controller->resetMapParameters(smallMap(kGlobe, kDaylight));
     EXPECT_EQ(controller->threadState(), MapController::Idle);
@@ -139,12 +138,11 @@ TEST(MapControllerTest, WithoutAPreparedCacheNoThreadStarts) {
 }
 
 TEST(MapControllerTest, EachControllerHasItsOwnIdentifier) {
-    RecordingDelegate delegate;
     qv::CacheController unprepared(cacheFolder(), mapsFolder());
-    auto a = MapController::create(smallMap(kEquirectangular, qv::ShadingKind::DarkNight),
-                                   unprepared, &delegate);
-    auto b = MapController::create(smallMap(kEquirectangular, qv::ShadingKind::DarkNight),
-                                   unprepared, &delegate);
+    auto a =
+        MapController::create(smallMap(kEquirectangular, qv::ShadingKind::DarkNight), unprepared);
+    auto b =
+        MapController::create(smallMap(kEquirectangular, qv::ShadingKind::DarkNight), unprepared);
     const QRegularExpression uuid("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$");
     EXPECT_TRUE(uuid.match(a->identifier()).hasMatch()) << a->identifier().toStdString();
     EXPECT_NE(a->identifier(), b->identifier());
@@ -163,9 +161,10 @@ TEST(MapControllerTest, AViewTooSmallForAnyPixelRendersNothing) {
 
 TEST(MapControllerTest, WithoutAStarfieldTheSkyIsBlack) {
     QTemporaryDir noResources;
-    RecordingDelegate delegate;
-    auto controller = MapController::create(smallMap(kGlobe, kDaylight), preparedCache(), &delegate,
-                                            noResources.path());
+    ImageNotices delegate;
+    auto controller =
+        MapController::create(smallMap(kGlobe, kDaylight), preparedCache(), noResources.path());
+    delegate.listenTo(controller);
     ASSERT_TRUE(waitUntil([&] { return delegate.images >= 1; }));
     controller->killThread();
     EXPECT_EQ(controller->image().pixel(0, 0), 0xFF000000u);
@@ -173,28 +172,21 @@ TEST(MapControllerTest, WithoutAStarfieldTheSkyIsBlack) {
 
 // A view too small for any pixel finishes each frame at once, so a second notice is queued right
 // after the first. Letting go of the controller destroys it at once; its queued notices are
-// wanted by nobody and never reach the delegate, which went with its owner.
+// wanted by nobody and never reach a listener, even one still there.
 TEST(MapControllerTest, AControllerLetGoIsDestroyedAtOnceAndItsNoticesAreDropped) {
-    struct Counting : qv::MapControllerDelegate {
-        int& count;
-        explicit Counting(int& c) : count(c) {}
-        void imageUpdated() override { ++count; }
-    };
-    int notices = 0;
-    auto delegate = std::make_unique<Counting>(notices);
+    auto delegate = std::make_unique<ImageNotices>(); // outlives the controller
     std::weak_ptr<MapController> weak;
     {
-        auto controller =
-            MapController::create(smallMap(kGlobe, kDaylight, qv::MapImageKind::Satellite, 0, 0),
-                                  preparedCache(), delegate.get());
+        auto controller = MapController::create(
+            smallMap(kGlobe, kDaylight, qv::MapImageKind::Satellite, 0, 0), preparedCache());
+        delegate->listenTo(controller);
         weak = controller;
         // Both frames are done and their notices queued; the main loop has not run.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     EXPECT_TRUE(weak.expired());
-    delegate.reset();
     runFor(100);
-    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(delegate->images, 0);
 }
 
 } // namespace

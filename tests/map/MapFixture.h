@@ -35,13 +35,17 @@ qv::MapParameters smallMap(qv::ProjectionKind projection, qv::ShadingKind shadin
                            qv::MapImageKind image = qv::MapImageKind::Satellite, int width = 60,
                            int height = 30);
 
-// Counts image notices and the threads they arrive on.
-struct RecordingDelegate : qv::MapControllerDelegate {
+// Counts the image notices of the controllers it hears and the threads they arrive on; it
+// hears nothing once it is gone.
+struct ImageNotices {
     int images = 0;
     bool allOnMainThread = true;
-    void imageUpdated() override {
-        ++images;
-        allOnMainThread = allOnMainThread && QThread::currentThread() == qApp->thread();
+    QObject receiver;
+    void listenTo(const std::shared_ptr<qv::MapController>& controller) {
+        QObject::connect(controller.get(), &qv::MapController::imageUpdated, &receiver, [this] {
+            ++images;
+            allOnMainThread = allOnMainThread && QThread::currentThread() == qApp->thread();
+        });
     }
 };
 

@@ -26,20 +26,13 @@ using namespace mapfixture;
 using namespace qv::mapkeys;
 using qv::MapView;
 
-struct CacheOf : qv::MapViewDelegate {
-    qv::CacheController* cache;
-    explicit CacheOf(qv::CacheController* c) : cache(c) {}
-    qv::CacheController* mapViewCacheController() const override { return cache; }
-};
-
 // A map view alone, of a known size, over the prepared cache, at a fixed instant: the March
 // equinox at 06:00 GMT, when the morning terminator crosses the globe's middle.
 struct ViewFixture : ::testing::Test {
     PinnedClock pinned{qv::instantForCivil(2026, 3, 20, 6, 0)};
-    CacheOf delegate{&preparedCache()};
     MapView view;
     ViewFixture() {
-        view.setDelegate(&delegate);
+        view.setCacheController(&preparedCache());
         view.resize(102, 52);
         view.show(); // a hidden widget hears of its new size only when shown
     }
@@ -155,7 +148,7 @@ TEST_F(ViewFixture, OnlyAShownViewRenders) {
     ASSERT_TRUE(waitUntil([&] { return view.mapController()->image().cacheKey() != first; }));
 
     MapView never;
-    never.setDelegate(&delegate);
+    never.setCacheController(&preparedCache());
     never.resize(60, 40);
     never.setParameters(never.defaultParameters());
     EXPECT_FALSE(never.mapController());
@@ -181,7 +174,6 @@ TEST_F(ViewFixture, TheImageHasTheDevicePixelsOfTheView) {
 TEST(MapViewCacheTest, ProgressShowsTheBarAndCompletionMakesTheFirstController) {
     preparedCache(); // the files exist and are complete; the controller below only checks them
     qv::CacheController cache(cacheFolder(), mapsFolder());
-    CacheOf delegate(&cache);
     MapView view;
     QProgressBar bar(&view);
     QLabel caption(&view);
@@ -189,12 +181,11 @@ TEST(MapViewCacheTest, ProgressShowsTheBarAndCompletionMakesTheFirstController) 
     caption.hide();
     view.setProgressBar(&bar);
     view.setProgressText(&caption);
-    view.setDelegate(&delegate);
+    view.setCacheController(&cache);
     view.resize(62, 32);
     view.show();
 
-    qv::NotificationCenter::defaultCenter().post(qv::CacheController::kProgressNotification,
-                                                 nullptr, qv::ProgressPayload{42});
+    emit cache.progress(42);
     EXPECT_EQ(bar.value(), 42);
     EXPECT_TRUE(bar.isVisible());
     EXPECT_TRUE(caption.isVisible());
@@ -209,8 +200,9 @@ TEST(MapViewCacheTest, ProgressShowsTheBarAndCompletionMakesTheFirstController) 
     ASSERT_TRUE(view.mapController());
     EXPECT_EQ(view.mapController()->parameters().displayProjection,
               qv::ProjectionKind::Equirectangular);
-    // Other notifications are nothing to the view.
-    view.cacheNotification({"SomethingElse", nullptr, {}});
+    // Another cache's progress is nothing to the view.
+    qv::CacheController other(cacheFolder(), mapsFolder());
+    emit other.progress(7);
     EXPECT_FALSE(bar.isVisible());
 }
 
@@ -261,7 +253,7 @@ TEST_F(PaneFixture, EveryControlRestartsTheMapWithAllSixValues) {
 
     const qv::LocationRef beta = places.gazetteer->locationForKey("2");
     pane->mapCenterPicker()->setLocation(beta);
-    pane->mapCenterPicker()->notifyDelegate();
+    emit pane->mapCenterPicker()->selectionChanged();
     EXPECT_EQ(viewParameters().value(kGeoLocation).value<qv::LocationRef>(), beta);
 
     // The controller renders what the controls say, centred on the place.

@@ -1,6 +1,5 @@
 #include "PlacesFixture.h"
 
-#include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "support/FullDisk.h"
 #include "support/InChild.h"
@@ -85,14 +84,12 @@ TEST_F(Store, AddRemoveUpdateKeepFilesInStep) {
 
     QStringList removed, updated;
     QObject observer;
-    NotificationCenter::defaultCenter().addObserver(
-        &observer, kGazetteerDidRemoveLocationNotification, &g, [&](const Notification& n) {
-            removed << n.locationKey();
-            EXPECT_FALSE(keys(g).contains(removed.last())); // already gone from the list
-        });
-    NotificationCenter::defaultCenter().addObserver(
-        &observer, kGazetteerDidUpdateLocationNotification, &g,
-        [&](const Notification& n) { updated << n.locationKey(); });
+    QObject::connect(&g, &Gazetteer::locationRemoved, &observer, [&](const QString& key) {
+        removed << key;
+        EXPECT_FALSE(keys(g).contains(key)); // already gone from the list
+    });
+    QObject::connect(&g, &Gazetteer::locationUpdated, &observer,
+                     [&](const QString& key) { updated << key; });
 
     g.removeLocation(g.locationForKey("2"));
     const LocationRef alpha = g.locationForKey("1");

@@ -1,7 +1,6 @@
 #include "places/GazetteerEditSheet.h"
 
 #include "places/PlacesFixture.h"
-#include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 
 #include <QApplication>
@@ -63,11 +62,11 @@ void choose(QComboBox* menu, const QString& title) {
 
 struct EditSheetTest : ::testing::Test {
     EditSheetTest() {
-        for (const char* name :
-             {kGazetteerDidUpdateLocationNotification, kGazetteerDidRemoveLocationNotification})
-            NotificationCenter::defaultCenter().addObserver(
-                &observer, name, places.gazetteer.get(),
-                [this](const Notification& n) { notes << n.name + " " + n.locationKey(); });
+        Gazetteer* g = places.gazetteer.get();
+        QObject::connect(g, &Gazetteer::locationUpdated, &observer,
+                         [this](const QString& key) { notes << "locationUpdated " + key; });
+        QObject::connect(g, &Gazetteer::locationRemoved, &observer,
+                         [this](const QString& key) { notes << "locationRemoved " + key; });
     }
     GazetteerEditSheet* open(const LocationRef& place) {
         return GazetteerEditSheet::open(place, &parent, *places.gazetteer);
@@ -231,7 +230,7 @@ TEST_F(EditSheetTest, EditingChangesTheSamePlaceAndTellsListenersOnce) {
     EXPECT_EQ(place->longitude(), "-20.25");
     EXPECT_EQ(place->weather(), "KNYC");
     EXPECT_EQ(place->zoneKey(), "America/Los_Angeles");
-    EXPECT_EQ(notes, QStringList{"GazetteerDidUpdateLocationNotification 3"});
+    EXPECT_EQ(notes, QStringList{"locationUpdated 3"});
     const QVariantList core = installedItems(kCorePlacesFileName);
     ASSERT_EQ(core.size(), 2);
     EXPECT_TRUE(core.contains(place->dictionary()));

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -13,19 +14,11 @@ using namespace qv;
 
 namespace {
 
-struct Recorder : LocationPickerDelegate {
-    void locationPickerSelectionDidChange(const Notification& note) override { notes.append(note); }
-    QList<Notification> notes;
-};
-
 struct LocationPickerTest : ::testing::Test {
     UiPlaces places;
-    Recorder delegate;
     LocationPicker picker{*places.gazetteer};
-    LocationPickerTest() {
-        picker.setDelegate(&delegate);
-        picker.resize(200, 17);
-    }
+    QSignalSpy changes{&picker, &LocationPicker::selectionChanged};
+    LocationPickerTest() { picker.resize(200, 17); }
     QStringList menuTitles() {
         picker.menuNeedsUpdate();
         QStringList titles;
@@ -48,7 +41,7 @@ TEST_F(LocationPickerTest, StartsWithTheDefaultPlaceAndTellsNobody) {
     picker.setLocation(places.at("3"));
     picker.setLocation(nullptr); // ignored
     EXPECT_EQ(picker.location()->key(), "3");
-    EXPECT_TRUE(delegate.notes.isEmpty());
+    EXPECT_TRUE(changes.isEmpty());
 }
 
 TEST_F(LocationPickerTest, FavouritesSortByNameThenCountryWithoutDuplicates) {
@@ -65,24 +58,23 @@ TEST_F(LocationPickerTest, FavouritesSortByNameThenCountryWithoutDuplicates) {
     EXPECT_EQ(item("york")->data().value<LocationRef>()->key(), "7");
 }
 
-TEST_F(LocationPickerTest, ChoosingAFavouriteSetsThePlaceAndTellsTheDelegate) {
+TEST_F(LocationPickerTest, ChoosingAFavouriteSetsThePlaceAndTellsItsHost) {
     places.at("2")->setSelected(true);
     menuTitles();
     QAction* saoPaulo = item(QString::fromUtf8("São Paulo"));
     ASSERT_TRUE(saoPaulo);
     saoPaulo->trigger();
     EXPECT_EQ(picker.location()->key(), "2");
-    ASSERT_EQ(delegate.notes.size(), 1);
-    EXPECT_EQ(delegate.notes[0].name, "LocationPickerSelectionDidChangeNotification");
-    EXPECT_EQ(delegate.notes[0].object, &picker);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(delegate.notes[0].payload));
-    saoPaulo->trigger(); // the same place again still tells
-    EXPECT_EQ(delegate.notes.size(), 2);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_TRUE(changes[0].isEmpty()); // no arguments
+    saoPaulo->trigger();               // the same place again still tells
+    EXPECT_EQ(changes.size(), 2);
 
-    // Without a delegate nothing fails.
-    picker.setDelegate(nullptr);
-    saoPaulo->trigger();
-    EXPECT_EQ(delegate.notes.size(), 2);
+    // With nobody listening nothing fails.
+    LocationPicker unheard{*places.gazetteer};
+    unheard.menuNeedsUpdate();
+    unheard.menu()->actions().at(2)->trigger();
+    EXPECT_EQ(unheard.location()->key(), "2");
 }
 
 TEST_F(LocationPickerTest, TheFirstItemOpensTheSheetWhoseChoiceReachesThePicker) {
@@ -91,7 +83,7 @@ TEST_F(LocationPickerTest, TheFirstItemOpensTheSheetWhoseChoiceReachesThePicker)
     ASSERT_TRUE(sheet);
     sheet->cancelButtonAction();
     EXPECT_EQ(picker.location()->key(), "0");
-    EXPECT_TRUE(delegate.notes.isEmpty());
+    EXPECT_TRUE(changes.isEmpty());
 
     picker.menu()->actions().at(0)->trigger();
     sheet = picker.openSheet();
@@ -99,7 +91,7 @@ TEST_F(LocationPickerTest, TheFirstItemOpensTheSheetWhoseChoiceReachesThePicker)
     QTest::keyClicks(sheet->searchField(), "newark");
     sheet->okButtonAction();
     EXPECT_EQ(picker.location()->key(), "5");
-    EXPECT_EQ(delegate.notes.size(), 1);
+    EXPECT_EQ(changes.size(), 1);
 }
 
 TEST_F(LocationPickerTest, FollowsTheGazetteersRemovalsAndUpdates) {
@@ -107,16 +99,16 @@ TEST_F(LocationPickerTest, FollowsTheGazetteersRemovalsAndUpdates) {
     places.gazetteer->removeLocation(places.at("4")); // another place: nothing happens
     places.gazetteer->updateLocation(places.at("5"));
     EXPECT_EQ(picker.location()->key(), "3");
-    EXPECT_TRUE(delegate.notes.isEmpty());
+    EXPECT_TRUE(changes.isEmpty());
 
     places.gazetteer->updateLocation(places.at("3"));
     EXPECT_EQ(picker.location()->key(), "3");
-    EXPECT_EQ(delegate.notes.size(), 1);
+    EXPECT_EQ(changes.size(), 1);
 
     places.gazetteer->removeLocation(places.at("3"));
     EXPECT_EQ(picker.location()->key(), "0");
     EXPECT_EQ(picker.location()->name(), QString::fromUtf8("Default Location, 0°N 0°E"));
-    EXPECT_EQ(delegate.notes.size(), 2);
+    EXPECT_EQ(changes.size(), 2);
 }
 
 TEST_F(LocationPickerTest, LabelFollowsTheNameMask) {

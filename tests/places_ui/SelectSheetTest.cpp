@@ -13,9 +13,19 @@ using namespace qv;
 
 namespace {
 
-struct Recorder : GazetteerSelectSheetDelegate {
-    void gazetteerDidSelectLocation(const Notification& note) override { notes.append(note); }
-    QList<Notification> notes;
+// What the sheets' locationSelected told, and which sheet told it.
+struct Recorder {
+    struct Note {
+        const GazetteerSelectSheet* sheet;
+        QString locationKey;
+    };
+    void listenTo(GazetteerSelectSheet* sheet) {
+        QObject::connect(sheet, &GazetteerSelectSheet::locationSelected,
+                         [this, sheet](const QString& key) {
+                             notes.append({sheet, key});
+                         });
+    }
+    QList<Note> notes;
 };
 
 // The keys the sheet lists, in order.
@@ -35,7 +45,10 @@ struct SelectSheetTest : ::testing::Test {
     QWidget parent;
     Recorder delegate;
     GazetteerSelectSheet* open(PlaceFilter filter = {}) {
-        return GazetteerSelectSheet::open(&delegate, &parent, std::move(filter), *places.gazetteer);
+        GazetteerSelectSheet* sheet =
+            GazetteerSelectSheet::open(&parent, std::move(filter), *places.gazetteer);
+        delegate.listenTo(sheet);
+        return sheet;
     }
 };
 
@@ -104,9 +117,8 @@ TEST_F(SelectSheetTest, ReturnActsAsOkOnlyWhileSomethingIsSelected) {
     ASSERT_TRUE(sheet->okButton()->isEnabled());
     QTest::keyClick(sheet->searchField(), Qt::Key_Return);
     ASSERT_EQ(delegate.notes.size(), 1);
-    EXPECT_EQ(delegate.notes[0].name, "GazetteerDidSelectLocationNotification");
-    EXPECT_EQ(delegate.notes[0].object, sheet);
-    EXPECT_EQ(delegate.notes[0].locationKey(), "3");
+    EXPECT_EQ(delegate.notes[0].sheet, sheet);
+    EXPECT_EQ(delegate.notes[0].locationKey, "3");
     EXPECT_FALSE(sheet->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()); // the sheet let itself go
@@ -129,7 +141,7 @@ TEST_F(SelectSheetTest, ArrowsInTheFieldWalkTheListAndReturnOrDoubleClickThereCh
     QTest::keyClick(sheet->searchField(), Qt::Key_Down);
     QTest::keyClick(sheet->table(), Qt::Key_Return);
     ASSERT_EQ(delegate.notes.size(), 1);
-    EXPECT_EQ(delegate.notes[0].locationKey(), "5");
+    EXPECT_EQ(delegate.notes[0].locationKey, "5");
 
     GazetteerSelectSheet* other = open();
     type(*other, "paulo");
@@ -137,7 +149,7 @@ TEST_F(SelectSheetTest, ArrowsInTheFieldWalkTheListAndReturnOrDoubleClickThereCh
     QTest::mouseClick(other->table()->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseDClick(other->table()->viewport(), Qt::LeftButton, {}, second.center());
     ASSERT_EQ(delegate.notes.size(), 2);
-    EXPECT_EQ(delegate.notes[1].locationKey(), "2");
+    EXPECT_EQ(delegate.notes[1].locationKey, "2");
 }
 
 TEST_F(SelectSheetTest, ClearingTheFieldAfterNoMatchSelectsTheFirstRowAgain) {
@@ -158,9 +170,8 @@ TEST_F(SelectSheetTest, CancelAndEscapeTellNobody) {
     QTest::keyClick(other, Qt::Key_Escape);
     EXPECT_FALSE(other->isVisible());
     EXPECT_TRUE(delegate.notes.isEmpty());
-    // Without a delegate OK just ends the sheet.
-    GazetteerSelectSheet* orphan =
-        GazetteerSelectSheet::open(nullptr, &parent, {}, *places.gazetteer);
+    // With nobody listening OK just ends the sheet.
+    GazetteerSelectSheet* orphan = GazetteerSelectSheet::open(&parent, {}, *places.gazetteer);
     orphan->okButtonAction();
     EXPECT_FALSE(orphan->isVisible());
 }
@@ -180,7 +191,7 @@ TEST_F(SelectSheetTest, FollowsEditsAndRemovalsWhileOpen) {
     EXPECT_EQ(listed(*sheet), QStringList{"4"});
     sheet->okButtonAction();
     ASSERT_EQ(delegate.notes.size(), 1);
-    EXPECT_EQ(delegate.notes[0].locationKey(), "4");
+    EXPECT_EQ(delegate.notes[0].locationKey, "4");
 }
 
 } // namespace

@@ -74,7 +74,7 @@ struct SchedulesPaneTest : ::testing::Test {
     }
     void choose(LocationPicker* picker, const char* key) {
         picker->setLocation(at(key));
-        picker->notifyDelegate();
+        emit picker->selectionChanged();
     }
     void show(QDate day, int steps) {
         pane->datePicker()->setDate(day);
@@ -285,10 +285,7 @@ TEST_F(SchedulesPaneTest, AddingAndRemovingRows) {
     store({"p9"});
     pane->preparePane();
     show({2024, 5, 15}, 120);
-    const auto pick = [this](const char* key) {
-        pane->gazetteerDidSelectLocation(
-            {kGazetteerDidSelectLocationNotification, nullptr, LocationPayload{key}});
-    };
+    const auto pick = [this](const char* key) { pane->gazetteerDidSelectLocation(key); };
     pick("m5");
     pick("m5");
     pick("lon");

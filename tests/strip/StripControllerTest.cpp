@@ -1,12 +1,10 @@
 #include "strip/StripController.h"
 
 #include "StripPlaces.h"
-#include "platform/NotificationCenter.h"
 #include "strip/ClockColor.h"
 #include "strip/ColorPanel.h"
 #include "strip/DigitalClockView.h"
 #include "strip/Heartbeat.h"
-#include "strip/StripNotifications.h"
 #include "strip/StripWindow.h"
 #include "support/PinnedClock.h"
 
@@ -182,16 +180,16 @@ TEST_F(StripControllerTest, EveryOptionChangesWhatTheStripShows) {
     EXPECT_FALSE(strip->stripWindow()->floats());
 }
 
-TEST_F(StripControllerTest, ThePreferencesNotificationsReReadTheSettings) {
+// The Preferences window writes these settings; the strip hears the settings' change.
+TEST_F(StripControllerTest, LabelAndLevelSettingsWrittenElsewhereAreReReadAtOnce) {
     start();
     defaults().setBool("StripWindowShowCountry", true);
-    defaults().setBool("StripWindowFloats", true);
-    EXPECT_EQ(clock(0)->locationPicker()->nameMask(), 1); // not until told
-    NotificationCenter::defaultCenter().post(kStripUpdateLabelsNotification);
     EXPECT_EQ(clock(0)->locationPicker()->nameMask(), 5);
     EXPECT_FALSE(strip->stripWindow()->floats());
-    NotificationCenter::defaultCenter().post(kStripToggleFloatingNotification);
+    defaults().setBool("StripWindowFloats", true);
     EXPECT_TRUE(strip->stripWindow()->floats());
+    defaults().setBool("StripWindowShowRegion", true);
+    EXPECT_EQ(clock(0)->locationPicker()->nameMask(), 7);
 }
 
 TEST_F(StripControllerTest, ResizingSnapsToWholeClockWidthsAndStoresThem) {
@@ -398,7 +396,7 @@ TEST_F(StripControllerTest, AHeartbeatRepaintsOnlyTheTilesWhoseTextOrColourChang
     EXPECT_EQ(repaintedAtOnceBy([&] { strip->toggleOption(1); }), (QList<int>{1, 1, 1}));
     EXPECT_EQ(repaintedAtOnceBy([&] {
                   clock(1)->locationPicker()->setLocation(places.at("2933"));
-                  strip->clockControllers()[1]->locationPickerSelectionDidChange({});
+                  emit clock(1)->locationPicker()->selectionChanged();
               }),
               (QList<int>{0, 1, 0}));
     // The next minute's text differs from the one shown.
@@ -412,6 +410,67 @@ TEST_F(StripControllerTest, AHeartbeatRepaintsOnlyTheTilesWhoseTextOrColourChang
               }),
               (QList<int>{2, 0, 0}));
     EXPECT_EQ(repaintedAfter([] {}), (QList<int>{0, 0, 0}));
+}
+
+// Records the region of every paint event a widget receives.
+struct PaintRegions : QObject {
+    QList<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) regions << static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(StripControllerTest, WithSecondsShownABeatRepaintsOnlyTheDigitsThatChanged) {
+    start();
+    strip->toggleOption(2);
+    strip->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(strip->window()));
+    QCoreApplication::processEvents();
+    DigitalClockTileView* tile = clock(1)->tileView();
+    PaintRegions painted;
+    tile->installEventFilter(&painted);
+    // What the screen shows of the tile, against the tile drawn whole at the same instant.
+    const auto shownMatchesDrawn = [&] {
+        const QRect seen = tile->visibleRegion().boundingRect();
+        const QPoint at = tile->mapTo(tile->window(), seen.topLeft());
+        const QImage screen =
+            tile->screen()
+                ->grabWindow(tile->window()->winId(), at.x(), at.y(), seen.width(), seen.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        QImage drawn(tile->size(), QImage::Format_RGB32);
+        {
+            QPainter p(&drawn);
+            tile->draw(p, now());
+        }
+        return screen == drawn.copy(seen);
+    };
+    ASSERT_TRUE(shownMatchesDrawn());
+    // 21:05:20 GMT, then one second on (a digit), then into the next minute (three digits).
+    const struct {
+        int seconds;
+        const char* text;
+        int widest; // of the painted part, in pixels
+    } steps[] = {{1, "9:05:21 PM", tile->width() / 4}, {40, "9:06:01 PM", tile->width() / 2}};
+    for (const auto& step : steps) {
+        painted.regions.clear();
+        pinned.set(now().plusSeconds(step.seconds));
+        strip->clockHeartbeat();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tile->timeString(), step.text);
+        ASSERT_EQ(painted.regions.size(), 1) << step.text;
+        EXPECT_LE(painted.regions[0].boundingRect().width(), step.widest) << step.text;
+        EXPECT_TRUE(shownMatchesDrawn()) << step.text;
+    }
+    // A new colour repaints the whole tile.
+    painted.regions.clear();
+    tile->setColor(Qt::green);
+    strip->clockHeartbeat();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(painted.regions.size(), 1);
+    EXPECT_EQ(painted.regions[0].boundingRect(), tile->visibleRegion().boundingRect());
+    EXPECT_TRUE(shownMatchesDrawn());
 }
 
 TEST_F(StripControllerTest, TheContextMenuEndsWithTheSharedMenus) {

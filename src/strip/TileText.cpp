@@ -1,0 +1,129 @@
+#include "strip/TileText.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+// Antialiased edges and glyphs that reach past their advance.
+constexpr int kInkMargin = 3;
+
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    QList<qreal> boundaries; // from the line's start
+    qreal advance = 0;
+    qreal ascent = 0;
+};
+
+ShapedLine shape(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    ShapedLine shaped;
+    if (!line.isValid()) {
+        layout.endLayout();
+        return shaped;
+    }
+    line.setNumColumns(int(text.size()));
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    shaped.runs = layout.glyphRuns();
+    shaped.advance = line.horizontalAdvance();
+    shaped.ascent = line.ascent();
+    shaped.boundaries.reserve(text.size() + 1);
+    for (int i = 0; i <= text.size(); ++i)
+        shaped.boundaries.append(line.cursorToX(i));
+    return shaped;
+}
+
+QRect spanRect(qreal from, qreal to, int height) {
+    const int left = int(std::floor(from)) - kInkMargin;
+    const int right = int(std::ceil(to)) + kInkMargin;
+    return QRect(left, 0, right - left, height);
+}
+
+// The space a layout's text takes, across the tile's full height.
+QRect textSpan(const TileTextLayout& layout, int height) {
+    if (layout.boundaries.size() < 2) return {};
+    return spanRect(layout.boundaries.first(), layout.boundaries.last(), height);
+}
+
+} // namespace
+
+TileTextLayout layoutTileText(const QString& text, QFont font, int pixelSize, int left, int width,
+                              int baseline) {
+    TileTextLayout layout;
+    layout.text = text;
+    layout.font = font;
+    layout.pixelSize = pixelSize;
+    layout.width = width;
+    layout.baseline = baseline;
+    if (width <= 0 || text.isEmpty()) return layout;
+    font.setPixelSize(pixelSize);
+    ShapedLine shaped = shape(text, font);
+    QString shown = text;
+    if (shaped.advance > width) {
+        shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+        layout.elided = shown != text;
+        if (layout.elided) shaped = shape(shown, font);
+    }
+    const int advance = int(std::lround(shaped.advance));
+    layout.origin = QPointF(left + (width - advance) / 2, baseline);
+    // The runs are placed with the line's top at 0: move them onto the baseline.
+    const QPointF shift = layout.origin - QPointF(0, shaped.ascent);
+    layout.runs = std::move(shaped.runs);
+    for (QGlyphRun& run : layout.runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions)
+            p += shift;
+        run.setPositions(positions);
+    }
+    layout.boundaries = std::move(shaped.boundaries);
+    for (qreal& x : layout.boundaries)
+        x += layout.origin.x();
+    return layout;
+}
+
+void drawTileText(QPainter& p, const TileTextLayout& layout) {
+    if (layout.runs.isEmpty()) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setPen(Qt::black);
+    for (const QGlyphRun& run : layout.runs)
+        p.drawGlyphRun(QPointF(0, 0), run);
+    p.restore();
+}
+
+QRect changedTextRect(const TileTextLayout& before, const TileTextLayout& after, int height) {
+    const QString& a = before.text;
+    const QString& b = after.text;
+    const bool sameLine = before.font == after.font && before.pixelSize == after.pixelSize &&
+                          before.width == after.width && before.baseline == after.baseline;
+    if (sameLine && a == b) return {};
+    // Another width, font or place of the line moves every character: repaint all of both.
+    if (!sameLine || before.elided || after.elided || a.size() != b.size() ||
+        before.origin != after.origin || before.boundaries.size() != a.size() + 1 ||
+        after.boundaries.size() != b.size() + 1 ||
+        before.boundaries.last() != after.boundaries.last())
+        return textSpan(before, height) | textSpan(after, height);
+    const qsizetype n = a.size();
+    qsizetype head = 0;
+    while (head < n && a[head] == b[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < n - head && a[n - 1 - tail] == b[n - 1 - tail])
+        ++tail;
+    const qreal from = std::min(before.boundaries[head], after.boundaries[head]);
+    const qreal to = std::max(before.boundaries[n - tail], after.boundaries[n - tail]);
+    return spanRect(from, to, height);
+}
+
+} // namespace qv
