@@ -21,10 +21,9 @@ QAction* addItem(QMenu* menu, const QString& title, QObject* receiver, Slot slot
 }
 // The pane's name with the letter that chooses it from the open menu.
 QString paneMenuTitle(int tag) {
-    QString title = paneIdentifier(tag);
-    // Alarms and Locations share their first letter; Alarms takes its "r".
-    const qsizetype at = tag == AlarmsPaneTag ? title.indexOf('r') : 0;
-    return title.insert(at, '&');
+    const PaneInfo& pane = *paneInfo(tag);
+    QString title = QString::fromLatin1(pane.identifier);
+    return title.insert(title.indexOf(QLatin1Char(pane.mnemonic)), '&');
 }
 } // namespace
 

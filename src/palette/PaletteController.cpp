@@ -18,10 +18,6 @@
 namespace qv {
 
 namespace {
-// The toolbar shows the panes in reading order, not in the pane order.
-constexpr PaneTag kToolbarOrder[] = {AlmanacPaneTag,  SchedulesPaneTag, AlarmsPaneTag,
-                                     DistancePaneTag, WeatherPaneTag,   LocationsPaneTag,
-                                     MapPaneTag};
 // Holds the box: on a screen too small for the panes the window still fits, and the pane
 // scrolls. It asks for what the panes need at least, so a window of that size shows no scroll
 // bars.
@@ -60,11 +56,14 @@ PaletteController::PaletteController(QObject* parent)
 
     items_ = new QActionGroup(this);
     items_->setExclusive(true);
-    for (PaneTag tag : kToolbarOrder) {
-        const QString id = paneIdentifier(tag);
-        auto* item = new QAction(QIcon(paths::resourcePath("Toolbar/" + id + ".png")), id, items_);
+    // In reading order, not in the pane order.
+    for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
+        const PaneInfo& pane = *paneInfo(tag);
+        const QString id = QString::fromLatin1(pane.identifier);
+        const QIcon icon(paths::resourcePath(QString::fromLatin1(pane.icon)));
+        auto* item = new QAction(icon, id, items_);
         item->setObjectName(id);
-        item->setData(int(tag));
+        item->setData(tag);
         item->setCheckable(true);
         toolbar_->addAction(item);
         connect(item, &QAction::triggered, this, [this, tag] { toolbarButtonAction(tag); });

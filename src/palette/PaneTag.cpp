@@ -2,30 +2,20 @@
 
 namespace qv {
 
+const PaneInfo* paneInfo(int tag) {
+    for (const PaneInfo& info : kPanes)
+        if (info.tag == tag) return &info;
+    return nullptr;
+}
+
 QString paneIdentifier(int tag) {
-    switch (tag) {
-    case AlmanacPaneTag:
-        return QStringLiteral("Almanac");
-    case SchedulesPaneTag:
-        return QStringLiteral("Schedules");
-    case AlarmsPaneTag:
-        return QStringLiteral("Alarms");
-    case DistancePaneTag:
-        return QStringLiteral("Distance");
-    case WeatherPaneTag:
-        return QStringLiteral("Weather");
-    case LocationsPaneTag:
-        return QStringLiteral("Locations");
-    case MapPaneTag:
-        return QStringLiteral("Map");
-    default:
-        return {};
-    }
+    const PaneInfo* info = paneInfo(tag);
+    return info ? QString::fromLatin1(info->identifier) : QString();
 }
 
 int paneTagForIdentifier(const QString& identifier) {
-    for (PaneTag tag : kPaneOrder)
-        if (identifier == paneIdentifier(tag)) return tag;
+    for (const PaneInfo& info : kPanes)
+        if (identifier == QLatin1String(info.identifier)) return info.tag;
     return NoPaneTag;
 }
 

@@ -3,11 +3,13 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 
 namespace qv {
 
 // The number of a palette pane: its toolbar item's tag, the value kept under
-// "PaletteSelectedTab" and the tag of its View-menu item.
+// "PaletteSelectedTab" and the tag of its View-menu item. The tags count in reading order, the
+// order in which the toolbar and the View menu show the panes.
 enum PaneTag : int {
     NoPaneTag = 0,
     AlmanacPaneTag = 1,
@@ -19,16 +21,41 @@ enum PaneTag : int {
     MapPaneTag = 7,
 };
 
-// The pane order: how the panes are prepared and disposed of, how identifiers are compared and
-// the cycle the step-to-neighbour actions walk.
-inline constexpr std::array<PaneTag, 7> kPaneOrder = {
-    AlmanacPaneTag,  MapPaneTag,     SchedulesPaneTag, AlarmsPaneTag,
-    DistancePaneTag, WeatherPaneTag, LocationsPaneTag};
+// What the palette and the View menu know of a pane.
+struct PaneInfo {
+    PaneTag tag;
+    const char* identifier; // the toolbar item's identifier, also the shown name
+    const char* icon;       // the toolbar item's picture, in the resources
+    char mnemonic;          // the name's letter that chooses the pane from the open View menu
+};
+
+// Every pane, in the pane order: how the panes are prepared and disposed of, how identifiers are
+// compared and the cycle the step-to-neighbour actions walk.
+inline constexpr std::array<PaneInfo, 7> kPanes = {{
+    {AlmanacPaneTag, "Almanac", "Toolbar/Almanac.png", 'A'},
+    {MapPaneTag, "Map", "Toolbar/Map.png", 'M'},
+    {SchedulesPaneTag, "Schedules", "Toolbar/Schedules.png", 'S'},
+    // Alarms and Locations share their first letter; Alarms takes its "r".
+    {AlarmsPaneTag, "Alarms", "Toolbar/Alarms.png", 'r'},
+    {DistancePaneTag, "Distance", "Toolbar/Distance.png", 'D'},
+    {WeatherPaneTag, "Weather", "Toolbar/Weather.png", 'W'},
+    {LocationsPaneTag, "Locations", "Toolbar/Locations.png", 'L'},
+}};
+
+// The tags alone, in the pane order.
+inline constexpr std::array<PaneTag, kPanes.size()> kPaneOrder = [] {
+    std::array<PaneTag, kPanes.size()> order{};
+    for (std::size_t i = 0; i < kPanes.size(); ++i)
+        order[i] = kPanes[i].tag;
+    return order;
+}();
 
 inline bool isPaneTag(int tag) {
     return tag >= AlmanacPaneTag && tag <= MapPaneTag;
 }
 
+// The table's entry of a pane; null for any other tag.
+const PaneInfo* paneInfo(int tag);
 // The toolbar item identifier of a pane ("Almanac" for 1); empty for any other tag.
 QString paneIdentifier(int tag);
 // The tag of an identifier, compared in the pane order; 0 when none is equal.

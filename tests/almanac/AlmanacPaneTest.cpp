@@ -105,35 +105,36 @@ struct AlmanacPaneTest : ::testing::Test {
         choosePlace("1");
     }
     void choosePlace(const char* key) {
-        pane.locationPicker()->setLocation(places.gazetteer->locationForKey(key));
+        view.locationPicker()->setLocation(places.gazetteer->locationForKey(key));
         pane.locationPickerSelectionDidChange();
     }
     // As a person sets the date picker.
     void chooseDay(int year, int month, int day) {
-        pane.datePicker()->setDate(QDate(year, month, day));
+        view.datePicker()->setDate(QDate(year, month, day));
     }
     AlmanacPlaces places;
     AlmanacPane pane{*places.gazetteer, *places.defaults};
+    AlmanacPaneView& view = *pane.paneView();
 };
 
 const struct {
-    const char* field;
+    AlmanacField field;
     const char* event;
-    const char* companion; // azimuth or altitude field
-    double slack;          // minutes
+    std::optional<AlmanacField> companion; // azimuth or altitude field
+    double slack;                          // minutes
 } kDailyFields[] = {
-    {"astronomicalRise", "astronomicalrise", nullptr, 1.5},
-    {"astronomicalSet", "astronomicalset", nullptr, 1.5},
-    {"nauticalRise", "nauticalrise", nullptr, 1.5},
-    {"nauticalSet", "nauticalset", nullptr, 1.5},
-    {"civilRise", "civilrise", nullptr, 1.5},
-    {"civilSet", "civilset", nullptr, 1.5},
-    {"solarRise", "sunrise", "solarRiseAzimuth", 1.5},
-    {"solarSet", "sunset", "solarSetAzimuth", 1.5},
-    {"lunarRise", "moonrise", "lunarRiseAzimuth", 2.5},
-    {"lunarSet", "moonset", "lunarSetAzimuth", 2.5},
-    {"solarNoon", "suntransit", "solarNoonAltitude", 2.0},
-    {"lunarNoon", "moontransit", "lunarNoonAltitude", 2.5},
+    {AlmanacField::AstronomicalRise, "astronomicalrise", {}, 1.5},
+    {AlmanacField::AstronomicalSet, "astronomicalset", {}, 1.5},
+    {AlmanacField::NauticalRise, "nauticalrise", {}, 1.5},
+    {AlmanacField::NauticalSet, "nauticalset", {}, 1.5},
+    {AlmanacField::CivilRise, "civilrise", {}, 1.5},
+    {AlmanacField::CivilSet, "civilset", {}, 1.5},
+    {AlmanacField::SolarRise, "sunrise", AlmanacField::SolarRiseAzimuth, 1.5},
+    {AlmanacField::SolarSet, "sunset", AlmanacField::SolarSetAzimuth, 1.5},
+    {AlmanacField::LunarRise, "moonrise", AlmanacField::LunarRiseAzimuth, 2.5},
+    {AlmanacField::LunarSet, "moonset", AlmanacField::LunarSetAzimuth, 2.5},
+    {AlmanacField::SolarNoon, "suntransit", AlmanacField::SolarNoonAltitude, 2.0},
+    {AlmanacField::LunarNoon, "moontransit", AlmanacField::LunarNoonAltitude, 2.5},
 };
 
 } // namespace
@@ -146,16 +147,17 @@ TEST_F(AlmanacPaneTest, DailyValuesMatchAnIndependentEphemeris) {
         const QString iso = day.toString(Qt::ISODate);
         for (const auto& f : kDailyFields) {
             const OracleEvent& e = oracle().events.at({iso, QString::fromLatin1(f.event)});
-            expectTime(pane.text(f.field), e, f.slack, iso + u' ' + f.field);
+            expectTime(view.text(f.field), e, f.slack, iso + u' ' + almanacFieldName(f.field));
             if (!f.companion) continue;
+            const char* companion = almanacFieldName(*f.companion);
             if (e.seconds)
-                EXPECT_NEAR(degreesOf(pane.text(f.companion)), e.value, 1.01)
-                    << iso.toStdString() << " " << f.companion;
+                EXPECT_NEAR(degreesOf(view.text(*f.companion)), e.value, 1.01)
+                    << iso.toStdString() << " " << companion;
             else
-                EXPECT_EQ(pane.text(f.companion), "-") << iso.toStdString() << " " << f.companion;
+                EXPECT_EQ(view.text(*f.companion), "-") << iso.toStdString() << " " << companion;
         }
         const OracleEvent& daylight = oracle().events.at({iso, "daylight"});
-        const QStringList hm = pane.text("dayLength").split(u':');
+        const QStringList hm = view.text(AlmanacField::DayLength).split(u':');
         ASSERT_EQ(hm.size(), 2);
         EXPECT_NEAR(hm[0].toInt() * 60 + hm[1].toInt(), daylight.value / 60.0, 1.5)
             << iso.toStdString();
@@ -174,10 +176,10 @@ TEST_F(AlmanacPaneTest, MonthRowsCoverMonthsWithTheDaylightSavingChanges) {
         chooseDay(2026, m.month, 15);
         const auto& rows = pane.monthRows();
         ASSERT_EQ(int(rows.size()), m.days);
-        EXPECT_EQ(pane.monthTable()->model()->rowCount(), m.days);
+        EXPECT_EQ(view.monthTable()->model()->rowCount(), m.days);
         EXPECT_EQ(rows.front().date, m.firstDate);
         EXPECT_EQ(rows[m.changeRow].date, m.changeDate);
-        EXPECT_EQ(pane.selectedRow(), 14);
+        EXPECT_EQ(view.selectedRow(), 14);
         std::set<int> phaseDays;
         for (const auto& [kind, when] : oracle().phases)
             if (when.mid(5, 2).toInt() == m.month) phaseDays.insert(when.mid(8, 2).toInt());
@@ -221,7 +223,7 @@ TEST_F(AlmanacPaneTest, PhasesOfTheMonthAndTheDaysSentence) {
             // Choosing the phase's day names it in the sentence.
             const QDate day = wantWall.date();
             chooseDay(day.year(), day.month(), day.day());
-            const QString sentence = pane.text("moonPhaseStringLabel");
+            const QString sentence = view.text(AlmanacField::MoonPhaseSentence);
             EXPECT_TRUE(sentence.startsWith(starts[expected[i].first])) << sentence.toStdString();
             const std::optional<int> m =
                 minutesOf(sentence.mid(int(strlen(starts[expected[i].first]))));
@@ -230,7 +232,7 @@ TEST_F(AlmanacPaneTest, PhasesOfTheMonthAndTheDaysSentence) {
         }
     }
     chooseDay(2026, 3, 4); // no principal phase that day
-    EXPECT_EQ(pane.text("moonPhaseStringLabel"), "");
+    EXPECT_EQ(view.text(AlmanacField::MoonPhaseSentence), "");
 }
 
 TEST_F(AlmanacPaneTest, SliderStepsFiveMinutesFromLocalMidnight) {
@@ -255,15 +257,15 @@ TEST_F(AlmanacPaneTest, SliderStepsFiveMinutesFromLocalMidnight) {
     for (const auto& c : cases) {
         places.defaults->setBool("StripWindowUse24HourClock", c.use24);
         chooseDay(c.day.year(), c.day.month(), c.day.day());
-        pane.timeSlider()->setValue(c.n);
+        view.timeSlider()->setValue(c.n);
         pane.timeChanged(); // the slider's action, also when the value stays
         const Instant midnight =
             ny.gmtForLocalMidnight(localDateForCivil(c.day.year(), c.day.month(), c.day.day()));
         EXPECT_EQ(pane.chosenMoment(), midnight.plusSeconds(c.n * 300.0));
-        EXPECT_EQ(pane.text("localTime"), c.localTime) << c.n;
-        EXPECT_EQ(pane.moonView()->date(), pane.chosenMoment());
+        EXPECT_EQ(view.text(AlmanacField::LocalTime), c.localTime) << c.n;
+        EXPECT_EQ(view.moonView()->date(), pane.chosenMoment());
         // The graph keeps showing the chosen day, also at 24:00.
-        const LocalDate shown = *pane.daylightGraph()->date();
+        const LocalDate shown = *view.daylightGraph()->date();
         const CivilFields f = civilForLocalDate(shown);
         EXPECT_EQ(QDate(f.year, f.month, f.day), c.day) << c.n;
         if (c.n == 288)
@@ -306,10 +308,11 @@ TEST(AlmanacText, MomentTextsRoundAsPrintfDoes) {
 // A change of the 24-hour option shows at once, with no recalculation asked for.
 TEST_F(AlmanacPaneTest, TheTwentyFourHourOptionShowsAtOnce) {
     chooseDay(2026, 12, 15);
-    pane.timeSlider()->setValue(162); // 13:30
+    view.timeSlider()->setValue(162); // 13:30
     for (const bool use24 : {true, false}) {
         places.defaults->setBool("StripWindowUse24HourClock", use24);
-        EXPECT_EQ(pane.text("localTime"), use24 ? "Tuesday - 13:30" : "Tuesday - 01:30 PM");
+        EXPECT_EQ(view.text(AlmanacField::LocalTime),
+                  use24 ? "Tuesday - 13:30" : "Tuesday - 01:30 PM");
     }
 }
 
@@ -318,7 +321,7 @@ TEST_F(AlmanacPaneTest, TheChosenDaysRowIsScrolledIntoView) {
     pane.view()->resize(700, 560);
     pane.view()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.view()));
-    QTableView* table = pane.monthTable();
+    QTableView* table = view.monthTable();
     for (const QDate day :
          {QDate(2026, 1, 2), QDate(2026, 2, 27), QDate(2026, 3, 1), QDate(2026, 7, 31)}) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
@@ -332,43 +335,46 @@ TEST_F(AlmanacPaneTest, TheChosenDaysRowIsScrolledIntoView) {
 TEST_F(AlmanacPaneTest, PolarDayHasTransitsButNoSunriseOrSunset) {
     choosePlace("2");
     chooseDay(2026, 6, 21);
-    for (const char* field : {"solarRise", "solarRiseAzimuth", "solarSet", "solarSetAzimuth",
-                              "civilRise", "astronomicalSet"})
-        EXPECT_EQ(pane.text(field), "-") << field;
-    EXPECT_TRUE(minutesOf(pane.text("solarNoon"))) << pane.text("solarNoon").toStdString();
+    using F = AlmanacField;
+    for (const AlmanacField field : {F::SolarRise, F::SolarRiseAzimuth, F::SolarSet,
+                                     F::SolarSetAzimuth, F::CivilRise, F::AstronomicalSet})
+        EXPECT_EQ(view.text(field), "-") << almanacFieldName(field);
+    EXPECT_TRUE(minutesOf(view.text(AlmanacField::SolarNoon)))
+        << view.text(AlmanacField::SolarNoon).toStdString();
     // 90 − 78.22 + 23.44
-    EXPECT_NEAR(degreesOf(pane.text("solarNoonAltitude")), 35.2, 1.0);
-    EXPECT_EQ(pane.text("dayLength"), "24:00");
+    EXPECT_NEAR(degreesOf(view.text(AlmanacField::SolarNoonAltitude)), 35.2, 1.0);
+    EXPECT_EQ(view.text(AlmanacField::DayLength), "24:00");
     EXPECT_EQ(pane.monthRows()[20].solarRise, "-");
 }
 
 TEST_F(AlmanacPaneTest, DateWithinTheMonthDoesNotRebuildIt) {
     chooseDay(2026, 3, 10);
-    QSignalSpy rebuilt(pane.monthTable()->model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy rebuilt(view.monthTable()->model(), &QAbstractItemModel::rowsRemoved);
     chooseDay(2026, 3, 20);
     EXPECT_EQ(rebuilt.count(), 0);
-    EXPECT_EQ(pane.selectedRow(), 19);
+    EXPECT_EQ(view.selectedRow(), 19);
     chooseDay(2026, 11, 3);
     EXPECT_EQ(rebuilt.count(), 1);
-    EXPECT_EQ(pane.selectedRow(), 2);
+    EXPECT_EQ(view.selectedRow(), 2);
     EXPECT_EQ(pane.monthRows().size(), 30u);
-    EXPECT_EQ(pane.datePicker()->date(), QDate(2026, 11, 3));
+    EXPECT_EQ(view.datePicker()->date(), QDate(2026, 11, 3));
     // Choosing a row chooses its day.
-    pane.monthTable()->selectRow(5);
-    EXPECT_EQ(pane.datePicker()->date(), QDate(2026, 11, 6));
-    expectTime(pane.text("solarRise"), oracle().events.at({"2026-11-06", "sunrise"}), 1.5, "row 6");
+    view.monthTable()->selectRow(5);
+    EXPECT_EQ(view.datePicker()->date(), QDate(2026, 11, 6));
+    expectTime(view.text(AlmanacField::SolarRise), oracle().events.at({"2026-11-06", "sunrise"}),
+               1.5, "row 6");
 }
 
 TEST_F(AlmanacPaneTest, NewPlaceKeepsTheDayAndRecomputesIt) {
     chooseDay(2026, 11, 15);
-    const QString nySunrise = pane.text("solarRise");
+    const QString nySunrise = view.text(AlmanacField::SolarRise);
     choosePlace("2"); // the same row stays selected, yet the day is computed afresh
-    EXPECT_EQ(pane.datePicker()->date(), QDate(2026, 11, 15));
-    EXPECT_EQ(pane.selectedRow(), 14);
-    EXPECT_EQ(pane.text("solarRise"), "-"); // polar night
+    EXPECT_EQ(view.datePicker()->date(), QDate(2026, 11, 15));
+    EXPECT_EQ(view.selectedRow(), 14);
+    EXPECT_EQ(view.text(AlmanacField::SolarRise), "-"); // polar night
     EXPECT_EQ(pane.monthRows()[14].solarRise, "-");
     choosePlace("1");
-    EXPECT_EQ(pane.text("solarRise"), nySunrise);
+    EXPECT_EQ(view.text(AlmanacField::SolarRise), nySunrise);
 }
 
 TEST(AlmanacPaneSettings, PlaceIsStoredAtQuitAndRestoredAtLaunch) {
@@ -378,11 +384,12 @@ TEST(AlmanacPaneSettings, PlaceIsStoredAtQuitAndRestoredAtLaunch) {
         pane.setUp();
         const PinnedClock pinned(instantForCivil(2026, 4, 30, 23, 59, 30));
         pane.preparePane(); // nothing stored: the default place
-        EXPECT_TRUE(pane.locationPicker()->location()->name().startsWith("Default Location"));
+        EXPECT_TRUE(
+            pane.paneView()->locationPicker()->location()->name().startsWith("Default Location"));
         // Today's GMT date, with its row selected.
-        EXPECT_EQ(pane.datePicker()->date(), QDate(2026, 4, 30));
-        EXPECT_EQ(pane.selectedRow(), 29);
-        pane.locationPicker()->setLocation(places.gazetteer->locationForKey("2"));
+        EXPECT_EQ(pane.paneView()->datePicker()->date(), QDate(2026, 4, 30));
+        EXPECT_EQ(pane.paneView()->selectedRow(), 29);
+        pane.paneView()->locationPicker()->setLocation(places.gazetteer->locationForKey("2"));
         pane.locationPickerSelectionDidChange();
         pane.disposePane();
     }
@@ -390,10 +397,11 @@ TEST(AlmanacPaneSettings, PlaceIsStoredAtQuitAndRestoredAtLaunch) {
     AlmanacPane again(*places.gazetteer, *places.defaults);
     again.setUp();
     again.preparePane();
-    EXPECT_EQ(again.locationPicker()->location()->key(), "2");
+    EXPECT_EQ(again.paneView()->locationPicker()->location()->key(), "2");
     places.defaults->setObject(kAlmanacLocationKey, "no such place");
     AlmanacPane lost(*places.gazetteer, *places.defaults);
     lost.setUp();
     lost.preparePane();
-    EXPECT_TRUE(lost.locationPicker()->location()->name().startsWith("Default Location"));
+    EXPECT_TRUE(
+        lost.paneView()->locationPicker()->location()->name().startsWith("Default Location"));
 }

@@ -64,10 +64,11 @@ TEST(PaneLocale, EveryPaneWritesDaysTimesAndNumbersInTheLocalesForms) {
 
         AlmanacPane almanac(*places.gazetteer, *places.defaults);
         almanac.preparePane();
-        almanac.locationPicker()->setLocation(places.at("P"));
-        emit almanac.locationPicker()->selectionChanged();
-        almanac.datePicker()->setDate(kDay);
-        almanac.timeSlider()->setValue(kSteps);
+        AlmanacPaneView& almanacView = *almanac.paneView();
+        almanacView.locationPicker()->setLocation(places.at("P"));
+        emit almanacView.locationPicker()->selectionChanged();
+        almanacView.datePicker()->setDate(kDay);
+        almanacView.timeSlider()->setValue(kSteps);
 
         SchedulesPane schedules(*places.gazetteer, places.defaults.get());
         schedules.preparePane();
@@ -77,7 +78,7 @@ TEST(PaneLocale, EveryPaneWritesDaysTimesAndNumbersInTheLocalesForms) {
         schedules.timeSlider()->setValue(kSteps);
 
         // The day.
-        EXPECT_EQ(u8(almanac.datePicker()->text()), c.day);
+        EXPECT_EQ(u8(almanacView.datePicker()->text()), c.day);
         EXPECT_EQ(u8(schedules.datePicker()->text()), c.day);
         const LocalDate moment = localDateForCivil(2026, 12, 18, 16, 20);
         EXPECT_EQ(u8(observationTimeText(moment)), std::string(c.day) + ' ' + c.time);
@@ -85,31 +86,32 @@ TEST(PaneLocale, EveryPaneWritesDaysTimesAndNumbersInTheLocalesForms) {
         // The time of day: the short form wherever the pane does not fix a pattern.
         EXPECT_EQ(u8(alarmTimeText(moment)), c.time);
         const QRegularExpression timeShape(QString::fromLatin1(c.timeShape));
-        for (const char* field : {"solarRise", "solarSet", "civilRise", "solarNoon"})
-            EXPECT_TRUE(timeShape.match(almanac.text(field)).hasMatch())
-                << field << " shows " << u8(almanac.text(field));
+        using F = AlmanacField;
+        for (const AlmanacField field : {F::SolarRise, F::SolarSet, F::CivilRise, F::SolarNoon})
+            EXPECT_TRUE(timeShape.match(almanacView.text(field)).hasMatch())
+                << almanacFieldName(field) << " shows " << u8(almanacView.text(field));
 
         // The patterned texts, alike in both panes.
-        EXPECT_EQ(u8(almanac.text("localTime")), c.moment);
+        EXPECT_EQ(u8(almanacView.text(F::LocalTime)), c.moment);
         EXPECT_EQ(u8(schedules.masterTime()->text()), c.moment);
         ASSERT_EQ(almanac.monthRows().size(), 31u);
         EXPECT_EQ(u8(almanac.monthRows()[17].date), c.monthRow);
 
         // Numbers: one decimal point throughout.
         const struct {
-            const char* field;
+            AlmanacField field;
             QString shape;
         } numbers[] = {
-            {"siderealTime", "^\\d{1,2}:\\d\\d:\\d\\d" + p + "\\d\\d$"},
-            {"solarAltitude", "^-?\\d+" + p + "\\d°$"},
-            {"solarAzimuth", "^\\d+" + p + "\\d°$"},
-            {"lunarAltitude", "^-?\\d+" + p + "\\d°$"},
-            {"lunarAzimuth", "^\\d+" + p + "\\d°$"},
-            {"shadowRatio", "^\\d+" + p + "\\d\\d$"}, // the sun is up
+            {F::SiderealTime, "^\\d{1,2}:\\d\\d:\\d\\d" + p + "\\d\\d$"},
+            {F::SolarAltitude, "^-?\\d+" + p + "\\d°$"},
+            {F::SolarAzimuth, "^\\d+" + p + "\\d°$"},
+            {F::LunarAltitude, "^-?\\d+" + p + "\\d°$"},
+            {F::LunarAzimuth, "^\\d+" + p + "\\d°$"},
+            {F::ShadowRatio, "^\\d+" + p + "\\d\\d$"}, // the sun is up
         };
         for (const auto& n : numbers)
-            EXPECT_TRUE(QRegularExpression(n.shape).match(almanac.text(n.field)).hasMatch())
-                << n.field << " shows " << u8(almanac.text(n.field));
+            EXPECT_TRUE(QRegularExpression(n.shape).match(almanacView.text(n.field)).hasMatch())
+                << almanacFieldName(n.field) << " shows " << u8(almanacView.text(n.field));
         EXPECT_EQ(u8(formatHeading(291.7958)), u8("291" + point + "8°"));
     }
 }

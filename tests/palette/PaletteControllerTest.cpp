@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -109,4 +110,24 @@ TEST(PaletteController, SwitchingPanesKeepsTheWindowFrame) {
         f.palette->displayTabContentViewForTag(tag);
         EXPECT_EQ(window->geometry(), frame) << "tag " << tag;
     }
+}
+
+// The pane table: each pane once, a picture that loads, and a View-menu letter of its own that
+// its name holds.
+TEST(PaletteController, EveryPaneHasOneEntryAPictureAndALetterOfItsOwn) {
+    PaletteFixture f;
+    QSet<int> tags;
+    QSet<QChar> letters;
+    for (const PaneInfo& pane : kPanes) {
+        SCOPED_TRACE(pane.identifier);
+        EXPECT_TRUE(isPaneTag(pane.tag));
+        EXPECT_FALSE(tags.contains(pane.tag));
+        tags.insert(pane.tag);
+        const QChar letter = QChar::fromLatin1(pane.mnemonic).toLower();
+        EXPECT_TRUE(QString::fromLatin1(pane.identifier).contains(pane.mnemonic));
+        EXPECT_FALSE(letters.contains(letter));
+        letters.insert(letter);
+        EXPECT_FALSE(f.palette->toolbarItem(pane.tag)->icon().pixmap(32).isNull());
+    }
+    EXPECT_EQ(tags.size(), MapPaneTag);
 }
