@@ -8,6 +8,7 @@
 #include "places/PlaceListSearch.h"
 #include "places/SearchFieldKeys.h"
 #include "places/WordSearch.h"
+#include "platform/LocaleForms.h"
 #include "platform/Logging.h"
 #include "platform/WallClock.h"
 
@@ -193,8 +194,7 @@ QList<LocationRef> LocationsPane::selectedPlaces() const {
 }
 
 QString LocationsPane::localTimeText(LocalDate local) {
-    return QLocale().toString(wallClockDateTime(local),
-                              QStringLiteral("dddd d MMMM yyyy  HH:mm:ss"));
+    return longDateTimeText(local);
 }
 
 void LocationsPane::showLocalTime() {

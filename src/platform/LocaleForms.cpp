@@ -41,4 +41,16 @@ QString shortDateTimeText(LocalDate local) {
            locale.toString(wall.time(), shortTimeFormat());
 }
 
+QString timeWithSecondsFormat() {
+    static const QRegularExpression zone(QStringLiteral("\\s*\\(?t+\\)?"));
+    return QLocale().timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+}
+
+QString longDateTimeText(LocalDate local) {
+    const QDateTime wall = wallClockDateTime(local);
+    const QLocale locale;
+    return locale.toString(wall.date(), QLocale::LongFormat) + u' ' +
+           locale.toString(wall.time(), timeWithSecondsFormat());
+}
+
 } // namespace qv

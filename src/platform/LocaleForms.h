@@ -28,4 +28,9 @@ QString shortDateFormat();
 // A local date's day and time of day in the two forms above.
 QString shortDateTimeText(LocalDate local);
 
+// The locale's time form with seconds and without a zone (a local date knows none).
+QString timeWithSecondsFormat();
+// A local date's day in the locale's long form and its time of day to the second.
+QString longDateTimeText(LocalDate local);
+
 } // namespace qv

@@ -1,12 +1,15 @@
 #include "locations/LocationsPane.h"
 
+#include "calendar/CivilCalendar.h"
 #include "palette/DaylightView.h"
 #include "places/GazetteerEditSheet.h"
 #include "places/WindowCloseKeys.h"
 #include "places/WordSearch.h"
 #include "places_ui/UiPlaces.h"
+#include "platform/LocaleForms.h"
 #include "platform/PropertyList.h"
 #include "support/PinnedClock.h"
+#include "support/ScopedLocale.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -67,10 +70,9 @@ struct LocationsPaneTest : ::testing::Test {
 // The wall-clock time of day a field shows, against the pinned GMT instant shifted by a zone's
 // offset.
 void expectTimeAtOffset(const QString& text, int offsetSeconds) {
-    const QTime shown = QTime::fromString(text.right(8), "HH:mm:ss");
-    ASSERT_TRUE(shown.isValid()) << text.toStdString();
-    EXPECT_EQ(shown,
-              QDateTime::fromSecsSinceEpoch(kPinnedUnix + offsetSeconds, QTimeZone::utc()).time())
+    const QTime expected =
+        QDateTime::fromSecsSinceEpoch(kPinnedUnix + offsetSeconds, QTimeZone::utc()).time();
+    EXPECT_TRUE(text.endsWith(u' ' + QLocale().toString(expected, timeWithSecondsFormat())))
         << text.toStdString();
 }
 
@@ -187,6 +189,24 @@ TEST_F(LocationsPaneTest, TheClockRedrawsTheDaylightGraphOnlyWhereItsMarkerMoves
     beatAt(kPinnedUnix + 3 * columnSeconds);
     ASSERT_EQ(paints.rects.size(), 1);
     EXPECT_LT(paints.rects.first().width(), graph->width() / 4) << "only the marker's columns";
+}
+
+// The local time in the locale's own long day and its time to the second, as the other panes
+// use the locale's forms.
+TEST(LocationsPaneText, TheLocalTimeTakesTheLocalesForms) {
+    const LocalDate local = localDateForCivil(2026, 12, 18, 16, 30, 5);
+    const struct {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char* text;
+    } cases[] = {
+        {QLocale::English, QLocale::UnitedStates, "Friday, December 18, 2026 4:30:05 PM"},
+        {QLocale::German, QLocale::Germany, "Freitag, 18. Dezember 2026 16:30:05"},
+    };
+    for (const auto& c : cases) {
+        const ScopedLocale locale(QLocale(c.language, c.territory));
+        EXPECT_EQ(LocationsPane::localTimeText(local).toStdString(), c.text);
+    }
 }
 
 TEST_F(LocationsPaneTest, RemoveAsksFirstAndCancelKeepsThePlace) {
