@@ -280,8 +280,12 @@ TEST_F(WeatherPaneTest, AnAnswerPastTheLimitIsNeverHeld) {
         // Besides the limit, what the loopback's socket buffers hold; never the endless body.
         constexpr qint64 kSlack = 24 << 20;
         EXPECT_LT(flood.bodyBytesSent(), kMaxWeatherReportBytes + kSlack);
+        // The memory's own slack is wider: a sanitizer's bookkeeping is counted in it too. The
+        // endless body held took hundreds of megabytes.
+        constexpr qint64 kMemorySlack = 64 << 20;
         if (before >= 0) {
-            EXPECT_LT(residentKb("VmHWM:") * 1024 - before, 2 * kMaxWeatherReportBytes + kSlack);
+            EXPECT_LT(residentKb("VmHWM:") * 1024 - before,
+                      2 * kMaxWeatherReportBytes + kMemorySlack);
         }
     }
 }
