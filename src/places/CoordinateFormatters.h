@@ -1,5 +1,7 @@
 #pragma once
 
+#include "places/GeoLocation.h"
+
 #include <QChar>
 #include <QString>
 #include <QVariant>
@@ -44,12 +46,12 @@ class CoordinateFormatter {
 
 class LatitudeFormatter : public CoordinateFormatter {
   public:
-    LatitudeFormatter() : CoordinateFormatter(u'N', u'S', 90) {}
+    LatitudeFormatter() : CoordinateFormatter(u'N', u'S', kLatitudeLimit) {}
 };
 
 class LongitudeFormatter : public CoordinateFormatter {
   public:
-    LongitudeFormatter() : CoordinateFormatter(u'E', u'W', 180) {}
+    LongitudeFormatter() : CoordinateFormatter(u'E', u'W', kLongitudeLimit) {}
 };
 
 // The plain decimal text of a double: the shortest that reads back unchanged, no trailing zeros.

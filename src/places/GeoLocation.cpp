@@ -156,7 +156,8 @@ QString coordinateFault(const QVariantMap& item) {
         const char* key;
         const char* name;
         double limit;
-    } coordinates[] = {{"Latitude", "latitude", 90}, {"Longitude", "longitude", 180}};
+    } coordinates[] = {{"Latitude", "latitude", kLatitudeLimit},
+                       {"Longitude", "longitude", kLongitudeLimit}};
     for (const auto& c : coordinates) {
         const QVariant value = item.value(QLatin1String(c.key));
         // A number stored as a real is read as the text it would be written as.

@@ -114,6 +114,10 @@ double leadingDouble(const QString& text);
 // The same number, or nothing when the text does not begin with one.
 std::optional<double> leadingNumber(const QString& text);
 
+// The largest size of a latitude and of a longitude, in degrees.
+inline constexpr double kLatitudeLimit = 90;
+inline constexpr double kLongitudeLimit = 180;
+
 // Why a place file's item cannot be a place on the globe: a latitude or longitude that is not a
 // number, or lies beyond ±90° or ±180°. Empty when both are fine.
 QString coordinateFault(const QVariantMap& item);

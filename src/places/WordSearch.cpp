@@ -201,7 +201,8 @@ int matchRank(const FoldedPlace& place, const QStringList& foldedWords) {
         phrase = k == 1 ? word : phrase + u' ' + word;
         nameHoldsAll = nameHoldsAll && place.name.contains(word);
         int kind = Elsewhere;
-        const QString together = compactText(phrase);
+        // A first word holds no blank: only a phrase of several words needs compacting.
+        const QString together = k == 1 ? phrase : compactText(phrase);
         if (place.name == phrase || place.compactName == together)
             kind = Equal;
         else if (place.name.startsWith(phrase) || place.compactName.startsWith(together))

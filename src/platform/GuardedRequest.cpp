@@ -6,11 +6,16 @@
 
 namespace qv::net {
 
+namespace {
+
+// "64 KiB", "1 MiB" or "1000 bytes": a size limit as a person reads it.
 QString byteCountText(qint64 bytes) {
     if (bytes >= 1 << 20 && bytes % (1 << 20) == 0) return QString("%1 MiB").arg(bytes >> 20);
     if (bytes >= 1 << 10 && bytes % (1 << 10) == 0) return QString("%1 KiB").arg(bytes >> 10);
     return QString("%1 bytes").arg(bytes);
 }
+
+} // namespace
 
 bool staysOnHost(const QUrl& from, const QUrl& to) {
     const QString a = from.scheme().toLower(), b = to.scheme().toLower();

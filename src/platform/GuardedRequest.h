@@ -23,9 +23,6 @@ inline constexpr int kMaxRedirects = 5;
 // scheme the same or http becoming https (never https becoming http).
 bool staysOnHost(const QUrl& from, const QUrl& to);
 
-// "64 KiB", "1 MiB" or "1000 bytes": a size limit as a person reads it.
-QString byteCountText(qint64 bytes);
-
 // One GET of `request`: the request's own transfer timeout is the idle timeout, and the whole
 // fetch, redirects included, is aborted `deadlineMs` after the start. An answer is at most
 // `maxBytes` long: a larger declared length is refused at the headers, the reply never buffers

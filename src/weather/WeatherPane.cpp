@@ -224,11 +224,8 @@ void WeatherPane::connectionDidFinishLoading(net::GuardedFetch* connection) {
     const int index = rows_->rowForConnection(connection);
     if (index >= 0) {
         WeatherRow& row = rows_->row(index);
+        // The fetch has ended any answer past the report's limit.
         const QByteArray rest = connection->reply()->readAll();
-        if (row.receivedData.size() + rest.size() > kMaxWeatherReportBytes)
-            return connectionDidFail(connection,
-                                     QStringLiteral("the answer is larger than %1")
-                                         .arg(net::byteCountText(kMaxWeatherReportBytes)));
         // A body that is no report (an error page sent as a success, say) is a failed download.
         const bool xml = isXmlReportCountry(row.location->country());
         const QByteArray body = row.receivedData + rest;
