@@ -36,9 +36,32 @@ AlarmsPane::AlarmsPane(Strings strings)
     : AlarmsPane(std::move(strings), Gazetteer::sharedGazetteer()) {}
 
 AlarmsPane::AlarmsPane(Strings strings, Gazetteer& gazetteer)
-    : strings_(std::move(strings)), gazetteer_(gazetteer), view_(new QWidget),
-      alarmTable_(new QTableView(view_)), rows_(new AlarmsModel(this)),
-      timePicker_(new QTimeEdit(view_)), timer_(new QTimer(this)), alert_(showModalAlert) {
+    : strings_(std::move(strings)), gazetteer_(gazetteer), rows_(new AlarmsModel(this)),
+      timer_(new QTimer(this)), alert_(showModalAlert) {
+    connect(timer_, &QTimer::timeout, this, [this] { alarmTimerFired(qv::now()); });
+}
+
+AlarmsPane::~AlarmsPane() = default;
+
+QWidget* AlarmsPane::view() {
+    if (!view_) buildView();
+    return view_;
+}
+
+QTableView* AlarmsPane::alarmTable() {
+    view();
+    return alarmTable_;
+}
+
+QTimeEdit* AlarmsPane::timePicker() {
+    view();
+    return timePicker_;
+}
+
+void AlarmsPane::buildView() {
+    view_.reset(new QWidget);
+    alarmTable_ = new QTableView(view_);
+    timePicker_ = new QTimeEdit(view_);
     view_->setObjectName(QStringLiteral("Alarms"));
     alarmTable_->setObjectName(QStringLiteral("alarmTable"));
     alarmTable_->setModel(rows_);
@@ -48,6 +71,8 @@ AlarmsPane::AlarmsPane(Strings strings, Gazetteer& gazetteer)
     const auto [bar, add, remove] =
         makeAddRemoveBar(view_, tr("Add an alarm"), tr("Remove the selected alarms"));
     timePicker_->setObjectName(QStringLiteral("timePicker"));
+    // The picker shows and edits the GMT fields, which are the place's wall-clock time.
+    timePicker_->setTimeSpec(Qt::UTC);
     timePicker_->setDisplayFormat(alarmTimeFormat());
     timePicker_->setEnabled(false);
     nameControl(timePicker_, tr("Alarm time"),
@@ -65,16 +90,11 @@ AlarmsPane::AlarmsPane(Strings strings, Gazetteer& gazetteer)
     connect(remove, &QPushButton::clicked, this, [this] { removeLocation(); });
     connect(alarmTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showSelectedTime(); });
-    connect(rows_, &QAbstractItemModel::rowsRemoved, this, [this] { showSelectedTime(); });
+    connect(rows_, &QAbstractItemModel::rowsRemoved, view_.get(), [this] { showSelectedTime(); });
     connect(timePicker_, &QTimeEdit::timeChanged, this, [this] { editSelectedTime(); });
-    connect(timer_, &QTimer::timeout, this, [this] { alarmTimerFired(qv::now()); });
 }
 
-AlarmsPane::~AlarmsPane() = default;
-
 void AlarmsPane::preparePane() {
-    // The picker shows and edits the GMT fields, which are the place's wall-clock time.
-    timePicker_->setTimeSpec(Qt::UTC);
     for (const QVariant& item :
          UserDefaults::standard().arrayForKey(kAlarmsLocationsKey, kMaxStoredListRows)) {
         if (item.typeId() != QMetaType::QVariantMap) {
@@ -118,7 +138,7 @@ void AlarmsPane::storePane() {
 }
 
 void AlarmsPane::paletteDidSelectPane(QWidget*) {
-    alarmTable_->setFocus(Qt::OtherFocusReason);
+    alarmTable()->setFocus(Qt::OtherFocusReason);
 }
 
 void AlarmsPane::alarmTimerFired(Instant now) {
@@ -140,12 +160,14 @@ void AlarmsPane::alarmTimerFired(Instant now) {
 }
 
 void AlarmsPane::addLocation() {
-    sheet_ = GazetteerSelectSheet::open(alarmTable_->window(), {}, gazetteer_);
+    sheet_ = GazetteerSelectSheet::open(alarmTable()->window(), {}, gazetteer_);
     connect(sheet_, &GazetteerSelectSheet::locationSelected, this,
             &AlarmsPane::gazetteerDidSelectLocation);
 }
 
 void AlarmsPane::removeLocation() {
+    // Without a view nothing is selected.
+    if (!view_) return;
     QList<int> rows;
     for (const QModelIndex& index : alarmTable_->selectionModel()->selectedRows())
         rows.append(index.row());

@@ -24,6 +24,7 @@ inline constexpr const char* kAlarmInfoKey = "AlarmInfo";
 // Daily alarms at a place's wall-clock time. Once a minute every active alarm is compared with
 // the current local time of its place, and each one that came due since the last check is shown
 // in a modal alert, one after another in row order.
+// The alarms and their timer work from the start; the view is made when first asked for.
 class AlarmsPane : public QObject, public PalettePane {
     Q_OBJECT
   public:
@@ -36,10 +37,11 @@ class AlarmsPane : public QObject, public PalettePane {
     AlarmsPane(Strings strings, Gazetteer& gazetteer);
     ~AlarmsPane() override;
 
-    QWidget* view() const { return view_; }
-    QTableView* alarmTable() const { return alarmTable_; }
+    // The view and its parts, made at the first call.
+    QWidget* view();
+    QTableView* alarmTable();
+    QTimeEdit* timePicker();
     AlarmsModel* alarmArrayController() const { return rows_; }
-    QTimeEdit* timePicker() const { return timePicker_; }
     QTimer* alarmTimer() const { return timer_; }
     // Tests put a recorder here so that no modal alert blocks them.
     void setAlertHook(AlertHook hook) { alert_ = std::move(hook); }
@@ -61,15 +63,16 @@ class AlarmsPane : public QObject, public PalettePane {
     void setPreviousTimerDate(Instant date);
 
   private:
+    void buildView();
     void showSelectedTime();
     void editSelectedTime();
 
     Strings strings_;
     Gazetteer& gazetteer_;
     PaneView<> view_;
-    QTableView* alarmTable_;
+    QTableView* alarmTable_ = nullptr;
     AlarmsModel* rows_;
-    QTimeEdit* timePicker_;
+    QTimeEdit* timePicker_ = nullptr;
     QTimer* timer_;
     Instant previousTimerDate_;
     AlertHook alert_;

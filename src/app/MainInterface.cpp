@@ -3,11 +3,13 @@
 #include "alarms/AlarmsPane.h"
 #include "almanac/AlmanacPane.h"
 #include "app/AppDelegate.h"
+#include "app/AppSettings.h"
 #include "app/BundleInfo.h"
 #include "app/MenuKeys.h"
 #include "app/StringsTable.h"
 #include "app/StripAdapter.h"
 #include "app/UpdateChecker.h"
+#include "app/WindowFrames.h"
 #include "app/WindowMenu.h"
 #include "app/WindowOrdering.h"
 #include "distance/DistancePane.h"
@@ -27,6 +29,12 @@
 
 namespace qv {
 
+namespace {
+template <typename Pane> PaneParts partsOf(Pane& pane) {
+    return {&pane, pane.view()};
+}
+} // namespace
+
 MainInterface::MainInterface() {
     // Every window carries the program's icon; the desktop finds the launcher entry by name.
     QGuiApplication::setDesktopFileName(kDesktopFileName);
@@ -35,20 +43,38 @@ MainInterface::MainInterface() {
     // can ask for a place.
     delegate_ = std::make_unique<AppDelegate>();
     palette_ = std::make_unique<PaletteController>();
+    // Weather and Alarms work unseen (downloads, the alarm timer): made now, their views when
+    // first shown. Every other pane is made, wired and set up when it is first shown.
     weatherPane_ = std::make_unique<WeatherPane>();
-    palette_->setPane(WeatherPaneTag, weatherPane_.get(), weatherPane_->view());
-    locationsPane_ = std::make_unique<LocationsPane>(Gazetteer::sharedGazetteer(), localizedString);
-    palette_->setPane(LocationsPaneTag, locationsPane_.get(), locationsPane_->view());
-    mapPane_ = std::make_unique<MapPane>();
-    palette_->setPane(MapPaneTag, mapPane_.get(), mapPane_->view());
+    palette_->setPaneBuilder(
+        WeatherPaneTag, [this] { return partsOf(*weatherPane_); }, weatherPane_.get());
     alarmsPane_ = std::make_unique<AlarmsPane>(localizedString);
-    palette_->setPane(AlarmsPaneTag, alarmsPane_.get(), alarmsPane_->view());
-    distancePane_ = std::make_unique<DistancePane>();
-    palette_->setPane(DistancePaneTag, distancePane_.get(), distancePane_->view());
-    schedulesPane_ = std::make_unique<SchedulesPane>(Gazetteer::sharedGazetteer());
-    palette_->setPane(SchedulesPaneTag, schedulesPane_.get(), schedulesPane_->view());
-    almanacPane_ = std::make_unique<AlmanacPane>(Gazetteer::sharedGazetteer());
-    palette_->setPane(AlmanacPaneTag, almanacPane_.get(), almanacPane_->view());
+    palette_->setPaneBuilder(
+        AlarmsPaneTag, [this] { return partsOf(*alarmsPane_); }, alarmsPane_.get());
+    palette_->setPaneBuilder(LocationsPaneTag, [this] {
+        locationsPane_ =
+            std::make_unique<LocationsPane>(Gazetteer::sharedGazetteer(), localizedString);
+        locationsPane_->setUp();
+        return partsOf(*locationsPane_);
+    });
+    palette_->setPaneBuilder(MapPaneTag, [this] {
+        mapPane_ = std::make_unique<MapPane>();
+        mapPane_->setCacheController(cacheController_.get());
+        return partsOf(*mapPane_);
+    });
+    palette_->setPaneBuilder(DistancePaneTag, [this] {
+        distancePane_ = std::make_unique<DistancePane>();
+        return partsOf(*distancePane_);
+    });
+    palette_->setPaneBuilder(SchedulesPaneTag, [this] {
+        schedulesPane_ = std::make_unique<SchedulesPane>(Gazetteer::sharedGazetteer());
+        return partsOf(*schedulesPane_);
+    });
+    palette_->setPaneBuilder(AlmanacPaneTag, [this] {
+        almanacPane_ = std::make_unique<AlmanacPane>(Gazetteer::sharedGazetteer());
+        almanacPane_->setUp();
+        return partsOf(*almanacPane_);
+    });
     stripController_ = std::make_unique<StripController>();
     strip_ = std::make_unique<StripAdapter>(*stripController_);
     // Makes sure both map cache files exist at full size; they are checked and built later.
@@ -64,7 +90,6 @@ MainInterface::MainInterface() {
     delegate_->setAppMenu(menus_.app.get());
     delegate_->setViewMenu(menus_.view.get(), menus_.viewItems);
     delegate_->setWindowMenu(windowMenu_.get());
-    mapPane_->setCacheController(cacheController_.get());
     const QList<QMenu*> shared = {menus_.app.get(), menus_.view.get(), menus_.window.get()};
     QMenuBar* bar = palette_->window()->menuBar();
     for (QMenu* menu : shared)
@@ -79,16 +104,18 @@ MainInterface::MainInterface() {
                      [bar] { bar->setActiveAction(bar->actions().value(0)); });
     palette_->window()->addAction(menuBarKey);
     // As large as its panes need, mid-screen, clear of the strip, which starts near the top-left
-    // corner; on a screen too small for it, as large as the screen allows.
+    // corner; on a screen too small for it, as large as the screen allows. A frame stored at the
+    // last quit puts it back as it was instead: then no pane's size is needed before it shows.
     QMainWindow* paletteWindow = palette_->window();
-    paletteWindow->resize(paletteWindow->size().expandedTo(paletteWindow->sizeHint()));
+    if (!hasStoredWindowFrame(kPaletteWindowFrameKey)) {
+        palette_->buildAllPanes();
+        paletteWindow->resize(paletteWindow->size().expandedTo(paletteWindow->sizeHint()));
+    }
     centreWindow(paletteWindow);
 
     // Every object is made and wired: each one's set-up step, in this order.
     delegate_->setUp();
     strip_->setUp();
-    almanacPane_->setUp();
-    locationsPane_->setUp();
     palette_->setUp();
     cacheController_->initCache();
 }

@@ -23,7 +23,9 @@ class WindowMenu;
 
 // Every object of the application's main interface: the delegate, the palette with its panes,
 // the strip, the map cache controller and the menus. All are made and wired first; only then is
-// each told that loading has finished, in a fixed order.
+// each told that loading has finished, in a fixed order. A pane that does not work unseen is
+// made, wired and set up only when it is first shown (all of them at once on the first start,
+// whose window is as large as they need).
 class MainInterface {
   public:
     MainInterface();

@@ -75,6 +75,10 @@ void storeWindowFrame(const QWidget* window, const QString& key) {
     UserDefaults::standard().setObject(key, frameText(window->pos(), window->size()));
 }
 
+bool hasStoredWindowFrame(const QString& key) {
+    return frameFromText(UserDefaults::standard().objectForKey(key).toString()).has_value();
+}
+
 bool restoreWindowFrame(QWidget* window, const QString& key, bool withSize) {
     const QVariant stored = UserDefaults::standard().objectForKey(key);
     if (!window || !stored.isValid()) return false;

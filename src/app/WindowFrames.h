@@ -19,6 +19,9 @@ QList<QRect> availableScreenAreas();
 // Stores where the window is and how large, under `key` in the user defaults.
 void storeWindowFrame(const QWidget* window, const QString& key);
 
+// Whether a frame that `restoreWindowFrame` can use is stored under `key`.
+bool hasStoredWindowFrame(const QString& key);
+
 // Puts the window back where `storeWindowFrame` left it, kept on the screens there are now; its
 // size only when `withSize` (a window that sizes itself keeps its own). False, and the window
 // left alone, when nothing usable is stored (a damaged value is logged).

@@ -8,12 +8,15 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QEvent>
 #include <QIcon>
 #include <QLayout>
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolBar>
+
+#include <utility>
 
 namespace qv {
 
@@ -77,6 +80,8 @@ PaletteController::PaletteController(QObject* parent)
     scroller->setWidget(box_);
     window_->setCentralWidget(scroller);
     window_->resize(720, 520);
+    // The Show event comes before the window is on screen: a pane built then shows at once.
+    window_->installEventFilter(this);
 }
 
 PaletteController::~PaletteController() = default;
@@ -87,6 +92,42 @@ void PaletteController::setPane(int tag, PalettePane* pane, QWidget* view) {
     slot.pane = pane;
     slot.view = view;
     if (view) box_->addWidget(view);
+}
+
+void PaletteController::setPaneBuilder(int tag, PaneBuilder build, PalettePane* running) {
+    if (!isPaneTag(tag)) return;
+    Slot& slot = slots_[tag];
+    slot.pane = running;
+    slot.view = nullptr;
+    slot.build = std::move(build);
+}
+
+bool PaletteController::isPaneBuilt(int tag) const {
+    return isPaneTag(tag) && !slots_[tag].build;
+}
+
+void PaletteController::buildPane(int tag) {
+    Slot& slot = slots_[tag];
+    if (!slot.build) return;
+    const PaneBuilder build = std::exchange(slot.build, nullptr);
+    const bool running = slot.pane != nullptr;
+    const PaneParts parts = build();
+    slot.pane = parts.pane;
+    slot.view = parts.view;
+    if (parts.view) box_->addWidget(parts.view);
+    if (!running && slot.pane && stage_ == Stage::Prepared) slot.pane->preparePane();
+}
+
+void PaletteController::buildAllPanes() {
+    for (PaneTag tag : kPaneOrder)
+        buildPane(tag);
+}
+
+bool PaletteController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_.get() && event->type() == QEvent::Show && isPaneTag(shownTag_) &&
+        !isPaneBuilt(shownTag_))
+        displayTabContentViewForTag(shownTag_);
+    return QObject::eventFilter(watched, event);
 }
 
 QAction* PaletteController::toolbarItem(int tag) const {
@@ -124,11 +165,13 @@ void PaletteController::setUp() {
 void PaletteController::prepareAllPanes() {
     for (PaneTag tag : kPaneOrder)
         if (PalettePane* pane = slots_[tag].pane) pane->preparePane();
+    stage_ = Stage::Prepared;
 }
 
 void PaletteController::disposeAllPanes() {
     for (PaneTag tag : kPaneOrder)
         if (PalettePane* pane = slots_[tag].pane) pane->disposePane();
+    stage_ = Stage::Disposed;
 }
 
 void PaletteController::storeAllPanes() {
@@ -156,13 +199,16 @@ void PaletteController::toolbarButtonAction(int tag) {
 
 void PaletteController::displayTabContentViewForTag(int tag) {
     QWidget* view = nullptr;
+    shownTag_ = isPaneTag(tag) ? tag : NoPaneTag;
     if (isPaneTag(tag)) {
-        view = slots_[tag].view;
         selectToolbarItem(tag);
+        if (window_->isVisible()) buildPane(tag);
+        view = slots_[tag].view;
     }
     box_->setCurrentWidget(empty_);
     if (view) box_->setCurrentWidget(view);
-    if (!isPaneTag(tag)) return;
+    // A pane not built yet hears of it when the window shows and builds it.
+    if (!isPaneBuilt(tag)) return;
     if (PalettePane* pane = slots_[tag].pane) pane->paletteDidSelectPane(view);
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -18,17 +19,36 @@ class QWidget;
 
 namespace qv {
 
+// What the builder of a pane hands over: the pane and its view.
+struct PaneParts {
+    PalettePane* pane = nullptr;
+    QWidget* view = nullptr;
+};
+
 // The palette window: a toolbar of seven panes over a box that shows one pane's view at a time.
 // Which pane is shown is read back from the toolbar's selection; the window keeps its frame
-// whatever pane it shows.
+// whatever pane it shows. A pane may be built only when it is first shown: when it is chosen
+// while the window shows, or when the window first shows with it chosen.
 class PaletteController : public QObject {
     Q_OBJECT
   public:
+    using PaneBuilder = std::function<PaneParts()>;
+
     explicit PaletteController(QObject* parent = nullptr);
     ~PaletteController() override;
 
     // Wiring: the pane of a tag (1 to 7) and its view, which the palette's box takes over.
     void setPane(int tag, PalettePane* pane, QWidget* view);
+    // Wiring of a pane built when it is first shown. Without `running`, `build` makes the pane
+    // and its view; until then the pane is neither prepared nor stored nor disposed of, so its
+    // stored settings stay as they are, and once built after the others were prepared it is
+    // prepared before it shows. `running` is a pane that works unseen (timers, downloads): it
+    // is prepared, stored and disposed of with the others from the start, and `build` makes
+    // only its view.
+    void setPaneBuilder(int tag, PaneBuilder build, PalettePane* running = nullptr);
+    // Builds every pane not built yet: the window's first size is what all of them need.
+    void buildAllPanes();
+    bool isPaneBuilt(int tag) const;
 
     // Shows the pane chosen last ("PaletteSelectedTab"), the Almanac pane when none is stored.
     void setUp();
@@ -54,19 +74,28 @@ class PaletteController : public QObject {
     // The view the box shows now, none when it is empty.
     QWidget* contentView() const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void selectToolbarItem(int tag);
+    void buildPane(int tag);
 
     struct Slot {
         PalettePane* pane = nullptr;
         QPointer<QWidget> view;
+        PaneBuilder build; // empty once built
     };
+    enum class Stage { Wired, Prepared, Disposed };
     std::unique_ptr<QMainWindow> window_;
     QToolBar* toolbar_ = nullptr;
     QActionGroup* items_ = nullptr;
     QStackedWidget* box_ = nullptr;
     QWidget* empty_ = nullptr;
     std::array<Slot, MapPaneTag + 1> slots_;
+    Stage stage_ = Stage::Wired;
+    // The pane the box is to show, 0 for none; one not built yet waits for the window to show.
+    int shownTag_ = NoPaneTag;
 };
 
 } // namespace qv

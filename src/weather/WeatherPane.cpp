@@ -29,31 +29,13 @@ WeatherPane::WeatherPane(Gazetteer* gazetteer, UserDefaults* defaults, QString r
     : QObject(parent), gazetteer_(gazetteer),
       defaults_(defaults ? *defaults : UserDefaults::standard()),
       resourceRoot_(resourceRoot.isEmpty() ? paths::resourceRoot() : std::move(resourceRoot)),
-      rows_(new WeatherRowsModel(this)), network_(new QNetworkAccessManager(this)),
-      view_(new WeatherPaneView) {
+      rows_(new WeatherRowsModel(this)), network_(new QNetworkAccessManager(this)) {
     defaults_.setObjectIfMissingKey(qint64(0), kWeatherUnitsKey);
     registerWeatherServiceDefaults(defaults_);
     noaaDictionary_ = WeatherTranslation::load(
         QDir(resourceRoot_).filePath(QLatin1String(kWeatherTranslationFileName)));
-
-    QTableView* table = view_->table();
-    table->setModel(rows_);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->setColumnWidth(WeatherRowsModel::IconColumn, 32);
-    table->setColumnWidth(WeatherRowsModel::PlaceColumn, 170);
-    table->setColumnWidth(WeatherRowsModel::TimeColumn, 160);
-    table->setColumnWidth(WeatherRowsModel::ConditionsColumn, 190);
-    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &WeatherPane::showSelectedRow);
     connect(rows_, &QAbstractItemModel::dataChanged, this, &WeatherPane::showSelectedRow);
     connect(rows_, &QAbstractItemModel::rowsRemoved, this, &WeatherPane::showSelectedRow);
-    connect(view_->addButton(), &QPushButton::clicked, this, &WeatherPane::addLocation);
-    connect(view_->removeButton(), &QPushButton::clicked, this, &WeatherPane::removeLocation);
-    connect(view_->updateButton(), &QPushButton::clicked, this, &WeatherPane::updateWeather);
-    view_->setUnits(static_cast<int>(defaults_.integerForKey(kWeatherUnitsKey)));
-    // The choice applies from the next download on.
-    connect(view_, &WeatherPaneView::unitsChosen, this,
-            [this](int units) { defaults_.setInteger(kWeatherUnitsKey, units); });
 }
 
 WeatherPane::~WeatherPane() {
@@ -63,8 +45,35 @@ WeatherPane::~WeatherPane() {
         if (row.connection) row.connection->disconnect(this);
 }
 
-QWidget* WeatherPane::view() const {
+QWidget* WeatherPane::view() {
+    return paneView();
+}
+
+WeatherPaneView* WeatherPane::paneView() {
+    if (!view_) buildView();
     return view_;
+}
+
+void WeatherPane::buildView() {
+    view_.reset(new WeatherPaneView);
+    QTableView* table = view_->table();
+    table->setModel(rows_);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setColumnWidth(WeatherRowsModel::IconColumn, 32);
+    table->setColumnWidth(WeatherRowsModel::PlaceColumn, 170);
+    table->setColumnWidth(WeatherRowsModel::TimeColumn, 160);
+    table->setColumnWidth(WeatherRowsModel::ConditionsColumn, 190);
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &WeatherPane::showSelectedRow);
+    connect(view_->addButton(), &QPushButton::clicked, this, &WeatherPane::addLocation);
+    connect(view_->removeButton(), &QPushButton::clicked, this, &WeatherPane::removeLocation);
+    connect(view_->updateButton(), &QPushButton::clicked, this, &WeatherPane::updateWeather);
+    view_->setUnits(static_cast<int>(defaults_.integerForKey(kWeatherUnitsKey)));
+    // The choice applies from the next download on.
+    connect(view_, &WeatherPaneView::unitsChosen, this,
+            [this](int units) { defaults_.setInteger(kWeatherUnitsKey, units); });
+    // Downloads may have started before the view was made.
+    view_->activity()->setHidden(activityCount_ <= 0);
 }
 
 Gazetteer& WeatherPane::gazetteer() const {
@@ -97,7 +106,7 @@ void WeatherPane::paletteDidSelectPane(QWidget*) {
 
 void WeatherPane::addLocation() {
     if (sheet_) return;
-    sheet_ = GazetteerSelectSheet::open(view_ ? view_->table()->window() : nullptr,
+    sheet_ = GazetteerSelectSheet::open(paneView()->table()->window(),
                                         weatherLike(QStringLiteral("????")), gazetteer());
     connect(sheet_, &GazetteerSelectSheet::locationSelected, this,
             &WeatherPane::gazetteerDidSelectLocation);

@@ -20,7 +20,8 @@ class UserDefaults;
 
 // The Weather pane: a list of places, each with the current observation of its weather station,
 // fetched over plain HTTP as an XML document (places in the USA) or a decoded METAR text (all
-// others). Downloads run on the main thread, one per row; there is no timer.
+// others). Downloads run on the main thread, one per row; there is no timer. The rows and their
+// downloads work from the start; the view is made when first asked for.
 class WeatherPane : public QObject, public PalettePane {
     Q_OBJECT
   public:
@@ -29,9 +30,10 @@ class WeatherPane : public QObject, public PalettePane {
                          QString resourceRoot = {}, QObject* parent = nullptr);
     ~WeatherPane() override;
 
-    // The pane's page; the palette takes it over when the page is put in its box.
-    QWidget* view() const;
-    WeatherPaneView* paneView() const { return view_; }
+    // The pane's page, made at the first call; the palette takes it over when the page is put
+    // in its box.
+    QWidget* view();
+    WeatherPaneView* paneView();
     WeatherRowsModel* wxArrayController() const { return rows_; }
     int activityCount() const { return activityCount_; }
 
@@ -55,6 +57,7 @@ class WeatherPane : public QObject, public PalettePane {
     void downloadEnded();
 
   private:
+    void buildView();
     Gazetteer& gazetteer() const;
     bool celsius() const;
     void initiateConnectionForLocation(int row);
