@@ -32,10 +32,14 @@ ShellFixture::~ShellFixture() {
     palette->window()->hide();
 }
 
-QAction* ShellFixture::viewItem(int tag) const {
+QAction* viewMenuItem(const MainMenus& menus, int tag) {
     for (QAction* item : menus.view->actions())
         if (!item->isSeparator() && menuItemTag(item) == tag) return item;
     return nullptr;
+}
+
+QAction* ShellFixture::viewItem(int tag) const {
+    return viewMenuItem(menus, tag);
 }
 
 void ShellFixture::openViewMenu() {

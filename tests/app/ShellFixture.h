@@ -25,6 +25,9 @@ class RecordingStrip : public qv::StripInterface {
     std::unique_ptr<QWidget> window_;
 };
 
+// The View menu's item of a pane.
+QAction* viewMenuItem(const qv::MainMenus& menus, int tag);
+
 // The delegate wired to a palette of recording panes, a recording strip and the menus, with a
 // recording stand-in for the gazetteer's writing of the place files.
 struct ShellFixture : PaletteFixture {

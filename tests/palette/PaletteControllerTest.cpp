@@ -9,6 +9,19 @@
 
 using namespace qv;
 
+namespace {
+// Each step logged by every pane in the pane order: "prepare Almanac", "prepare Map", and so on.
+QStringList eachPaneInOrder(const QStringList& steps) {
+    const QStringList order = {"Almanac",  "Map",     "Schedules", "Alarms",
+                               "Distance", "Weather", "Locations"};
+    QStringList log;
+    for (const QString& step : steps)
+        for (const QString& n : order)
+            log << step + " " + n;
+    return log;
+}
+} // namespace
+
 TEST(PaletteController, StartupShowsThePaneChosenLast) {
     struct Case {
         QVariant stored;
@@ -90,14 +103,7 @@ TEST(PaletteController, PanesArePreparedAndDisposedOnceInThePaneOrder) {
     PaletteFixture f;
     f.palette->prepareAllPanes();
     f.palette->disposeAllPanes();
-    const QStringList order = {"Almanac",  "Map",     "Schedules", "Alarms",
-                               "Distance", "Weather", "Locations"};
-    QStringList want;
-    for (const QString& n : order)
-        want << "prepare " + n;
-    for (const QString& n : order)
-        want << "dispose " + n;
-    EXPECT_EQ(f.log, want);
+    EXPECT_EQ(f.log, eachPaneInOrder({"prepare", "dispose"}));
 }
 
 TEST(PaletteController, SwitchingPanesKeepsTheWindowFrame) {
@@ -130,4 +136,63 @@ TEST(PaletteController, EveryPaneHasOneEntryAPictureAndALetterOfItsOwn) {
         EXPECT_FALSE(f.palette->toolbarItem(pane.tag)->icon().pixmap(32).isNull());
     }
     EXPECT_EQ(tags.size(), MapPaneTag);
+}
+
+// A pane built when first shown: nothing of it before the window shows with it chosen or it is
+// chosen in the shown window; it is prepared once built if the others already were, and stored
+// and disposed of only once built. Alarms and Weather work unseen: prepared, stored and disposed
+// of from the start, only their views made when first shown.
+TEST(PaletteController, APaneIsBuiltWhenFirstShownAndStoredOnlyOnceBuilt) {
+    using B = PaletteFixture::Building;
+    PaletteFixture f(B::WhenShown);
+    UserDefaults::standard().setInteger("PaletteSelectedTab", SchedulesPaneTag);
+    f.palette->setUp();
+    f.palette->prepareAllPanes();
+    // Chosen while the window is hidden: chosen, not built.
+    f.palette->moveRight();
+    f.palette->toolbarButtonAction(SchedulesPaneTag);
+    EXPECT_EQ(f.palette->selectedItemTag(), SchedulesPaneTag);
+    EXPECT_EQ(f.palette->contentView(), nullptr);
+    EXPECT_EQ(f.log, (QStringList{"prepare Alarms", "prepare Weather"}));
+    for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag)
+        EXPECT_FALSE(f.palette->isPaneBuilt(tag)) << tag;
+    f.palette->storeAllPanes();
+    EXPECT_EQ(f.log.mid(2), (QStringList{"store Alarms", "store Weather"}));
+
+    f.log.clear();
+    f.palette->window()->show();
+    EXPECT_EQ(f.log, (QStringList{"build Schedules", "prepare Schedules", "select Schedules"}));
+    EXPECT_EQ(f.palette->contentView(), f.viewOf(SchedulesPaneTag));
+    f.log.clear();
+    f.clickToolbarItem(DistancePaneTag);
+    f.palette->moveRight(); // Weather: only its view is new
+    f.clickToolbarItem(SchedulesPaneTag);
+    EXPECT_EQ(f.palette->contentView(), f.viewOf(SchedulesPaneTag));
+    EXPECT_EQ(f.log, (QStringList{"build Distance", "prepare Distance", "select Distance",
+                                  "build Weather", "select Weather", "select Schedules"}));
+
+    f.log.clear();
+    f.palette->storeAllPanes();
+    f.palette->disposeAllPanes();
+    EXPECT_EQ(f.log, (QStringList{"store Schedules", "store Alarms", "store Distance",
+                                  "store Weather", "dispose Schedules", "dispose Alarms",
+                                  "dispose Distance", "dispose Weather"}));
+    // After the quit order a chosen pane is still built and shown, but not prepared: nothing
+    // would dispose of it.
+    f.log.clear();
+    f.clickToolbarItem(AlmanacPaneTag);
+    EXPECT_EQ(f.log, (QStringList{"build Almanac", "select Almanac"}));
+    f.palette->window()->hide();
+}
+
+// Building every pane at once (the first start, which sizes the window from all of them) comes
+// before the preparation: each pane is built and prepared once, in the pane order.
+TEST(PaletteController, PanesBuiltBeforeThePreparationArePreparedOnceWithTheOthers) {
+    PaletteFixture f(PaletteFixture::Building::WhenShown);
+    f.palette->buildAllPanes();
+    f.palette->buildAllPanes();
+    f.palette->prepareAllPanes();
+    EXPECT_EQ(f.log, eachPaneInOrder({"build", "prepare"}));
+    for (const PaneInfo& pane : kPanes)
+        EXPECT_TRUE(f.palette->isPaneBuilt(pane.tag)) << pane.identifier;
 }

@@ -5,12 +5,24 @@
 #include <QTest>
 #include <QToolBar>
 
-PaletteFixture::PaletteFixture() {
+PaletteFixture::PaletteFixture(Building building) {
     qv::UserDefaults::standard().reload();
     palette = std::make_unique<qv::PaletteController>();
     for (int tag = 1; tag <= 7; ++tag) {
         panes.push_back(std::make_unique<RecordingPane>(qv::paneIdentifier(tag), log));
-        palette->setPane(tag, panes.back().get(), panes.back()->view());
+        RecordingPane* pane = panes.back().get();
+        if (building == Building::AtOnce) {
+            palette->setPane(tag, pane, pane->view());
+            continue;
+        }
+        const bool running = tag == qv::AlarmsPaneTag || tag == qv::WeatherPaneTag;
+        palette->setPaneBuilder(
+            tag,
+            [this, tag, pane] {
+                log << "build " + qv::paneIdentifier(tag);
+                return qv::PaneParts{pane, pane->view()};
+            },
+            running ? pane : nullptr);
     }
 }
 

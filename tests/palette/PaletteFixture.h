@@ -7,9 +7,12 @@
 #include <memory>
 #include <vector>
 
-// A palette over seven recording panes, with settings in a temporary home.
+// A palette over seven recording panes, with settings in a temporary home. Handed to the palette
+// at once, or built when first shown (logged as "build Almanac"), Alarms and Weather then working
+// unseen as in the program.
 struct PaletteFixture {
-    PaletteFixture();
+    enum class Building { AtOnce, WhenShown };
+    explicit PaletteFixture(Building building = Building::AtOnce);
     ~PaletteFixture();
 
     QWidget* viewOf(int tag) const { return panes[tag - 1]->view(); }

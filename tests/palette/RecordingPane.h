@@ -1,6 +1,7 @@
 #pragma once
 
 #include "palette/PalettePane.h"
+#include "palette/PaneView.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,5 +28,5 @@ class RecordingPane : public qv::PalettePane {
   private:
     QString name_;
     QStringList& log_;
-    QWidget* view_; // owned by the palette once handed to it
+    qv::PaneView<> view_; // owned by the palette once handed to it
 };
