@@ -205,21 +205,6 @@ std::uint32_t fadedAtRim(const ShadingFrame& s, std::uint32_t colour, std::uint3
     return out;
 }
 
-constexpr std::uint32_t kAhead = 24;
-
-// Fetches the two rows of samples that a pixel ahead will read in the layers `reads`: those of
-// the pixel being shaded, whose light the pixels near it nearly always share.
-void prefetchSample(const Kernel& k, const shading::PixelSample& p, unsigned reads) {
-    const std::uint8_t* a = k.cache + p.offset();
-    const auto fetch = [&](std::size_t layer) {
-        __builtin_prefetch(a + layer);
-        __builtin_prefetch(a + layer + cache::kRowBytes);
-    };
-    if (reads & kReadsSolar) fetch(0);
-    if (reads & kReadsLunar) fetch(kLunar);
-    if (reads & kReadsNight) fetch(kNight);
-}
-
 } // namespace
 
 void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uint32_t row,
@@ -250,9 +235,6 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
             solidTo = std::int64_t(std::floor(s.rimCx + half)) - 1;
         }
     }
-    const auto solid = [&](std::uint32_t from, std::uint32_t to) { // columns from to to - 1
-        return !s.rim || (std::int64_t(from) >= solidFrom && std::int64_t(to) - 1 <= solidTo);
-    };
     const auto dimmed = [&](std::uint32_t colour) {
         return std::uint32_t(s.brightness[channel(colour, 0)]) |
                std::uint32_t(s.brightness[channel(colour, 1)]) << 8 |
@@ -269,21 +251,25 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
         for (x = run.x0; x < run.x1;) {
             // The samples of the pixels ahead are fetched while these are shaded: in the round
             // and oblique maps neighbouring pixels lie far apart in the file.
-            if (s.wide && x + 8 <= run.x1 && solid(x, x + 8)) {
-                for (std::uint32_t i = x + kAhead; i < x + kAhead + 8 && i < run.x1; ++i)
-                    prefetchSample(kernel, samples[i], reads);
-                shadeEight(kernel, samples + x, line + 4 * x, reads);
-                for (std::uint32_t i = x; s.dimmed && i < x + 8; ++i) {
-                    std::uint32_t pixel;
-                    std::memcpy(&pixel, line + 4 * i, 4);
-                    store(i, dimmed(pixel >> 8));
+            if (s.wide) {
+                // The whole groups of eight from x that lie inside the rim's fading ring.
+                std::int64_t end = run.x1;
+                if (s.rim) end = std::int64_t(x) >= solidFrom ? std::min(end, solidTo + 1) : x;
+                const std::uint32_t groups = end > x ? std::uint32_t(end - x) / 8 : 0;
+                if (groups) {
+                    shadeEights(kernel, samples + x, groups, run.x1 - x, line + 4 * x, reads);
+                    for (std::uint32_t i = x; s.dimmed && i < x + 8 * groups; ++i) {
+                        std::uint32_t pixel;
+                        std::memcpy(&pixel, line + 4 * i, 4);
+                        store(i, dimmed(pixel >> 8));
+                    }
+                    x += 8 * groups;
+                    continue;
                 }
-                x += 8;
-                continue;
             }
             if (x + kAhead < run.x1) prefetchSample(kernel, samples[x + kAhead], reads);
             std::uint32_t colour = shadedColour(kernel, samples[x], reads);
-            if (!solid(x, x + 1)) {
+            if (s.rim && (std::int64_t(x) < solidFrom || std::int64_t(x) > solidTo)) {
                 std::uint32_t pixel;
                 std::memcpy(&pixel, behind + 4 * x, 4);
                 colour = fadedAtRim(s, colour, pixel >> 8, x, row);

@@ -41,12 +41,30 @@ inline constexpr std::size_t kLunar = cache::kLayerBytes, kNight = 2 * cache::kL
 // The layers a pixel reads, as bits.
 inline constexpr unsigned kReadsSolar = 1, kReadsLunar = 2, kReadsNight = 4;
 
-// Whether this processor runs shadeEight (it needs AVX2).
+// How far ahead in a run the samples are fetched.
+inline constexpr std::uint32_t kAhead = 24;
+
+// Fetches the two rows of samples that a pixel ahead will read in the layers `reads`: those of
+// the pixel being shaded, whose light the pixels near it nearly always share.
+inline void prefetchSample(const Kernel& k, const PixelSample& p, unsigned reads) {
+    const std::uint8_t* a = k.cache + p.offset();
+    const auto fetch = [&](std::size_t layer) {
+        __builtin_prefetch(a + layer);
+        __builtin_prefetch(a + layer + cache::kRowBytes);
+    };
+    if (reads & kReadsSolar) fetch(0);
+    if (reads & kReadsLunar) fetch(kLunar);
+    if (reads & kReadsNight) fetch(kNight);
+}
+
+// Whether this processor runs shadeEights (it needs AVX2).
 bool wideKernelAvailable();
 
-// The pixel words (colour << 8 | 0xFF, colour red | green << 8 | blue << 16) of the eight pixels
-// of `p` into `out`, exactly as the one-pixel kernel shades them; `reads` gets the layers any of
-// them took. Only where wideKernelAvailable().
-void shadeEight(const Kernel& k, const PixelSample* p, std::uint8_t* out, unsigned& reads);
+// The pixel words (colour << 8 | 0xFF, colour red | green << 8 | blue << 16) of the first
+// 8 x `groups` pixels of `p` into `out`, exactly as the one-pixel kernel shades them, fetching
+// the samples ahead of them among the `run` pixels of `p` that lie on the map. `reads` gets the
+// layers that the last eight took. Only where wideKernelAvailable().
+void shadeEights(const Kernel& k, const PixelSample* p, std::uint32_t groups, std::uint32_t run,
+                 std::uint8_t* out, unsigned& reads);
 
 } // namespace qv::shading

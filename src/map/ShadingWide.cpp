@@ -178,9 +178,9 @@ std::uint32_t equalLanes(__m256i a, __m256i b) {
     return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)));
 }
 
-} // namespace
-
-void shadeEight(const Kernel& k, const PixelSample* p, std::uint8_t* out, unsigned& reads) {
+// Eight pixels of shadeEights.
+[[gnu::always_inline]] inline void shadeEight(const Kernel& k, const PixelSample* p,
+                                              std::uint8_t* out, unsigned& reads) {
     const Lanes l = lanesOf(p);
     alignas(32) std::uint32_t offsets[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), l.offset);
@@ -219,6 +219,17 @@ void shadeEight(const Kernel& k, const PixelSample* p, std::uint8_t* out, unsign
     store(daylight ? mix(shadow, day(), spread(d)) : shadow, out);
 }
 
+} // namespace
+
+void shadeEights(const Kernel& k, const PixelSample* p, std::uint32_t groups, std::uint32_t run,
+                 std::uint8_t* out, unsigned& reads) {
+    for (std::uint32_t x = 0; x < 8 * groups; x += 8) {
+        for (std::uint32_t i = x + kAhead; i < x + kAhead + 8 && i < run; ++i)
+            prefetchSample(k, p[i], reads);
+        shadeEight(k, p + x, out + 4 * x, reads);
+    }
+}
+
 #pragma GCC pop_options
 
 #else
@@ -227,7 +238,8 @@ bool wideKernelAvailable() {
     return false;
 }
 
-void shadeEight(const Kernel&, const PixelSample*, std::uint8_t*, unsigned&) {}
+void shadeEights(const Kernel&, const PixelSample*, std::uint32_t, std::uint32_t, std::uint8_t*,
+                 unsigned&) {}
 
 #endif
 
