@@ -3,6 +3,7 @@
 #include "astronomy/Polynomial.h"
 #include "map/CacheLayout.h"
 #include "map/MapCodes.h"
+#include "map/ShadingKernel.h"
 #include "map/projections/ProjectionTable.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 namespace qv {
 
 using namespace mapmath;
+using namespace shading;
 
 double dayWeight(double as) {
     if (as > 6) return 1;
@@ -55,6 +57,7 @@ ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKi
     s.sun = bodyVector(sun);
     s.moon = bodyVector(moon);
     s.weights = shading::weightsBySine();
+    s.wide = shading::wideKernelAvailable();
     s.dimmed = brightnessPercent != 100;
     if (s.dimmed) {
         const double b = std::max(brightnessPercent, 0) / 100.0;
@@ -150,31 +153,6 @@ std::uint32_t mixWords(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     return out;
 }
 
-// What the loop over a row's pixels reads of the frame, copied out of it so that it stays in
-// registers: the stores into the bitmap's bytes could otherwise alias any of the frame's fields.
-struct Kernel {
-    const std::uint8_t* cache = nullptr;
-    BodyVector sun, moon;
-    const shading::Weights* weights = nullptr;
-    float lowSine = 0, highSine = 0, stepsPerUnit = 0;
-    bool allDay = false;
-    bool moonFromAltitude = false;
-    std::uint32_t fixedMoonWeight = 0;
-};
-
-Kernel kernelOf(const ShadingFrame& s) {
-    return {s.cache,
-            s.sun,
-            s.moon,
-            s.weights.weights,
-            s.weights.lowSine,
-            s.weights.highSine,
-            s.weights.stepsPerUnit,
-            s.allDay,
-            s.moonFromAltitude,
-            s.fixedMoonWeight};
-}
-
 // The weights of an altitude's sine, held at the ends of the table.
 const shading::Weights& weightsAt(const Kernel& k, float sine) {
     const int i = int((sine - k.lowSine) * k.stepsPerUnit + 0.5f);
@@ -190,11 +168,6 @@ struct UnitVector {
 float sineOfAltitude(const BodyVector& b, const UnitVector& v) {
     return b.x * v.x + b.y * v.y + b.z * v.z;
 }
-
-constexpr std::size_t kLunar = cache::kLayerBytes, kNight = 2 * cache::kLayerBytes;
-
-// The layers a pixel reads, as bits.
-constexpr unsigned kReadsSolar = 1, kReadsLunar = 2, kReadsNight = 4;
 
 // The shaded colour of a pixel; `reads` gets the layers it took.
 std::uint32_t shadedColour(const Kernel& k, const shading::PixelSample& p, unsigned& reads) {
@@ -232,21 +205,6 @@ std::uint32_t fadedAtRim(const ShadingFrame& s, std::uint32_t colour, std::uint3
     return out;
 }
 
-constexpr std::uint32_t kAhead = 24;
-
-// Fetches the two rows of samples that a pixel ahead will read in the layers `reads`: those of
-// the pixel being shaded, whose light the pixels near it nearly always share.
-void prefetchSample(const Kernel& k, const shading::PixelSample& p, unsigned reads) {
-    const std::uint8_t* a = k.cache + p.offset();
-    const auto fetch = [&](std::size_t layer) {
-        __builtin_prefetch(a + layer);
-        __builtin_prefetch(a + layer + cache::kRowBytes);
-    };
-    if (reads & kReadsSolar) fetch(0);
-    if (reads & kReadsLunar) fetch(kLunar);
-    if (reads & kReadsNight) fetch(kNight);
-}
-
 } // namespace
 
 void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uint32_t row,
@@ -277,13 +235,38 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
             solidTo = std::int64_t(std::floor(s.rimCx + half)) - 1;
         }
     }
+    const auto dimmed = [&](std::uint32_t colour) {
+        return std::uint32_t(s.brightness[channel(colour, 0)]) |
+               std::uint32_t(s.brightness[channel(colour, 1)]) << 8 |
+               std::uint32_t(s.brightness[channel(colour, 2)]) << 16;
+    };
+    const auto store = [&](std::uint32_t x, std::uint32_t colour) {
+        const std::uint32_t pixel = colour << 8 | 0xFF;
+        std::memcpy(line + 4 * x, &pixel, 4);
+    };
     std::uint32_t x = 0;
-    unsigned reads = kReadsSolar | kReadsLunar | kReadsNight; // of the last pixel shaded
+    unsigned reads = kReadsSolar | kReadsLunar | kReadsNight; // of the last pixels shaded
     for (const OnMapRun& run : runs) {
         sky(x, run.x0);
-        for (x = run.x0; x < run.x1; ++x) {
-            // The samples of the pixels ahead are fetched while this one is shaded: in the
-            // round and oblique maps neighbouring pixels lie far apart in the file.
+        for (x = run.x0; x < run.x1;) {
+            // The samples of the pixels ahead are fetched while these are shaded: in the round
+            // and oblique maps neighbouring pixels lie far apart in the file.
+            if (s.wide) {
+                // The whole groups of eight from x that lie inside the rim's fading ring.
+                std::int64_t end = run.x1;
+                if (s.rim) end = std::int64_t(x) >= solidFrom ? std::min(end, solidTo + 1) : x;
+                const std::uint32_t groups = end > x ? std::uint32_t(end - x) / 8 : 0;
+                if (groups) {
+                    shadeEights(kernel, samples + x, groups, run.x1 - x, line + 4 * x, reads);
+                    for (std::uint32_t i = x; s.dimmed && i < x + 8 * groups; ++i) {
+                        std::uint32_t pixel;
+                        std::memcpy(&pixel, line + 4 * i, 4);
+                        store(i, dimmed(pixel >> 8));
+                    }
+                    x += 8 * groups;
+                    continue;
+                }
+            }
             if (x + kAhead < run.x1) prefetchSample(kernel, samples[x + kAhead], reads);
             std::uint32_t colour = shadedColour(kernel, samples[x], reads);
             if (s.rim && (std::int64_t(x) < solidFrom || std::int64_t(x) > solidTo)) {
@@ -291,12 +274,8 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
                 std::memcpy(&pixel, behind + 4 * x, 4);
                 colour = fadedAtRim(s, colour, pixel >> 8, x, row);
             }
-            if (s.dimmed)
-                colour = std::uint32_t(s.brightness[channel(colour, 0)]) |
-                         std::uint32_t(s.brightness[channel(colour, 1)]) << 8 |
-                         std::uint32_t(s.brightness[channel(colour, 2)]) << 16;
-            const std::uint32_t pixel = colour << 8 | 0xFF;
-            std::memcpy(line + 4 * x, &pixel, 4);
+            store(x, s.dimmed ? dimmed(colour) : colour);
+            ++x;
         }
     }
     sky(x, buffers.width);

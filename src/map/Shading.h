@@ -37,6 +37,7 @@ struct ShadingFrame {
     shading::WeightTable weights;
     bool dimmed = false;                        // brightness other than 100 %
     std::array<std::uint8_t, 256> brightness{}; // per channel value, when dimmed
+    bool wide = false;                          // eight pixels at a time, where the processor can
     bool rim = false; // fade the disc's outer three pixels into the background
     double rimRadius = 0, rimCx = 0, rimCy = 0;
 };

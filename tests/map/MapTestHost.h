@@ -89,3 +89,17 @@ inline std::vector<std::uint8_t> uniformCache(std::uint32_t solar, std::uint32_t
                         std::uint8_t(colours[layer] >> (16 - 8 * k));
     return file;
 }
+
+// Every byte of every layer unrelated to its neighbours: the sampler's rounding shows at once.
+inline const std::vector<std::uint8_t>& noisyCache() {
+    static const std::vector<std::uint8_t> file = [] {
+        std::vector<std::uint8_t> f(qv::cache::kFileSize);
+        std::uint32_t state = 12345;
+        for (std::size_t i = 0; i < qv::cache::kDataBytes; ++i) {
+            state = state * 1664525u + 1013904223u;
+            f[i] = std::uint8_t(state >> 24);
+        }
+        return f;
+    }();
+    return file;
+}

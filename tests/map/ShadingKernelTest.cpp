@@ -88,20 +88,6 @@ struct Reference {
     }
 };
 
-// Every byte of every layer unrelated to its neighbours: the sampler's rounding shows at once.
-const std::vector<std::uint8_t>& noisyCache() {
-    static const std::vector<std::uint8_t> file = [] {
-        std::vector<std::uint8_t> f(qv::cache::kFileSize);
-        std::uint32_t state = 12345;
-        for (std::size_t i = 0; i < qv::cache::kDataBytes; ++i) {
-            state = state * 1664525u + 1013904223u;
-            f[i] = std::uint8_t(state >> 24);
-        }
-        return f;
-    }();
-    return file;
-}
-
 TEST(ShadingKernel, MatchesThePerPixelFormulasInEveryProjectionAndShading) {
     constexpr std::uint32_t w = 120, h = 60;
     // The moon up over part of the night side; three hours later the view is kept and only the

@@ -1,0 +1,246 @@
+#include "map/ShadingKernel.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QV_WIDE_KERNEL 1
+#endif
+
+// The kernel of Shading.cpp eight pixels at a time, in the lanes of AVX2 registers. The program
+// is built for any x86-64, so this code alone is compiled for AVX2 and runs only where the
+// processor has it. Every step is the one-pixel kernel's arithmetic, in the same order and on
+// the same types (floats for the sines, integers for the samples and the mixes), so the colours
+// are the same to the bit.
+namespace qv::shading {
+
+#if defined(QV_WIDE_KERNEL)
+
+bool wideKernelAvailable() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace {
+
+constexpr int kOne = 1 << kFractionBits;
+constexpr int kFull = 65536; // a weight of 1
+
+// Eight records taken apart, one pixel a lane.
+struct Lanes {
+    __m256i offset;       // of the sample in the day layer
+    __m256i across, down; // (1 - fx, fx) and (1 - fy, fy) as pairs of 16-bit factors
+    __m256 x, y, z;       // the unit vector
+};
+
+// Word `word` (0 to 2) of eight 12-byte records from the three registers that hold them: the
+// blends gather each record's word, which lies in the registers in the order the masks give, and
+// the permutation puts it in its pixel's lane.
+__m256i recordWord(__m256i r0, __m256i r1, __m256i r2, int word) {
+    switch (word) {
+    case 0:
+        return _mm256_permutevar8x32_epi32(
+            _mm256_blend_epi32(_mm256_blend_epi32(r0, r1, 0x92), r2, 0x24),
+            _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5));
+    case 1:
+        return _mm256_permutevar8x32_epi32(
+            _mm256_blend_epi32(_mm256_blend_epi32(r0, r1, 0x24), r2, 0x49),
+            _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6));
+    default:
+        return _mm256_permutevar8x32_epi32(
+            _mm256_blend_epi32(_mm256_blend_epi32(r0, r1, 0x49), r2, 0x92),
+            _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7));
+    }
+}
+
+// The pairs of factors (1 - f, f) of eight fractions.
+__m256i factorPairs(__m256i f) {
+    return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(kOne), f), _mm256_slli_epi32(f, 16));
+}
+
+Lanes lanesOf(const PixelSample* p) {
+    static_assert(sizeof(PixelSample) == 12 && offsetof(PixelSample, x) == 4 &&
+                  offsetof(PixelSample, z) == 8 && offsetof(PixelSample, fy) == 10);
+    const auto* words = reinterpret_cast<const __m256i*>(p);
+    const __m256i r0 = _mm256_loadu_si256(words), r1 = _mm256_loadu_si256(words + 1),
+                  r2 = _mm256_loadu_si256(words + 2);
+    const __m256i cellAndFx = recordWord(r0, r1, r2, 0), xy = recordWord(r0, r1, r2, 1),
+                  zfy = recordWord(r0, r1, r2, 2);
+    const __m256i cell =
+        _mm256_and_si256(cellAndFx, _mm256_set1_epi32((1 << PixelSample::kCellBits) - 1));
+    Lanes l;
+    l.offset = _mm256_add_epi32(cell, _mm256_slli_epi32(cell, 1)); // x 3 bytes
+    l.across = factorPairs(_mm256_srli_epi32(cellAndFx, PixelSample::kCellBits));
+    l.down = factorPairs(_mm256_srli_epi32(zfy, 16));
+    l.x = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(xy, 16), 16));
+    l.y = _mm256_cvtepi32_ps(_mm256_srai_epi32(xy, 16));
+    l.z = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(zfy, 16), 16));
+    return l;
+}
+
+__m256 sineOfAltitude(const BodyVector& b, const Lanes& l) {
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(b.x), l.x),
+                                       _mm256_mul_ps(_mm256_set1_ps(b.y), l.y)),
+                         _mm256_mul_ps(_mm256_set1_ps(b.z), l.z));
+}
+
+// The entries of the weight table for eight sines, held at the ends of the table.
+__m256i weightIndex(const Kernel& k, __m256 sine) {
+    const __m256 steps = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(sine, _mm256_set1_ps(k.lowSine)),
+                                                     _mm256_set1_ps(k.stepsPerUnit)),
+                                       _mm256_set1_ps(0.5f));
+    return _mm256_min_epi32(_mm256_max_epi32(_mm256_cvttps_epi32(steps), _mm256_setzero_si256()),
+                            _mm256_set1_epi32(kWeightSteps - 1));
+}
+
+// The samples, mixes and weights of the pixels below are kept two pixels a register, one a
+// 128-bit half, as 32-bit red, green, blue and 0: pixel 2j in the low half of register j.
+struct Pairs {
+    __m256i v[4];
+};
+
+// Eight values, one a lane, each spread over its pixel's half of the registers.
+Pairs spread(__m256i v) {
+    Pairs p;
+    for (int j = 0; j < 4; ++j)
+        p.v[j] =
+            _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(2 * j, 2 * j, 2 * j, 2 * j, 2 * j + 1,
+                                                             2 * j + 1, 2 * j + 1, 2 * j + 1));
+    return p;
+}
+
+// The top two corners of a sample (eight bytes from its top-left triple) and the bottom two.
+__m128i cornerRows(const std::uint8_t* a) {
+    long long top, bottom;
+    std::memcpy(&top, a, 8);
+    std::memcpy(&bottom, a + cache::kRowBytes, 8);
+    return _mm_set_epi64x(bottom, top);
+}
+
+// The bilinear samples, rounded, of one layer: the one-pixel kernel's steps, two pixels at once.
+// The eight bytes read from the top-right triple are the triple and two after it, which the file
+// always has (after the last layer come the marker and the trailer).
+[[gnu::always_inline]] inline Pairs sampleLayer(const std::uint8_t* layer,
+                                                const std::uint32_t* offsets, const Pairs& across,
+                                                const Pairs& down) {
+    constexpr int dropped = 3, shift = 2 * kFractionBits - dropped;
+    // Each channel of the two corners of a row as a pair of 16-bit words, zero-extended.
+    const __m256i top = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1,
+                                         0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
+    const __m256i bottom =
+        _mm256_setr_epi8(8, -1, 11, -1, 9, -1, 12, -1, 10, -1, 13, -1, -1, -1, -1, -1, 8, -1, 11,
+                         -1, 9, -1, 12, -1, 10, -1, 13, -1, -1, -1, -1, -1);
+    Pairs out;
+    for (int j = 0; j < 4; ++j) {
+        const __m256i rows = _mm256_setr_m128i(cornerRows(layer + offsets[2 * j]),
+                                               cornerRows(layer + offsets[2 * j + 1]));
+        // Across each row of corners, then down, as the one-pixel kernel does.
+        const __m256i t = _mm256_srli_epi32(
+            _mm256_madd_epi16(_mm256_shuffle_epi8(rows, top), across.v[j]), dropped);
+        const __m256i b = _mm256_srli_epi32(
+            _mm256_madd_epi16(_mm256_shuffle_epi8(rows, bottom), across.v[j]), dropped);
+        const __m256i v =
+            _mm256_madd_epi16(_mm256_or_si256(t, _mm256_slli_epi32(b, 16)), down.v[j]);
+        out.v[j] =
+            _mm256_srli_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(1 << (shift - 1))), shift);
+    }
+    return out;
+}
+
+// Per channel trunc(a x (1 - w) + b x w), w x 65536, as a + floor((b - a) x w / 65536): the
+// same, since a x 65536 is a whole multiple of 65536.
+Pairs mix(const Pairs& a, const Pairs& b, const Pairs& w) {
+    Pairs out;
+    for (int j = 0; j < 4; ++j)
+        out.v[j] = _mm256_add_epi32(
+            a.v[j],
+            _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(b.v[j], a.v[j]), w.v[j]), 16));
+    return out;
+}
+
+// The pixel words of the eight pixels, in order.
+void store(const Pairs& c, std::uint8_t* out) {
+    // Per half: the words of pixels 0, 2 | 1, 3 and 4, 6 | 5, 7, then their bytes, 0, 2, 4, 6 |
+    // 1, 3, 5, 7, put in order.
+    const __m256i low = _mm256_packs_epi32(c.v[0], c.v[1]);
+    const __m256i high = _mm256_packs_epi32(c.v[2], c.v[3]);
+    const __m256i colours = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high),
+                                                        _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_or_si256(_mm256_slli_epi32(colours, 8), _mm256_set1_epi32(0xFF)));
+}
+
+// The lanes, as bits of a mask of bytes, where `a` equals `b`.
+std::uint32_t equalLanes(__m256i a, __m256i b) {
+    return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)));
+}
+
+// Eight pixels of shadeEights.
+[[gnu::always_inline]] inline void shadeEight(const Kernel& k, const PixelSample* p,
+                                              std::uint8_t* out, unsigned& reads) {
+    const Lanes l = lanesOf(p);
+    alignas(32) std::uint32_t offsets[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), l.offset);
+    const Pairs across = spread(l.across), down = spread(l.down);
+    reads = kReadsSolar;
+    const auto day = [&] { return sampleLayer(k.cache, offsets, across, down); };
+    if (k.allDay) return store(day(), out);
+    const __m256 sunSine = sineOfAltitude(k.sun, l);
+    const __m256 inDay = _mm256_cmp_ps(sunSine, _mm256_set1_ps(k.highSine), _CMP_GE_OQ);
+    if (_mm256_movemask_ps(inDay) == 0xFF) return store(day(), out);
+    // A pixel in full day takes the weight 1 of the day layer, which leaves its day sample
+    // exactly, whatever its night.
+    const auto* table = reinterpret_cast<const int*>(k.weights);
+    const __m256i full = _mm256_set1_epi32(kFull), none = _mm256_setzero_si256();
+    const __m256i d =
+        _mm256_blendv_epi8(_mm256_i32gather_epi32(table, weightIndex(k, sunSine), sizeof(Weights)),
+                           full, _mm256_castps_si256(inDay));
+    const __m256i m =
+        k.moonFromAltitude
+            ? _mm256_i32gather_epi32(table + 1, weightIndex(k, sineOfAltitude(k.moon, l)),
+                                     sizeof(Weights))
+            : _mm256_set1_epi32(int(k.fixedMoonWeight));
+    static_assert(offsetof(Weights, day) == 0 && offsetof(Weights, moon) == 4);
+    constexpr std::uint32_t all = 0xFFFFFFFF;
+    const std::uint32_t night = ~equalLanes(d, full); // the lanes whose night shows
+    if (!night) return store(day(), out);
+    const bool lunar = night & ~equalLanes(m, none), dark = night & ~equalLanes(m, full);
+    const bool daylight = equalLanes(d, none) != all;
+    reads = (daylight ? kReadsSolar : 0) | (lunar ? kReadsLunar : 0) | (dark ? kReadsNight : 0);
+    // A layer that no pixel needs is not read: the weights of its lanes leave it out exactly.
+    const Pairs shadow = !lunar ? sampleLayer(k.cache + kNight, offsets, across, down)
+                         : !dark
+                             ? sampleLayer(k.cache + kLunar, offsets, across, down)
+                             : mix(sampleLayer(k.cache + kNight, offsets, across, down),
+                                   sampleLayer(k.cache + kLunar, offsets, across, down), spread(m));
+    store(daylight ? mix(shadow, day(), spread(d)) : shadow, out);
+}
+
+} // namespace
+
+void shadeEights(const Kernel& k, const PixelSample* p, std::uint32_t groups, std::uint32_t run,
+                 std::uint8_t* out, unsigned& reads) {
+    for (std::uint32_t x = 0; x < 8 * groups; x += 8) {
+        for (std::uint32_t i = x + kAhead; i < x + kAhead + 8 && i < run; ++i)
+            prefetchSample(k, p[i], reads);
+        shadeEight(k, p + x, out + 4 * x, reads);
+    }
+}
+
+#pragma GCC pop_options
+
+#else
+
+bool wideKernelAvailable() {
+    return false;
+}
+
+void shadeEights(const Kernel&, const PixelSample*, std::uint32_t, std::uint32_t, std::uint8_t*,
+                 unsigned&) {}
+
+#endif
+
+} // namespace qv::shading
