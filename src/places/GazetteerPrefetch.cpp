@@ -1,0 +1,74 @@
+#include "places/GazetteerPrefetch.h"
+
+#include "places/Gazetteer.h"
+#include "platform/PropertyList.h"
+
+#include <thread>
+
+namespace qv {
+
+namespace {
+
+std::atomic<GazetteerPrefetch*> g_started{nullptr};
+
+} // namespace
+
+void PrefetchedFiles::read(const QString& path) {
+    // The stamp before the bytes: a change while they are read shows in the later stamp.
+    const std::optional<FileStamp> stamp = fileStamp(path);
+    if (!stamp) return;
+    const std::optional<QByteArray> bytes = readRegularFile(path);
+    if (!bytes) return;
+    Kept& kept = files_[path];
+    kept.stamp = *stamp;
+    kept.read.root = plist::fromData(*bytes, &kept.read.error);
+}
+
+std::optional<PrefetchedFiles::Read> PrefetchedFiles::take(const QString& path) {
+    const auto it = files_.find(path);
+    if (it == files_.end()) return std::nullopt;
+    Kept kept = std::move(it.value());
+    files_.erase(it);
+    if (fileStamp(path) != kept.stamp) return std::nullopt;
+    return std::move(kept.read);
+}
+
+GazetteerPrefetch::GazetteerPrefetch(const QString& folder, const QString& resourceRoot) {
+    QStringList paths{resourceRoot + "/" + kZoneFileName};
+    // Without a home folder only the resources are read.
+    if (!folder.isEmpty())
+        paths << folder + "/" + kCorePlacesFileName << folder + "/" + kUserPlacesFileName;
+    std::thread([this, paths] {
+        PrefetchedFiles files;
+        for (const QString& path : paths) {
+            if (stop_.load()) break;
+            files.read(path);
+        }
+        std::lock_guard lock(mutex_);
+        files_ = std::move(files);
+        done_ = true;
+        finished_.notify_all();
+    }).detach();
+    g_started.store(this);
+}
+
+GazetteerPrefetch::~GazetteerPrefetch() {
+    GazetteerPrefetch* self = this;
+    g_started.compare_exchange_strong(self, nullptr);
+    stop_.store(true);
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return done_; });
+}
+
+PrefetchedFiles GazetteerPrefetch::take() {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return done_; });
+    return std::exchange(files_, {});
+}
+
+PrefetchedFiles GazetteerPrefetch::takeStarted() {
+    GazetteerPrefetch* started = g_started.exchange(nullptr);
+    return started ? started->take() : PrefetchedFiles();
+}
+
+} // namespace qv
