@@ -33,22 +33,28 @@ std::optional<PrefetchedFiles::Read> PrefetchedFiles::take(const QString& path) 
     return std::move(kept.read);
 }
 
+void PrefetchedFiles::add(PrefetchedFiles&& other) {
+    for (auto it = other.files_.begin(); it != other.files_.end(); ++it)
+        files_.insert(it.key(), std::move(it.value()));
+    other.files_.clear();
+}
+
 GazetteerPrefetch::GazetteerPrefetch(const QString& folder, const QString& resourceRoot) {
     QStringList paths{resourceRoot + "/" + kZoneFileName};
     // Without a home folder only the resources are read.
     if (!folder.isEmpty())
         paths << folder + "/" + kCorePlacesFileName << folder + "/" + kUserPlacesFileName;
-    std::thread([this, paths] {
-        PrefetchedFiles files;
-        for (const QString& path : paths) {
-            if (stop_.load()) break;
-            files.read(path);
-        }
-        std::lock_guard lock(mutex_);
-        files_ = std::move(files);
-        done_ = true;
-        finished_.notify_all();
-    }).detach();
+    reading_ = int(paths.size());
+    for (const QString& path : paths) {
+        std::thread([this, path] {
+            PrefetchedFiles read;
+            if (!stop_.load()) read.read(path);
+            std::lock_guard lock(mutex_);
+            files_.add(std::move(read));
+            --reading_;
+            finished_.notify_all();
+        }).detach();
+    }
     g_started.store(this);
 }
 
@@ -57,12 +63,12 @@ GazetteerPrefetch::~GazetteerPrefetch() {
     g_started.compare_exchange_strong(self, nullptr);
     stop_.store(true);
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return done_; });
+    finished_.wait(lock, [this] { return reading_ == 0; });
 }
 
 PrefetchedFiles GazetteerPrefetch::take() {
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return done_; });
+    finished_.wait(lock, [this] { return reading_ == 0; });
     return std::exchange(files_, {});
 }
 

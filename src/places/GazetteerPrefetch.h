@@ -27,6 +27,8 @@ class PrefetchedFiles {
     void read(const QString& path);
     // The read of `path`, once, when it was made and the file has not changed since.
     std::optional<Read> take(const QString& path);
+    // Adds the reads of `other`.
+    void add(PrefetchedFiles&& other);
     bool isEmpty() const { return files_.isEmpty(); }
 
   private:
@@ -37,10 +39,10 @@ class PrefetchedFiles {
     QHash<QString, Kept> files_;
 };
 
-// Reads the shared gazetteer's files (the zone file and the installed place files) on a thread of
-// its own while the program starts, for the gazetteer to take when it is first made. It only
-// reads: installing, keeping a damaged file aside and rewriting are left to the gazetteer, which
-// comes after the start has made sure that no other copy of the program runs.
+// Reads the shared gazetteer's files (the zone file and the installed place files), each on a
+// thread of its own, while the program starts, for the gazetteer to take when it is first made. It
+// only reads: installing, keeping a damaged file aside and rewriting are left to the gazetteer,
+// which comes after the start has made sure that no other copy of the program runs.
 class GazetteerPrefetch {
   public:
     // Starts reading the files under the place-file folder and the resource folder given, and
@@ -57,13 +59,14 @@ class GazetteerPrefetch {
     static PrefetchedFiles takeStarted();
 
   private:
-    // The thread is left to end on its own (a display that cannot be reached ends the process
-    // in the middle of the start); it touches nothing of this object after it says it is done.
+    // The threads are left to end on their own (a display that cannot be reached ends the
+    // process in the middle of the start); each touches nothing of this object after it has
+    // handed over its read.
     std::mutex mutex_;
     std::condition_variable finished_;
-    bool done_ = false;
+    int reading_ = 0; // threads that have not handed over
     std::atomic<bool> stop_{false};
-    PrefetchedFiles files_; // the thread's until it is done
+    PrefetchedFiles files_;
 };
 
 } // namespace qv
