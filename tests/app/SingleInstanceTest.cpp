@@ -342,8 +342,10 @@ void startProgram(QProcess& program, const PlacesFixture& f) {
     program.start(QUORVANE_EXECUTABLE, {});
 }
 
-// A first copy of the program, started and settled: its place files installed.
-void startFirstCopy(QProcess& first, const PlacesFixture& f) {
+// A first copy of the program over one place, started and settled: its place files installed.
+void startFirstCopy(QProcess& first, PlacesFixture& f) {
+    f.corePlaces = {f.place("6104", "First", "ZZ/Earth")};
+    f.writeResources();
     startProgram(first, f);
     ASSERT_TRUE(first.waitForStarted());
     const QString user = f.installed() + "/com.lomarvik.locations.user.plist";
@@ -357,9 +359,6 @@ void startFirstCopy(QProcess& first, const PlacesFixture& f) {
 // The program itself: a second start leaves at once with 0 and brings the first one forward.
 TEST(SingleInstance, StartingTheProgramAgainRaisesTheRunningCopy) {
     PlacesFixture f;
-    f.corePlaces = {f.place("6104", "First", "ZZ/Earth")};
-    f.writeResources();
-
     QProcess first;
     ASSERT_NO_FATAL_FAILURE(startFirstCopy(first, f));
 
@@ -386,8 +385,6 @@ TEST(SingleInstance, StartingTheProgramAgainRaisesTheRunningCopy) {
 // installed, a leftover of an interrupted save not removed.
 TEST(SingleInstance, ACopyThatHandsOverLeavesThePlaceFilesAlone) {
     PlacesFixture f;
-    f.corePlaces = {f.place("6104", "First", "ZZ/Earth")};
-    f.writeResources();
     QProcess first;
     ASSERT_NO_FATAL_FAILURE(startFirstCopy(first, f));
 
