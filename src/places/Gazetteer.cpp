@@ -193,16 +193,19 @@ QVariantMap Gazetteer::readPlaceFile(const QString& installed, const QString& re
 }
 
 void Gazetteer::leaveOutPlacesOffTheGlobe(QVariantMap& tree, const QString& installed) {
+    const QVariantList items = tree.value(kItems).toList();
+    // The kept places are listed apart only from the first refused one on: nearly always there
+    // is none.
     QVariantList kept;
     int refused = 0;
-    for (const QVariant& v : tree.value(kItems).toList()) {
-        const QVariantMap item = v.toMap();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QVariantMap item = items[i].toMap();
         const QString fault = coordinateFault(item);
         if (fault.isEmpty()) {
-            kept.append(v);
+            if (refused > 0) kept.append(items[i]);
             continue;
         }
-        ++refused;
+        if (refused++ == 0) kept = items.first(i);
         qCWarning(lcPlaces).noquote()
             << "left out the place" << item.value("LocationID").toString().left(40)
             << item.value("City").toString().left(80) << "of" << installed << ":" << fault;
