@@ -3,6 +3,7 @@
 #include "places/Gazetteer.h"
 #include "platform/PropertyList.h"
 
+#include <system_error>
 #include <thread>
 
 namespace qv {
@@ -46,14 +47,20 @@ GazetteerPrefetch::GazetteerPrefetch(const QString& folder, const QString& resou
         paths << folder + "/" + kCorePlacesFileName << folder + "/" + kUserPlacesFileName;
     reading_ = int(paths.size());
     for (const QString& path : paths) {
-        std::thread([this, path] {
-            PrefetchedFiles read;
-            if (!stop_.load()) read.read(path);
+        try {
+            std::thread([this, path] {
+                PrefetchedFiles read;
+                if (!stop_.load()) read.read(path);
+                std::lock_guard lock(mutex_);
+                files_.add(std::move(read));
+                --reading_;
+                finished_.notify_all();
+            }).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: the gazetteer reads the file itself.
             std::lock_guard lock(mutex_);
-            files_.add(std::move(read));
             --reading_;
-            finished_.notify_all();
-        }).detach();
+        }
     }
     g_started.store(this);
 }
