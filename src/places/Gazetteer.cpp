@@ -85,6 +85,7 @@ Gazetteer::Gazetteer(Files files, PrefetchedFiles prefetched, QObject* parent)
     readZones();
     readLocations();
     prefetched_ = {};
+    ready_.clear();
 }
 
 Gazetteer::~Gazetteer() = default;
@@ -134,6 +135,7 @@ std::optional<QVariantMap> Gazetteer::readTree(const QString& path, QString* err
     if (std::optional<PrefetchedFiles::Read> read = prefetched_.take(path)) {
         root = std::move(read->root);
         if (error) *error = read->error;
+        if (!read->places.empty()) ready_.emplace_back(read->items, std::move(read->places));
     } else {
         root = plist::readFile(path, error);
     }
@@ -192,20 +194,29 @@ QVariantMap Gazetteer::readPlaceFile(const QString& installed, const QString& re
     return empty;
 }
 
+std::vector<ReadyPlace>* Gazetteer::readyPlaces(const QVariantList& items) {
+    // A list shares its elements with the one it was copied from until either is changed.
+    for (auto& [readyItems, places] : ready_)
+        if (readyItems.constData() == items.constData() && readyItems.size() == items.size())
+            return &places;
+    return nullptr;
+}
+
 void Gazetteer::leaveOutPlacesOffTheGlobe(QVariantMap& tree, const QString& installed) {
     const QVariantList items = tree.value(kItems).toList();
+    const std::vector<ReadyPlace>* ready = readyPlaces(items);
     // The kept places are listed apart only from the first refused one on: nearly always there
     // is none.
     QVariantList kept;
     int refused = 0;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QVariantMap item = items[i].toMap();
-        const QString fault = coordinateFault(item);
+        const QString fault = ready ? (*ready)[size_t(i)].fault : coordinateFault(items[i].toMap());
         if (fault.isEmpty()) {
             if (refused > 0) kept.append(items[i]);
             continue;
         }
         if (refused++ == 0) kept = items.first(i);
+        const QVariantMap item = items[i].toMap();
         qCWarning(lcPlaces).noquote()
             << "left out the place" << item.value("LocationID").toString().left(40)
             << item.value("City").toString().left(80) << "of" << installed << ":" << fault;
@@ -236,7 +247,13 @@ void Gazetteer::readLocations() {
     leaveOutPlacesOffTheGlobe(userLocationsPlist_, installed(kUserPlacesFileName));
     QList<LocationRef> all;
     for (const QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
-        for (const QVariant& v : tree->value(kItems).toList()) {
+        const QVariantList items = tree->value(kItems).toList();
+        if (std::vector<ReadyPlace>* ready = readyPlaces(items)) {
+            for (ReadyPlace& place : *ready)
+                all.append(GeoLocation::create(this, std::move(place.texts)));
+            continue;
+        }
+        for (const QVariant& v : items) {
             const QVariantMap item = v.toMap();
             all.append(GeoLocation::create(this, &item));
         }

@@ -97,9 +97,13 @@ class Gazetteer : public QObject {
     // Takes out of `tree` the places whose coordinates are no numbers on the globe, logging
     // each; the installed file, when it holds any, is kept aside and written again without them.
     void leaveOutPlacesOffTheGlobe(QVariantMap& tree, const QString& installed);
+    // The places made ready ahead from exactly these items (the same list, unchanged), or none.
+    std::vector<ReadyPlace>* readyPlaces(const QVariantList& items);
 
     Files files_;
-    PrefetchedFiles prefetched_; // while the files are first read
+    // While the files are first read: what was read ahead, and the place files' items made ready.
+    PrefetchedFiles prefetched_;
+    std::vector<std::pair<QVariantList, std::vector<ReadyPlace>>> ready_;
     QVariantMap coreZonesPlist_;
     QVariantMap coreLocationsPlist_;
     QVariantMap userLocationsPlist_;

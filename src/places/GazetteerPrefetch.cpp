@@ -14,7 +14,7 @@ std::atomic<GazetteerPrefetch*> g_started{nullptr};
 
 } // namespace
 
-void PrefetchedFiles::read(const QString& path) {
+void PrefetchedFiles::read(const QString& path, bool placeFile) {
     // The stamp before the bytes: a change while they are read shows in the later stamp.
     const std::optional<FileStamp> stamp = fileStamp(path);
     if (!stamp) return;
@@ -22,7 +22,15 @@ void PrefetchedFiles::read(const QString& path) {
     if (!bytes) return;
     Kept& kept = files_[path];
     kept.stamp = *stamp;
-    kept.read.root = plist::fromData(*bytes, &kept.read.error);
+    Read& read = kept.read;
+    read.root = plist::fromData(*bytes, &read.error);
+    if (!placeFile || !read.root || read.root->typeId() != QMetaType::QVariantMap) return;
+    read.items = read.root->toMap().value(QStringLiteral("LocationItems")).toList();
+    read.places.reserve(size_t(read.items.size()));
+    for (const QVariant& v : std::as_const(read.items)) {
+        const QVariantMap item = v.toMap();
+        read.places.push_back({placeTexts(item), coordinateFault(item)});
+    }
 }
 
 std::optional<PrefetchedFiles::Read> PrefetchedFiles::take(const QString& path) {
@@ -47,10 +55,11 @@ GazetteerPrefetch::GazetteerPrefetch(const QString& folder, const QString& resou
         paths << folder + "/" + kCorePlacesFileName << folder + "/" + kUserPlacesFileName;
     reading_ = int(paths.size());
     for (const QString& path : paths) {
+        const bool placeFile = path != paths.first();
         try {
-            std::thread([this, path] {
+            std::thread([this, path, placeFile] {
                 PrefetchedFiles read;
-                if (!stop_.load()) read.read(path);
+                if (!stop_.load()) read.read(path, placeFile);
                 std::lock_guard lock(mutex_);
                 files_.add(std::move(read));
                 --reading_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "places/GeoLocation.h"
 #include "platform/RegularFile.h"
 
 #include <QHash>
@@ -10,8 +11,16 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace qv {
+
+// An item of a place file made ready for a place, with why its coordinates are off the globe
+// (empty when they are fine).
+struct ReadyPlace {
+    PlaceTexts texts;
+    QString fault;
+};
 
 // Property-list files read ahead of their use, by path. Each read stands for one later read of
 // its file, and only while the path still names the file as it was read.
@@ -20,11 +29,15 @@ class PrefetchedFiles {
     struct Read {
         std::optional<QVariant> root; // nothing when the contents are no property list
         QString error;                // then why
+        // Of a place file: its items (its "LocationItems"), each made ready.
+        QVariantList items;
+        std::vector<ReadyPlace> places;
     };
 
-    // Reads the file at `path` now. A file that cannot be read at all is left out: the reason
-    // is put into words only by the later read, on its own thread and in the user's language.
-    void read(const QString& path);
+    // Reads the file at `path` now, and makes the items of a place file ready. A file that
+    // cannot be read at all is left out: the reason is put into words only by the later read,
+    // on its own thread and in the user's language.
+    void read(const QString& path, bool placeFile = false);
     // The read of `path`, once, when it was made and the file has not changed since.
     std::optional<Read> take(const QString& path);
     // Adds the reads of `other`.

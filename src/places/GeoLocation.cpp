@@ -33,10 +33,32 @@ GeoLocation::GeoLocation(Gazetteer* gazetteer, const QVariantMap* item) : gazett
             store(i, QString::fromUtf8(kDefaults[i]));
         return;
     }
+    adopt(placeTexts(*item));
+}
+
+GeoLocation::GeoLocation(Gazetteer* gazetteer, PlaceTexts texts) : gazetteer_(gazetteer) {
+    adopt(std::move(texts));
+}
+
+void GeoLocation::adopt(PlaceTexts&& texts) {
+    for (int i = 0; i < 8; ++i)
+        texts_[i].set(std::move(texts.texts[i]));
+    for (int k = 0; k < 2; ++k)
+        degrees_[k].store(texts.degrees[k]);
+}
+
+PlaceTexts placeTexts(const QVariantMap& item) {
+    PlaceTexts out;
     for (int i = 0; i < 8; ++i) {
-        const auto it = item->find(itemKey(i));
-        if (it != item->end()) store(i, it->toString());
+        const auto it = item.find(itemKey(i));
+        if (it == item.end()) continue;
+        // A copy of its own, as a place keeps its texts; a null text stays null.
+        const QString text = it->toString();
+        if (!text.isNull()) out.texts[i] = QString(text.constData(), text.size());
     }
+    for (int k = 0; k < 2; ++k)
+        out.degrees[k] = leadingDouble(out.texts[3 + k]);
+    return out;
 }
 
 bool GeoLocation::store(int index, const QString& v) {
@@ -45,13 +67,25 @@ bool GeoLocation::store(int index, const QString& v) {
     return true;
 }
 
-std::shared_ptr<GeoLocation> GeoLocation::create(Gazetteer* gazetteer, const QVariantMap* item) {
-    return std::shared_ptr<GeoLocation>(new GeoLocation(gazetteer, item), [](GeoLocation* place) {
-        if (place->thread() == QThread::currentThread())
-            delete place;
+namespace {
+
+std::shared_ptr<GeoLocation> placeRef(GeoLocation* place) {
+    return std::shared_ptr<GeoLocation>(place, [](GeoLocation* p) {
+        if (p->thread() == QThread::currentThread())
+            delete p;
         else
-            place->deleteLater();
+            p->deleteLater();
     });
+}
+
+} // namespace
+
+std::shared_ptr<GeoLocation> GeoLocation::create(Gazetteer* gazetteer, const QVariantMap* item) {
+    return placeRef(new GeoLocation(gazetteer, item));
+}
+
+std::shared_ptr<GeoLocation> GeoLocation::create(Gazetteer* gazetteer, PlaceTexts texts) {
+    return placeRef(new GeoLocation(gazetteer, std::move(texts)));
 }
 
 void GeoLocation::set(int index, const QString& v) {

@@ -54,13 +54,13 @@ QStringList& messages() {
 // What a start ended with, as text: its places, whether they could be written, the folder's
 // files with their contents, and what it said.
 struct Outcome {
-    QStringList keys;
+    QStringList places;
     bool written = false;
     QMap<QString, QByteArray> files;
     QStringList messages;
 
     std::string text() const {
-        QString out = "places " + keys.join(' ') + (written ? "\nwritten\n" : "\nnot written\n");
+        QString out = places.join('\n') + (written ? "\nwritten\n" : "\nnot written\n");
         for (auto it = files.begin(); it != files.end(); ++it)
             out += "file " + it.key() + ":\n" + QString::fromUtf8(it.value()) + "\n";
         return (out + "said:\n" + messages.join('\n')).toStdString();
@@ -86,7 +86,9 @@ Outcome start(PlacesFixture& f, bool ahead, const std::function<void()>& meanwhi
         meanwhile();
         Gazetteer g({f.installed(), f.resources(), f.defaults.get()}, std::move(reads));
         for (const LocationRef& p : g.locations())
-            out.keys << p->key();
+            out.places << p->description() + QString(" at %1 %2")
+                                                 .arg(p->latitudeDegrees(), 0, 'g', 17)
+                                                 .arg(p->longitudeDegrees(), 0, 'g', 17);
         out.written = g.writeLocations();
     }
     qInstallMessageHandler(previous);
