@@ -6,6 +6,8 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/StartupChecks.h"
+#include "places/GazetteerPrefetch.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = qv::handleCommandLine(argc, argv)) return *status;
     // Before the toolkit starts: it takes the launcher's startup id for its own first window.
     const qv::LaunchToken launch = qv::launchTokenFromEnvironment();
+    // The place files are read while the toolkit reaches the display; a copy that hands over
+    // below drops what was read, having changed nothing.
+    qv::GazetteerPrefetch places(qv::paths::applicationSupportFolder(), qv::paths::resourceRoot());
     qv::DisplayCheck display;
     QApplication app(argc, argv);
     display.opened();

@@ -7,6 +7,7 @@
 #include "platform/Logging.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 #include "platform/UserDefaults.h"
 
 #include <QDateTime>
@@ -52,14 +53,13 @@ bool installFile(const QString& resource, const QString& installed) {
     return false;
 }
 
-std::optional<QVariantMap> readTree(const QString& path, QString* error) {
-    const auto root = plist::readFile(path, error);
-    if (!root) return std::nullopt;
-    if (root->typeId() != QMetaType::QVariantMap) {
-        if (error) *error = QStringLiteral("the top level is not a dictionary");
-        return std::nullopt;
-    }
-    return root->toMap();
+// A place file's mode: set only when it differs, so that the start leaves the status of a file
+// that is as it should be unchanged (and a read made ahead of the start good).
+void setPlaceFileMode(const QString& path) {
+    constexpr QFile::Permissions mode =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (const auto stamp = fileStamp(path); stamp && (stamp->mode & 07777) == 0644) return;
+    QFile::setPermissions(path, mode);
 }
 
 } // namespace
@@ -70,16 +70,22 @@ Gazetteer::Files Gazetteer::defaultFiles() {
 
 Gazetteer& Gazetteer::sharedGazetteer() {
     // Function-local statics are made once even when two threads ask at the same time.
-    static Gazetteer* shared = new Gazetteer(defaultFiles());
+    static Gazetteer* shared = new Gazetteer(defaultFiles(), GazetteerPrefetch::takeStarted());
     return *shared;
 }
 
 Gazetteer::Gazetteer(Files files, QObject* parent)
-    : QObject(parent), files_(std::move(files)), places_(new PlacesModel(this)) {
+    : Gazetteer(std::move(files), PrefetchedFiles(), parent) {}
+
+Gazetteer::Gazetteer(Files files, PrefetchedFiles prefetched, QObject* parent)
+    : QObject(parent), files_(std::move(files)), prefetched_(std::move(prefetched)),
+      places_(new PlacesModel(this)) {
     if (!files_.defaults) files_.defaults = &UserDefaults::standard();
     prepareFiles();
     readZones();
     readLocations();
+    prefetched_ = {};
+    ready_.clear();
 }
 
 Gazetteer::~Gazetteer() = default;
@@ -120,10 +126,25 @@ void Gazetteer::prepareFiles() {
     if (!QFileInfo::exists(user)) installFile(userResource, user);
     // A file installed by a plain copy kept the resources' mode, which may be read-only, and a
     // rewrite keeps an existing file's mode: set it here.
-    QFile::setPermissions(core, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                    QFile::ReadOther);
-    QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                    QFile::ReadOther);
+    setPlaceFileMode(core);
+    setPlaceFileMode(user);
+}
+
+std::optional<QVariantMap> Gazetteer::readTree(const QString& path, QString* error) {
+    std::optional<QVariant> root;
+    if (std::optional<PrefetchedFiles::Read> read = prefetched_.take(path)) {
+        root = std::move(read->root);
+        if (error) *error = read->error;
+        if (!read->places.empty()) ready_.emplace_back(read->items, std::move(read->places));
+    } else {
+        root = plist::readFile(path, error);
+    }
+    if (!root) return std::nullopt;
+    if (root->typeId() != QMetaType::QVariantMap) {
+        if (error) *error = QStringLiteral("the top level is not a dictionary");
+        return std::nullopt;
+    }
+    return root->toMap();
 }
 
 void Gazetteer::readZones() {
@@ -136,10 +157,11 @@ void Gazetteer::readZones() {
     zoneTable_ = coreZonesPlist_.value("ZoneTable").toMap();
     allZones_.clear();
     const QVariantMap items = coreZonesPlist_.value("ZoneItems").toMap();
+    // A zone's rules are compiled when a conversion first needs them: a start uses a few of the
+    // hundreds of zones.
     for (const QVariant& value : items) {
         const QVariantMap item = value.toMap();
         auto zone = std::make_shared<GeoZone>(&item);
-        rulesForZone(*zone);
         allZones_.insert(zone->key(), zone);
     }
 }
@@ -172,17 +194,29 @@ QVariantMap Gazetteer::readPlaceFile(const QString& installed, const QString& re
     return empty;
 }
 
+std::vector<ReadyPlace>* Gazetteer::readyPlaces(const QVariantList& items) {
+    // A list shares its elements with the one it was copied from until either is changed.
+    for (auto& [readyItems, places] : ready_)
+        if (readyItems.constData() == items.constData() && readyItems.size() == items.size())
+            return &places;
+    return nullptr;
+}
+
 void Gazetteer::leaveOutPlacesOffTheGlobe(QVariantMap& tree, const QString& installed) {
+    const QVariantList items = tree.value(kItems).toList();
+    const std::vector<ReadyPlace>* ready = readyPlaces(items);
+    // The kept places are listed apart only from the first refused one on: nearly always there
+    // is none.
     QVariantList kept;
     int refused = 0;
-    for (const QVariant& v : tree.value(kItems).toList()) {
-        const QVariantMap item = v.toMap();
-        const QString fault = coordinateFault(item);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString fault = ready ? (*ready)[size_t(i)].fault : coordinateFault(items[i].toMap());
         if (fault.isEmpty()) {
-            kept.append(v);
+            if (refused > 0) kept.append(items[i]);
             continue;
         }
-        ++refused;
+        if (refused++ == 0) kept = items.first(i);
+        const QVariantMap item = items[i].toMap();
         qCWarning(lcPlaces).noquote()
             << "left out the place" << item.value("LocationID").toString().left(40)
             << item.value("City").toString().left(80) << "of" << installed << ":" << fault;
@@ -213,7 +247,13 @@ void Gazetteer::readLocations() {
     leaveOutPlacesOffTheGlobe(userLocationsPlist_, installed(kUserPlacesFileName));
     QList<LocationRef> all;
     for (const QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
-        for (const QVariant& v : tree->value(kItems).toList()) {
+        const QVariantList items = tree->value(kItems).toList();
+        if (std::vector<ReadyPlace>* ready = readyPlaces(items)) {
+            for (ReadyPlace& place : *ready)
+                all.append(GeoLocation::create(this, std::move(place.texts)));
+            continue;
+        }
+        for (const QVariant& v : items) {
             const QVariantMap item = v.toMap();
             all.append(GeoLocation::create(this, &item));
         }

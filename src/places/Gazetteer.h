@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/Instant.h"
+#include "places/GazetteerPrefetch.h"
 #include "places/GeoLocation.h"
 #include "places/GeoZone.h"
 #include "places/PlacesModel.h"
@@ -33,11 +34,14 @@ class Gazetteer : public QObject {
     };
     static Files defaultFiles();
 
-    // The shared instance, made (and its files installed and read) on first use, never freed.
+    // The shared instance, made (and its files installed and read) on first use, never freed. It
+    // takes what the start's GazetteerPrefetch read.
     static Gazetteer& sharedGazetteer();
 
     // A gazetteer over other files (tests); installs and reads them at once.
     explicit Gazetteer(Files files, QObject* parent = nullptr);
+    // The same, taking the reads of files that were made ahead and are still good.
+    Gazetteer(Files files, PrefetchedFiles prefetched, QObject* parent = nullptr);
     ~Gazetteer() override;
     Gazetteer(const Gazetteer&) = delete;
     Gazetteer& operator=(const Gazetteer&) = delete;
@@ -85,13 +89,21 @@ class Gazetteer : public QObject {
     void locationUpdated(const QString& key);
 
   private:
+    // A place or zone file's top dictionary; nothing, with the reason in `error`, when it cannot
+    // be read or holds something else.
+    std::optional<QVariantMap> readTree(const QString& path, QString* error);
     QVariantMap readPlaceFile(const QString& installed, const QString& resource, bool isUser,
                               std::optional<QVariantMap> alreadyRead = std::nullopt);
     // Takes out of `tree` the places whose coordinates are no numbers on the globe, logging
     // each; the installed file, when it holds any, is kept aside and written again without them.
     void leaveOutPlacesOffTheGlobe(QVariantMap& tree, const QString& installed);
+    // The places made ready ahead from exactly these items (the same list, unchanged), or none.
+    std::vector<ReadyPlace>* readyPlaces(const QVariantList& items);
 
     Files files_;
+    // While the files are first read: what was read ahead, and the place files' items made ready.
+    PrefetchedFiles prefetched_;
+    std::vector<std::pair<QVariantList, std::vector<ReadyPlace>>> ready_;
     QVariantMap coreZonesPlist_;
     QVariantMap coreLocationsPlist_;
     QVariantMap userLocationsPlist_;

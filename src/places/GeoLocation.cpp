@@ -1,13 +1,29 @@
 #include "places/GeoLocation.h"
 
 #include "places/Gazetteer.h"
+#include "places/ItemKeys.h"
 
 #include <QDebug>
 #include <QThread>
+#include <QVarLengthArray>
 
+#include <charconv>
 #include <cmath>
 
 namespace qv {
+
+namespace {
+
+const QString& itemKey(int index) {
+    static const auto keys = itemKeyTexts(GeoLocation::kItemKeys);
+    return keys[index];
+}
+
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
 
 GeoLocation::GeoLocation(Gazetteer* gazetteer, const QVariantMap* item) : gazetteer_(gazetteer) {
     if (!item) {
@@ -17,10 +33,32 @@ GeoLocation::GeoLocation(Gazetteer* gazetteer, const QVariantMap* item) : gazett
             store(i, QString::fromUtf8(kDefaults[i]));
         return;
     }
+    adopt(placeTexts(*item));
+}
+
+GeoLocation::GeoLocation(Gazetteer* gazetteer, PlaceTexts texts) : gazetteer_(gazetteer) {
+    adopt(std::move(texts));
+}
+
+void GeoLocation::adopt(PlaceTexts&& texts) {
+    for (int i = 0; i < 8; ++i)
+        texts_[i].set(std::move(texts.texts[i]));
+    for (int k = 0; k < 2; ++k)
+        degrees_[k].store(texts.degrees[k]);
+}
+
+PlaceTexts placeTexts(const QVariantMap& item) {
+    PlaceTexts out;
     for (int i = 0; i < 8; ++i) {
-        const auto it = item->find(QString::fromLatin1(kItemKeys[i]));
-        if (it != item->end()) store(i, it->toString());
+        const auto it = item.find(itemKey(i));
+        if (it == item.end()) continue;
+        // A copy of its own, as a place keeps its texts; a null text stays null.
+        const QString text = it->toString();
+        if (!text.isNull()) out.texts[i] = QString(text.constData(), text.size());
     }
+    for (int k = 0; k < 2; ++k)
+        out.degrees[k] = leadingDouble(out.texts[3 + k]);
+    return out;
 }
 
 bool GeoLocation::store(int index, const QString& v) {
@@ -29,13 +67,25 @@ bool GeoLocation::store(int index, const QString& v) {
     return true;
 }
 
-std::shared_ptr<GeoLocation> GeoLocation::create(Gazetteer* gazetteer, const QVariantMap* item) {
-    return std::shared_ptr<GeoLocation>(new GeoLocation(gazetteer, item), [](GeoLocation* place) {
-        if (place->thread() == QThread::currentThread())
-            delete place;
+namespace {
+
+std::shared_ptr<GeoLocation> placeRef(GeoLocation* place) {
+    return std::shared_ptr<GeoLocation>(place, [](GeoLocation* p) {
+        if (p->thread() == QThread::currentThread())
+            delete p;
         else
-            place->deleteLater();
+            p->deleteLater();
     });
+}
+
+} // namespace
+
+std::shared_ptr<GeoLocation> GeoLocation::create(Gazetteer* gazetteer, const QVariantMap* item) {
+    return placeRef(new GeoLocation(gazetteer, item));
+}
+
+std::shared_ptr<GeoLocation> GeoLocation::create(Gazetteer* gazetteer, PlaceTexts texts) {
+    return placeRef(new GeoLocation(gazetteer, std::move(texts)));
 }
 
 void GeoLocation::set(int index, const QString& v) {
@@ -125,41 +175,50 @@ double leadingDouble(const QString& text) {
 }
 
 std::optional<double> leadingNumber(const QString& text) {
-    // strtod-like: skip blanks, take the longest leading decimal number.
-    const QByteArray bytes = text.trimmed().toLatin1();
+    // strtod-like: skip blanks, take the longest leading decimal number. Read in place: every
+    // place's coordinates pass here at each start.
+    const QStringView t = QStringView(text).trimmed();
     qsizetype i = 0;
-    const qsizetype n = bytes.size();
-    if (i < n && (bytes[i] == '+' || bytes[i] == '-')) ++i;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
     bool digits = false;
-    while (i < n && std::isdigit(static_cast<unsigned char>(bytes[i])))
+    while (i < n && isDigit(t[i].unicode()))
         ++i, digits = true;
-    if (i < n && bytes[i] == '.') {
+    if (i < n && t[i] == u'.') {
         ++i;
-        while (i < n && std::isdigit(static_cast<unsigned char>(bytes[i])))
+        while (i < n && isDigit(t[i].unicode()))
             ++i, digits = true;
     }
     if (!digits) return std::nullopt;
-    if (i < n && (bytes[i] == 'e' || bytes[i] == 'E')) {
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
         qsizetype j = i + 1;
-        if (j < n && (bytes[j] == '+' || bytes[j] == '-')) ++j;
-        if (j < n && std::isdigit(static_cast<unsigned char>(bytes[j]))) {
-            while (j < n && std::isdigit(static_cast<unsigned char>(bytes[j])))
+        if (j < n && (t[j] == u'+' || t[j] == u'-')) ++j;
+        if (j < n && isDigit(t[j].unicode())) {
+            while (j < n && isDigit(t[j].unicode()))
                 ++j;
             i = j;
         }
     }
-    return bytes.left(i).toDouble();
+    // What was taken is ASCII. A number in range is read the same, correctly rounded, by both
+    // readers; the toolkit's answers the rest (0 for one beyond the range of doubles).
+    QVarLengthArray<char, 32> number(i);
+    for (qsizetype k = 0; k < i; ++k)
+        number[k] = char(t[k].unicode());
+    const char* first = number.data() + (number[0] == '+' ? 1 : 0);
+    double value = 0;
+    if (std::from_chars(first, number.data() + i, value).ec == std::errc()) return value;
+    return QByteArrayView(number.data(), i).toDouble();
 }
 
 QString coordinateFault(const QVariantMap& item) {
     const struct {
-        const char* key;
+        const QString& key;
         const char* name;
         double limit;
-    } coordinates[] = {{"Latitude", "latitude", kLatitudeLimit},
-                       {"Longitude", "longitude", kLongitudeLimit}};
+    } coordinates[] = {{itemKey(3), "latitude", kLatitudeLimit},
+                       {itemKey(4), "longitude", kLongitudeLimit}};
     for (const auto& c : coordinates) {
-        const QVariant value = item.value(QLatin1String(c.key));
+        const QVariant value = item.value(c.key);
         // A number stored as a real is read as the text it would be written as.
         const QString text = value.typeId() == QMetaType::Double ? QString::number(value.toDouble())
                                                                  : value.toString();
@@ -175,7 +234,7 @@ QString coordinateFault(const QVariantMap& item) {
 QVariantMap GeoLocation::dictionary() const {
     QVariantMap d;
     for (int i = 0; i < 8; ++i)
-        d.insert(QString::fromLatin1(kItemKeys[i]), texts_[i].get());
+        d.insert(itemKey(i), texts_[i].get());
     return d;
 }
 

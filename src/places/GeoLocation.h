@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -13,6 +14,14 @@
 namespace qv {
 
 class Gazetteer;
+
+// A place file's item made ready for a place, on any thread: its eight texts (null where the
+// item has none), each a copy of its own, and the numbers of its coordinates.
+struct PlaceTexts {
+    std::array<QString, 8> texts;
+    std::array<double, 2> degrees{0.0, 0.0}; // latitude, longitude
+};
+PlaceTexts placeTexts(const QVariantMap& item);
 
 // One place of the place files. Places are shared (std::shared_ptr), never copied: every holder
 // keeps the gazetteer's own object, which the edit sheet changes in place. Each property is read
@@ -40,10 +49,12 @@ class GeoLocation : public QObject {
 
     // Without an item: the default place, "Default Location, 0°N 0°E" in zone "ZZ/Earth".
     GeoLocation(Gazetteer* gazetteer, const QVariantMap* item);
+    GeoLocation(Gazetteer* gazetteer, PlaceTexts texts);
     // The last holder may be another thread (the map's render thread): the object is then deleted
     // on its own thread, as QObjects must be.
     static std::shared_ptr<GeoLocation> create(Gazetteer* gazetteer,
                                                const QVariantMap* item = nullptr);
+    static std::shared_ptr<GeoLocation> create(Gazetteer* gazetteer, PlaceTexts texts);
 
     Gazetteer* gazetteer() const { return gazetteer_; }
 
@@ -97,6 +108,7 @@ class GeoLocation : public QObject {
     void changed();
 
   private:
+    void adopt(PlaceTexts&& texts);
     void set(int index, const QString& v);
     // Sets a text (and the number of a coordinate's); answers whether the text changed.
     bool store(int index, const QString& v);

@@ -1,5 +1,6 @@
 #include "places/GeoZone.h"
 
+#include "places/ItemKeys.h"
 #include "places/ZoneRules.h"
 
 #include <QDebug>
@@ -10,10 +11,19 @@ const char* const GeoZone::kItemKeys[9] = {"ZoneID", "Country",      "Descriptio
                                            "Offset", "StandardAbbr", "DaylightAbbr",
                                            "Delta",  "StartRule",    "EndRule"};
 
+namespace {
+
+const QString& itemKey(int index) {
+    static const auto keys = itemKeyTexts(GeoZone::kItemKeys);
+    return keys[index];
+}
+
+} // namespace
+
 GeoZone::GeoZone(const QVariantMap* item) {
     if (!item) return;
     for (int i = 0; i < 9; ++i) {
-        const auto it = item->find(QString::fromLatin1(kItemKeys[i]));
+        const auto it = item->find(itemKey(i));
         if (it != item->end()) texts_[i].set(it->toString());
     }
 }
@@ -27,7 +37,7 @@ void GeoZone::set(int index, const QString& v) {
 QVariantMap GeoZone::dictionary() const {
     QVariantMap d;
     for (int i = 0; i < 9; ++i)
-        d.insert(QString::fromLatin1(kItemKeys[i]), texts_[i].get());
+        d.insert(itemKey(i), texts_[i].get());
     return d;
 }
 

@@ -46,8 +46,8 @@ class GeoZone {
     void setStartRule(const QString& v) { set(7, v); }
     void setEndRule(const QString& v) { set(8, v); }
 
-    // The parsed form of the offset, delta and rules, made by the gazetteer once; a setter drops it
-    // so that it is made again from the new texts.
+    // The parsed form of the offset, delta and rules, made by the gazetteer at its first use; a
+    // setter drops it so that it is made again from the new texts.
     std::shared_ptr<const ZoneRules> compiledRules() const { return rules_.load(); }
     void setCompiledRules(std::shared_ptr<const ZoneRules> rules) const {
         rules_.store(std::move(rules));

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <mutex>
+#include <utility>
 
 namespace qv {
 
@@ -29,6 +30,14 @@ class LockedText {
         std::lock_guard lock(mutex_);
         if (copy == text_ && copy.isNull() == text_.isNull()) return false;
         text_ = std::move(copy);
+        return true;
+    }
+    // The same, without the copy when the text's buffer is its own alone.
+    bool set(QString&& text) {
+        if (!text.isDetached()) return set(std::as_const(text));
+        std::lock_guard lock(mutex_);
+        if (text == text_ && !text_.isNull()) return false;
+        text_ = std::move(text);
         return true;
     }
 

@@ -60,10 +60,10 @@ class XmlReader {
     }
     bool skipDocumentType();
     bool readTag(QByteArrayView* name, bool* closing, bool* empty);
-    bool readText(QByteArrayView element, QByteArray* text);
+    bool readText(QByteArrayView element, QByteArrayView* text, QByteArray* scratch);
     bool appendReference(QByteArray* text);
     bool place(QVariant value);
-    QString keyText(const QByteArray& utf8);
+    QString keyText(QByteArrayView utf8);
 
     const char* p_;
     const char* end_;
@@ -144,30 +144,41 @@ bool XmlReader::appendReference(QByteArray* text) {
     return true;
 }
 
-// The character data of a leaf element up to its end tag, references decoded.
-bool XmlReader::readText(QByteArrayView element, QByteArray* text) {
+// The character data of a leaf element up to its end tag, references decoded. Plain text, as
+// nearly every value is, is answered as a view into the document; else it is put together in
+// `scratch`.
+bool XmlReader::readText(QByteArrayView element, QByteArrayView* text, QByteArray* scratch) {
+    const char* start = p_;
+    bool plain = true;
     for (;;) {
-        const char* stop = p_;
-        while (stop < end_ && *stop != '<' && *stop != '&')
-            ++stop;
-        text->append(p_, stop - p_);
+        const char* stop = std::find_if(p_, end_, [](char c) { return c == '<' || c == '&'; });
+        if (!plain) scratch->append(p_, stop - p_);
         p_ = stop;
         if (p_ == end_) return fail("an unterminated element");
+        const bool markup = *p_ == '&' || startsWith("<![CDATA[") || startsWith("<!--");
+        if (markup && plain) {
+            plain = false;
+            scratch->resize(0);
+            scratch->append(start, p_ - start);
+        }
         if (*p_ == '&') {
-            if (!appendReference(text)) return false;
+            if (!appendReference(scratch)) return false;
             continue;
         }
         if (startsWith("<![CDATA[")) {
             p_ += 9;
-            const char* start = p_;
+            const char* data = p_;
             if (!skipPast("]]>")) return false;
-            text->append(start, p_ - 3 - start);
+            scratch->append(data, p_ - 3 - data);
             continue;
         }
         if (startsWith("<!--")) {
             if (!skipPast("-->")) return false;
             continue;
         }
+        *text = plain ? QByteArrayView(start, p_ - start) : QByteArrayView(*scratch);
+        // No text reads as a null text, as it always has.
+        if (text->isEmpty()) *text = QByteArrayView();
         ++p_;
         QByteArrayView name;
         bool closing = false, empty = false;
@@ -177,11 +188,11 @@ bool XmlReader::readText(QByteArrayView element, QByteArray* text) {
     }
 }
 
-QString XmlReader::keyText(const QByteArray& utf8) {
+QString XmlReader::keyText(QByteArrayView utf8) {
     for (const auto& [bytes, text] : keys_)
         if (bytes == utf8) return text;
     QString text = QString::fromUtf8(utf8);
-    if (keys_.size() < 64) keys_.emplace_back(utf8, text);
+    if (keys_.size() < 64) keys_.emplace_back(utf8.toByteArray(), text);
     return text;
 }
 
@@ -198,7 +209,8 @@ bool XmlReader::place(QVariant value) {
         return true;
     case Open::Dict:
         if (!top.hasKey) return fail("a value without a key");
-        top.map.insert(top.key, std::move(value));
+        // The keys of a stored file come in order: each goes at the end, without a search.
+        top.map.insert(top.map.cend(), top.key, value);
         top.hasKey = false;
         return true;
     }
@@ -211,7 +223,7 @@ std::optional<QVariant> XmlReader::read(QString* error) {
     if (startsWith("\xEF\xBB\xBF")) p_ += 3; // a byte-order mark
     bool sawPlist = false;
     bool ok = true;
-    QByteArray text;
+    QByteArray scratch;
     while (ok && p_ < end_) {
         if (isSpace(*p_)) {
             ++p_;
@@ -285,8 +297,8 @@ std::optional<QVariant> XmlReader::read(QString* error) {
             stack_.push_back(std::move(open));
             continue;
         }
-        text.clear();
-        if (!empty && !(ok = readText(name, &text))) break;
+        QByteArrayView text;
+        if (!empty && !(ok = readText(name, &text, &scratch))) break;
         if (name == "key") {
             Open& top = stack_.back();
             if (top.kind != Open::Dict || top.hasKey) {

@@ -1,5 +1,6 @@
 #include "platform/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,9 +18,9 @@ QString kindOf(mode_t mode) {
     return QStringLiteral("not a regular file");
 }
 
-} // namespace
-
-bool openRegularFile(const QString& path, QFile* file, QString* error) {
+// The descriptor of a regular file opened for reading without waiting, and its size; -1 with the
+// reason in `error` when it cannot be.
+int openRegular(const QString& path, qint64* size, QString* error) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -31,16 +32,29 @@ bool openRegularFile(const QString& path, QFile* file, QString* error) {
             *error = ::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)
                          ? "it is " + kindOf(st.st_mode)
                          : qt_error_string(code);
-        return false;
+        return -1;
     }
     struct stat st = {};
+    const bool known = ::fstat(fd, &st) == 0;
+    const int code = errno;
+    if (known && S_ISREG(st.st_mode)) {
+        *size = st.st_size;
+        return fd;
+    }
+    ::close(fd);
+    if (error) *error = known ? "it is " + kindOf(st.st_mode) : qt_error_string(code);
+    return -1;
+}
+
+} // namespace
+
+bool openRegularFile(const QString& path, QFile* file, QString* error) {
+    qint64 size = 0;
+    const int fd = openRegular(path, &size, error);
+    if (fd < 0) return false;
     QString problem;
-    if (::fstat(fd, &st) != 0)
-        problem = qt_error_string(errno);
-    else if (!S_ISREG(st.st_mode))
-        problem = "it is " + kindOf(st.st_mode);
     // Reads of a regular file never wait anyway; the flag is cleared so that nothing is surprised.
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         problem = qt_error_string(errno);
     else if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         problem = file->errorString();
@@ -52,14 +66,41 @@ bool openRegularFile(const QString& path, QFile* file, QString* error) {
 }
 
 std::optional<QByteArray> readRegularFile(const QString& path, QString* error) {
-    QFile file;
-    if (!openRegularFile(path, &file, error)) return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error) *error = file.errorString();
-        return std::nullopt;
+    qint64 size = 0;
+    const int fd = openRegular(path, &size, error);
+    if (fd < 0) return std::nullopt;
+    // Plain reads of the descriptor, no file object, so that any thread may read. Room for one
+    // byte more than the file holds, so that its end is seen without growing.
+    QByteArray bytes(qsizetype(std::max<qint64>(size, 0)) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+        if (n > 0) {
+            used += n;
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            if (error) *error = qt_error_string(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
     }
+    ::close(fd);
+    bytes.truncate(used);
     return bytes;
+}
+
+bool FileStamp::operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && mode == o.mode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+}
+
+std::optional<FileStamp> fileStamp(const QString& path) {
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_mode, st.st_size, st.st_mtim, st.st_ctim};
 }
 
 } // namespace qv

@@ -328,30 +328,42 @@ TEST(SingleInstance, EachDataFolderHasItsOwnAddress) {
     EXPECT_NE(a, b);
 }
 
-// The program itself: a second start leaves at once with 0 and brings the first one forward.
-TEST(SingleInstance, StartingTheProgramAgainRaisesTheRunningCopy) {
-    PlacesFixture f;
-    f.corePlaces = {f.place("6104", "First", "ZZ/Earth")};
-    f.writeResources();
+namespace {
+
+// The built program on the offscreen platform, over the fixture's files, with its socket in the
+// fixture's home.
+void startProgram(QProcess& program, const PlacesFixture& f) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QUORVANE_RESOURCES", f.resources());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", f.home.path());
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QUORVANE_EXECUTABLE, {});
+}
 
-    QProcess first;
-    first.setProcessEnvironment(env);
-    first.setProcessChannelMode(QProcess::MergedChannels);
-    first.start(QUORVANE_EXECUTABLE, {});
+// A first copy of the program over one place, started and settled: its place files installed.
+void startFirstCopy(QProcess& first, PlacesFixture& f) {
+    f.corePlaces = {f.place("6104", "First", "ZZ/Earth")};
+    f.writeResources();
+    startProgram(first, f);
     ASSERT_TRUE(first.waitForStarted());
     const QString user = f.installed() + "/com.lomarvik.locations.user.plist";
     for (int i = 0; i < 200 && !QFile::exists(user); ++i)
         QThread::msleep(50);
     QThread::msleep(300);
+}
+
+} // namespace
+
+// The program itself: a second start leaves at once with 0 and brings the first one forward.
+TEST(SingleInstance, StartingTheProgramAgainRaisesTheRunningCopy) {
+    PlacesFixture f;
+    QProcess first;
+    ASSERT_NO_FATAL_FAILURE(startFirstCopy(first, f));
 
     QProcess second;
-    second.setProcessEnvironment(env);
-    second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(QUORVANE_EXECUTABLE, {});
+    startProgram(second, f);
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
@@ -366,4 +378,40 @@ TEST(SingleInstance, StartingTheProgramAgainRaisesTheRunningCopy) {
     ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(10000));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// The program itself: a second start, which reads the place files while it starts, changes
+// nothing of them before it hands over: a damaged file is not kept aside, a missing one not
+// installed, a leftover of an interrupted save not removed.
+TEST(SingleInstance, ACopyThatHandsOverLeavesThePlaceFilesAlone) {
+    PlacesFixture f;
+    QProcess first;
+    ASSERT_NO_FATAL_FAILURE(startFirstCopy(first, f));
+
+    const QString user = f.installed() + "/com.lomarvik.locations.user.plist";
+    const QByteArray damaged = "<plist><dict><key>Location";
+    for (const QString& path : {user, user + ".new-2147483000-x1"}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    ASSERT_TRUE(QFile::remove(f.installed() + "/com.lomarvik.locations.core.plist"));
+    const auto names = [&] {
+        return QDir(f.installed())
+            .entryList(QDir::AllEntries | QDir::Hidden)
+            .join(' ')
+            .toStdString();
+    };
+    const std::string before = names();
+
+    QProcess second;
+    startProgram(second, f);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
+    EXPECT_EQ(names(), before);
+    QFile file(user);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
 }

@@ -1,0 +1,96 @@
+#include "places/GazetteerPrefetch.h"
+
+#include "places/Gazetteer.h"
+#include "platform/PropertyList.h"
+
+#include <system_error>
+#include <thread>
+
+namespace qv {
+
+namespace {
+
+std::atomic<GazetteerPrefetch*> g_started{nullptr};
+
+} // namespace
+
+void PrefetchedFiles::read(const QString& path, bool placeFile) {
+    // The stamp before the bytes: a change while they are read shows in the later stamp.
+    const std::optional<FileStamp> stamp = fileStamp(path);
+    if (!stamp) return;
+    const std::optional<QByteArray> bytes = readRegularFile(path);
+    if (!bytes) return;
+    Kept& kept = files_[path];
+    kept.stamp = *stamp;
+    Read& read = kept.read;
+    read.root = plist::fromData(*bytes, &read.error);
+    if (!placeFile || !read.root || read.root->typeId() != QMetaType::QVariantMap) return;
+    read.items = read.root->toMap().value(QStringLiteral("LocationItems")).toList();
+    read.places.reserve(size_t(read.items.size()));
+    for (const QVariant& v : std::as_const(read.items)) {
+        const QVariantMap item = v.toMap();
+        read.places.push_back({placeTexts(item), coordinateFault(item)});
+    }
+}
+
+std::optional<PrefetchedFiles::Read> PrefetchedFiles::take(const QString& path) {
+    const auto it = files_.find(path);
+    if (it == files_.end()) return std::nullopt;
+    Kept kept = std::move(it.value());
+    files_.erase(it);
+    if (fileStamp(path) != kept.stamp) return std::nullopt;
+    return std::move(kept.read);
+}
+
+void PrefetchedFiles::add(PrefetchedFiles&& other) {
+    for (auto it = other.files_.begin(); it != other.files_.end(); ++it)
+        files_.insert(it.key(), std::move(it.value()));
+    other.files_.clear();
+}
+
+GazetteerPrefetch::GazetteerPrefetch(const QString& folder, const QString& resourceRoot) {
+    QStringList paths{resourceRoot + "/" + kZoneFileName};
+    // Without a home folder only the resources are read.
+    if (!folder.isEmpty())
+        paths << folder + "/" + kCorePlacesFileName << folder + "/" + kUserPlacesFileName;
+    reading_ = int(paths.size());
+    for (const QString& path : paths) {
+        const bool placeFile = path != paths.first();
+        try {
+            std::thread([this, path, placeFile] {
+                PrefetchedFiles read;
+                if (!stop_.load()) read.read(path, placeFile);
+                std::lock_guard lock(mutex_);
+                files_.add(std::move(read));
+                --reading_;
+                finished_.notify_all();
+            }).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: the gazetteer reads the file itself.
+            std::lock_guard lock(mutex_);
+            --reading_;
+        }
+    }
+    g_started.store(this);
+}
+
+GazetteerPrefetch::~GazetteerPrefetch() {
+    GazetteerPrefetch* self = this;
+    g_started.compare_exchange_strong(self, nullptr);
+    stop_.store(true);
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return reading_ == 0; });
+}
+
+PrefetchedFiles GazetteerPrefetch::take() {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return reading_ == 0; });
+    return std::exchange(files_, {});
+}
+
+PrefetchedFiles GazetteerPrefetch::takeStarted() {
+    GazetteerPrefetch* started = g_started.exchange(nullptr);
+    return started ? started->take() : PrefetchedFiles();
+}
+
+} // namespace qv

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "places/GeoLocation.h"
+#include "platform/RegularFile.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace qv {
+
+// An item of a place file made ready for a place, with why its coordinates are off the globe
+// (empty when they are fine).
+struct ReadyPlace {
+    PlaceTexts texts;
+    QString fault;
+};
+
+// Property-list files read ahead of their use, by path. Each read stands for one later read of
+// its file, and only while the path still names the file as it was read.
+class PrefetchedFiles {
+  public:
+    struct Read {
+        std::optional<QVariant> root; // nothing when the contents are no property list
+        QString error;                // then why
+        // Of a place file: its items (its "LocationItems"), each made ready.
+        QVariantList items;
+        std::vector<ReadyPlace> places;
+    };
+
+    // Reads the file at `path` now, and makes the items of a place file ready. A file that
+    // cannot be read at all is left out: the reason is put into words only by the later read,
+    // on its own thread and in the user's language.
+    void read(const QString& path, bool placeFile = false);
+    // The read of `path`, once, when it was made and the file has not changed since.
+    std::optional<Read> take(const QString& path);
+    // Adds the reads of `other`.
+    void add(PrefetchedFiles&& other);
+    bool isEmpty() const { return files_.isEmpty(); }
+
+  private:
+    struct Kept {
+        FileStamp stamp;
+        Read read;
+    };
+    QHash<QString, Kept> files_;
+};
+
+// Reads the shared gazetteer's files (the zone file and the installed place files), each on a
+// thread of its own, while the program starts, for the gazetteer to take when it is first made. It
+// only reads: installing, keeping a damaged file aside and rewriting are left to the gazetteer,
+// which comes after the start has made sure that no other copy of the program runs.
+class GazetteerPrefetch {
+  public:
+    // Starts reading the files under the place-file folder and the resource folder given, and
+    // makes this the prefetch the shared gazetteer takes from.
+    GazetteerPrefetch(const QString& folder, const QString& resourceRoot);
+    // Waits for the reads; whatever was not taken is dropped.
+    ~GazetteerPrefetch();
+    GazetteerPrefetch(const GazetteerPrefetch&) = delete;
+    GazetteerPrefetch& operator=(const GazetteerPrefetch&) = delete;
+
+    // Waits for the reads and hands them over; empty after the first time.
+    PrefetchedFiles take();
+    // What the prefetch of the running start read, or nothing when there is none.
+    static PrefetchedFiles takeStarted();
+
+  private:
+    // The threads are left to end on their own (a display that cannot be reached ends the
+    // process in the middle of the start); each touches nothing of this object after it has
+    // handed over its read.
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    int reading_ = 0; // threads that have not handed over
+    std::atomic<bool> stop_{false};
+    PrefetchedFiles files_;
+};
+
+} // namespace qv
