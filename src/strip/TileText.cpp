@@ -1,8 +1,9 @@
 #include "strip/TileText.h"
 
+#include "strip/GlyphCache.h"
+
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -13,35 +14,6 @@ namespace {
 
 // Antialiased edges and glyphs that reach past their advance.
 constexpr int kInkMargin = 3;
-
-struct ShapedLine {
-    QList<QGlyphRun> runs;
-    QList<qreal> boundaries; // from the line's start
-    qreal advance = 0;
-    qreal ascent = 0;
-};
-
-ShapedLine shape(const QString& text, const QFont& font) {
-    QTextLayout layout(text, font);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    ShapedLine shaped;
-    if (!line.isValid()) {
-        layout.endLayout();
-        return shaped;
-    }
-    line.setNumColumns(int(text.size()));
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    shaped.runs = layout.glyphRuns();
-    shaped.advance = line.horizontalAdvance();
-    shaped.ascent = line.ascent();
-    shaped.boundaries.reserve(text.size() + 1);
-    for (int i = 0; i <= text.size(); ++i)
-        shaped.boundaries.append(line.cursorToX(i));
-    return shaped;
-}
 
 QRect spanRect(qreal from, qreal to, int height) {
     const int left = int(std::floor(from)) - kInkMargin;
@@ -67,12 +39,13 @@ TileTextLayout layoutTileText(const QString& text, QFont font, int pixelSize, in
     layout.baseline = baseline;
     if (width <= 0 || text.isEmpty()) return layout;
     font.setPixelSize(pixelSize);
-    ShapedLine shaped = shape(text, font);
+    // A beat's new text differs in its digits, which the font's cache puts together unshaped.
+    ShapedLine shaped = GlyphCache::forFont(font).shape(text);
     QString shown = text;
     if (shaped.advance > width) {
         shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
         layout.elided = shown != text;
-        if (layout.elided) shaped = shape(shown, font);
+        if (layout.elided) shaped = shapeLine(shown, font);
     }
     const int advance = int(std::lround(shaped.advance));
     layout.origin = QPointF(left + (width - advance) / 2, baseline);
@@ -91,14 +64,37 @@ TileTextLayout layoutTileText(const QString& text, QFont font, int pixelSize, in
     return layout;
 }
 
-void drawTileText(QPainter& p, const TileTextLayout& layout) {
+void drawTileText(QPainter& p, const TileTextLayout& layout, const QRect& exposed) {
     if (layout.runs.isEmpty()) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(Qt::black);
-    for (const QGlyphRun& run : layout.runs)
-        p.drawGlyphRun(QPointF(0, 0), run);
+    const QList<QPointF> at = layout.runs.front().positions();
+    const qsizetype n = at.size();
+    bool inOrder =
+        !exposed.isEmpty() && layout.runs.size() == 1 && layout.boundaries.size() == n + 1;
+    for (qsizetype i = 0; inOrder && i < n; ++i)
+        inOrder = at[i].x() == layout.boundaries[i] && layout.boundaries[i + 1] >= at[i].x();
+    if (!inOrder) {
+        for (const QGlyphRun& run : layout.runs)
+            p.drawGlyphRun(QPointF(0, 0), run);
+    } else {
+        // A beat repaints a digit or two: the glyphs far from them would be clipped away one by
+        // one. A glyph's ink stays within an em of its character's place.
+        const qreal reach = layout.pixelSize;
+        qsizetype from = 0, to = n;
+        while (from < n && layout.boundaries[from + 1] + reach < exposed.left())
+            ++from;
+        while (to > from && layout.boundaries[to - 1] - reach > exposed.right() + 1)
+            --to;
+        if (from < to) {
+            const QList<quint32> glyphs = layout.runs.front().glyphIndexes();
+            QGlyphRun some = layout.runs.front();
+            some.setRawData(glyphs.constData() + from, at.constData() + from, int(to - from));
+            p.drawGlyphRun(QPointF(0, 0), some);
+        }
+    }
     p.restore();
 }
 

@@ -35,8 +35,9 @@ struct TileTextLayout {
 TileTextLayout layoutTileText(const QString& text, QFont font, int pixelSize, int left, int width,
                               int baseline);
 
-// Draws the layout in black.
-void drawTileText(QPainter& painter, const TileTextLayout& layout);
+// Draws the layout in black: of a line whose glyphs are its characters in order, only those that
+// may reach `exposed` (all when it is empty).
+void drawTileText(QPainter& painter, const TileTextLayout& layout, const QRect& exposed = {});
 
 // The part of a tile `height` high that must be painted again to turn `before` into `after`:
 // only the characters between their common beginning and end when both keep their place and
