@@ -108,13 +108,23 @@ void GlyphCache::learnDigitPairs(const QString& form) {
     }
 }
 
-std::optional<ShapedLine> GlyphCache::composed(const QString& text) {
-    if (text.isEmpty() || !rawFont_.isValid()) return std::nullopt;
+QString GlyphCache::formOf(const QString& text) {
     QString form = text;
     for (QChar& c : form) {
-        if (c.unicode() < kFirst || c.unicode() > kLast) return std::nullopt;
+        if (c.unicode() < kFirst || c.unicode() > kLast) return {};
         if (isDigit(c.unicode())) c = u'0';
     }
+    return form;
+}
+
+bool GlyphCache::putsTogether(const QString& text) const {
+    return forms_.value(formOf(text), Form::Shaped) == Form::PutTogether;
+}
+
+std::optional<ShapedLine> GlyphCache::composed(const QString& text) {
+    if (!rawFont_.isValid()) return std::nullopt;
+    const QString form = formOf(text);
+    if (form.isEmpty()) return std::nullopt;
     const auto known = forms_.find(form);
     if (known == forms_.end()) {
         // One text of a form may be all there is (a place picked, an option flipped): it is

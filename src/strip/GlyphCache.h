@@ -29,6 +29,8 @@ class GlyphCache {
     const QFont& font() const { return font_; }
     // `text` as shapeLine lays it out.
     ShapedLine shape(const QString& text);
+    // Whether `text` is put together without shaping, its form's check passed.
+    bool putsTogether(const QString& text) const;
 
   private:
     static constexpr char16_t kFirst = 0x20, kLast = 0x7e;
@@ -45,6 +47,8 @@ class GlyphCache {
         Known known = Known::No;
     };
 
+    // `text` with every digit a 0; empty when a character is outside the cache.
+    static QString formOf(const QString& text);
     std::optional<ShapedLine> composed(const QString& text);
     // Null when the character or pair is not drawn as the cache draws it.
     const Glyph* glyph(char16_t c);

@@ -192,6 +192,20 @@ TEST_F(StripControllerTest, LabelAndLevelSettingsWrittenElsewhereAreReReadAtOnce
     EXPECT_EQ(clock(0)->locationPicker()->nameMask(), 7);
 }
 
+// The Preferences window may write the time options too: the clocks' texts follow them.
+TEST_F(StripControllerTest, TimeOptionsWrittenElsewhereChangeTheClocksTexts) {
+    start();
+    const Instant t = instantFromUnix(1767733509); // 2026-01-06 21:05:09 GMT
+    DigitalClockTileView* london = clock(1)->tileView();
+    EXPECT_EQ(london->timeStringAt(t), "9:05 PM");
+    defaults().setBool("StripWindowShowSeconds", true);
+    EXPECT_EQ(london->timeStringAt(t), "9:05:09 PM");
+    defaults().setBool("StripWindowUse24HourClock", true);
+    EXPECT_EQ(london->timeStringAt(t), "21:05:09");
+    defaults().removeObject("StripWindowShowSeconds");
+    EXPECT_EQ(london->timeStringAt(t), "21:05");
+}
+
 TEST_F(StripControllerTest, ResizingSnapsToWholeClockWidthsAndStoresThem) {
     start();
     const struct {
