@@ -1,5 +1,6 @@
 #include "strip/GlyphCache.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace qv {
@@ -60,6 +61,9 @@ const GlyphCache::Glyph* GlyphCache::glyph(char16_t c) {
         if (usable) {
             g.index = run->glyphIndexes().front();
             g.advance = line.advance;
+            const QRectF ink = rawFont_.boundingRect(g.index);
+            g.inkBefore = std::max<qreal>(0, -ink.left());
+            g.inkAfter = std::max<qreal>(0, ink.right() - g.advance);
         }
     }
     return g.known == Known::Yes ? &g : nullptr;
@@ -141,7 +145,7 @@ std::optional<ShapedLine> GlyphCache::composed(const QString& text) {
     ShapedLine line;
     line.ascent = ascent_;
     line.boundaries.resize(n + 1);
-    qreal x = 0;
+    qreal x = 0, reach = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         const Glyph* g = glyph(c);
@@ -150,13 +154,17 @@ std::optional<ShapedLine> GlyphCache::composed(const QString& text) {
             *known = Form::Shaped;
             return std::nullopt;
         }
+        const qreal kerning = next ? qreal(next->kerning) : 0;
         indexes[i] = g->index;
         positions[i] = QPointF(x, ascent_);
         line.boundaries[i] = x;
-        x += g->advance + (next ? qreal(next->kerning) : 0);
+        reach = std::max({reach, g->inkBefore, g->inkAfter - kerning});
+        x += g->advance + kerning;
     }
     line.boundaries[n] = x;
     line.advance = x;
+    // Antialiasing and hinting may spread the ink a pixel past the outline's box.
+    line.inkReach = reach + 1;
     QGlyphRun run;
     run.setRawFont(rawFont_);
     run.setGlyphIndexes(indexes);

@@ -40,6 +40,7 @@ class GlyphCache {
     struct Glyph {
         quint32 index = 0;
         qreal advance = 0;
+        qreal inkBefore = 0, inkAfter = 0; // how far its ink reaches past its start and advance
         Known known = Known::No;
     };
     struct Pair {

@@ -13,8 +13,15 @@ struct ShapedLine {
     QList<qreal> boundaries; // x of each boundary between the characters, both ends included
     qreal advance = 0;
     qreal ascent = 0;
+    // For a line whose one run holds a glyph per character in order: how far past its
+    // character's boundaries a glyph's ink may reach. Negative when that is not known.
+    qreal inkReach = -1;
 
-    friend bool operator==(const ShapedLine&, const ShapedLine&) = default;
+    // The same glyphs in the same places, known reach or not.
+    friend bool operator==(const ShapedLine& a, const ShapedLine& b) {
+        return a.runs == b.runs && a.boundaries == b.boundaries && a.advance == b.advance &&
+               a.ascent == b.ascent;
+    }
 };
 
 // Shapes `text` whole in `font` (at its pixel size), as a QTextLayout line draws it: fallback

@@ -61,41 +61,36 @@ TileTextLayout layoutTileText(const QString& text, QFont font, int pixelSize, in
     layout.boundaries = std::move(shaped.boundaries);
     for (qreal& x : layout.boundaries)
         x += layout.origin.x();
+    layout.inkReach = shaped.inkReach;
     return layout;
 }
 
 void drawTileText(QPainter& p, const TileTextLayout& layout, const QRect& exposed) {
     if (layout.runs.isEmpty()) return;
-    p.save();
+    // Left so, as the header says: a paint event's painter ends with it.
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(Qt::black);
-    const QList<QPointF> at = layout.runs.front().positions();
+    const QGlyphRun& run = layout.runs.front();
+    const QList<QPointF> at = run.positions();
     const qsizetype n = at.size();
-    bool inOrder =
-        !exposed.isEmpty() && layout.runs.size() == 1 && layout.boundaries.size() == n + 1;
-    for (qsizetype i = 0; inOrder && i < n; ++i)
-        inOrder = at[i].x() == layout.boundaries[i] && layout.boundaries[i + 1] >= at[i].x();
-    if (!inOrder) {
-        for (const QGlyphRun& run : layout.runs)
-            p.drawGlyphRun(QPointF(0, 0), run);
-    } else {
-        // A beat repaints a digit or two: the glyphs far from them would be clipped away one by
-        // one. A glyph's ink stays within an em of its character's place.
-        const qreal reach = layout.pixelSize;
-        qsizetype from = 0, to = n;
-        while (from < n && layout.boundaries[from + 1] + reach < exposed.left())
-            ++from;
-        while (to > from && layout.boundaries[to - 1] - reach > exposed.right() + 1)
-            --to;
-        if (from < to) {
-            const QList<quint32> glyphs = layout.runs.front().glyphIndexes();
-            QGlyphRun some = layout.runs.front();
-            some.setRawData(glyphs.constData() + from, at.constData() + from, int(to - from));
-            p.drawGlyphRun(QPointF(0, 0), some);
-        }
+    if (exposed.isEmpty() || layout.inkReach < 0 || layout.runs.size() != 1 ||
+        layout.boundaries.size() != n + 1) {
+        for (const QGlyphRun& r : layout.runs)
+            p.drawGlyphRun(QPointF(0, 0), r);
+        return;
     }
-    p.restore();
+    // A beat repaints a digit or two: the glyphs away from them would be clipped one by one.
+    qsizetype from = 0, to = n;
+    while (from < n && layout.boundaries[from + 1] + layout.inkReach < exposed.left())
+        ++from;
+    while (to > from && layout.boundaries[to - 1] - layout.inkReach > exposed.right() + 1)
+        --to;
+    if (from == to) return;
+    const QList<quint32> glyphs = run.glyphIndexes();
+    QGlyphRun some = run;
+    some.setRawData(glyphs.constData() + from, at.constData() + from, int(to - from));
+    p.drawGlyphRun(QPointF(0, 0), some);
 }
 
 QRect changedTextRect(const TileTextLayout& before, const TileTextLayout& after, int height) {

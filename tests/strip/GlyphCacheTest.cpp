@@ -69,16 +69,27 @@ TEST(GlyphCache, ABeatThatChangesDigitsShapesNothing) {
 // must look as when the whole text is drawn, though a neighbour's ink leans into it.
 TEST(TileText, APartDrawnLooksAsTheWholeTextDrawn) {
     const QSize tile(220, 40);
+    const struct {
+        const char* beats[3]; // the last is drawn
+        bool putTogether;     // whether it must be: a text with a ligature may be shaped whole
+    } lines[] = {{{"Tue 9:05:19 PM", "Tue 9:05:20 PM", "Tue 9:05:21 PM"}, true},
+                 {{"fjord 7:45 fff", "fjord 7:46 fff", "fjord 7:47 fff"}, false}};
     for (const QFont& font : tileFonts())
-        for (const char* text : {"Tue 9:05:21 PM", "fjord 7:47 fff"}) {
-            const TileTextLayout layout = layoutTileText(QString::fromUtf8(text), font,
-                                                         font.pixelSize(), 0, tile.width(), 30);
+        for (const auto& l : lines) {
+            TileTextLayout line;
+            for (const char* beat : l.beats)
+                line = layoutTileText(QString::fromUtf8(beat), font, font.pixelSize(), 0,
+                                      tile.width(), 30);
+            const char* text = l.beats[2];
+            if (l.putTogether) {
+                EXPECT_GE(line.inkReach, 0) << font.toString().toStdString();
+            }
             const auto drawn = [&](const QRect& exposed) {
                 QImage image(tile, QImage::Format_RGB32);
                 image.fill(Qt::white);
                 QPainter p(&image);
                 if (!exposed.isEmpty()) p.setClipRect(exposed);
-                drawTileText(p, layout, exposed);
+                drawTileText(p, line, exposed);
                 return image;
             };
             const QImage whole = drawn({});
