@@ -26,6 +26,15 @@ const QString& secondsText(int second, const QLocale& locale) {
 
 QString ClockTextCache::textAt(const Gazetteer& gazetteer, const GeoLocation& place, Instant gmt,
                                const ClockOptions& options, const QLocale& locale) {
+    Second asked{std::floor(gmt.seconds), &place, place.zoneKey(), options, locale};
+    if (second_ == asked) return text_;
+    second_ = std::move(asked);
+    text_ = writeAt(gazetteer, place, gmt, options, locale);
+    return text_;
+}
+
+QString ClockTextCache::writeAt(const Gazetteer& gazetteer, const GeoLocation& place, Instant gmt,
+                                const ClockOptions& options, const QLocale& locale) {
     // The wall clock's whole seconds, as wallClockDateTime counts them.
     const double wall =
         std::floor(gazetteer.localTimeForGMT(gmt, place).seconds + kUnixToInstantSeconds);

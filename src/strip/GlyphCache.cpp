@@ -145,19 +145,22 @@ std::optional<ShapedLine> GlyphCache::composed(const QString& text) {
     ShapedLine line;
     line.ascent = ascent_;
     line.boundaries.resize(n + 1);
+    const QChar* c = text.constData();
+    quint32* index = indexes.data();
+    QPointF* at = positions.data();
+    qreal* boundary = line.boundaries.data();
     qreal x = 0, reach = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        const Glyph* g = glyph(c);
-        const Pair* next = i + 1 < n ? pair(c, text[i + 1].unicode()) : nullptr;
+        const Glyph* g = glyph(c[i].unicode());
+        const Pair* next = i + 1 < n ? pair(c[i].unicode(), c[i + 1].unicode()) : nullptr;
         if (!g || (i + 1 < n && !next)) {
             *known = Form::Shaped;
             return std::nullopt;
         }
         const qreal kerning = next ? qreal(next->kerning) : 0;
-        indexes[i] = g->index;
-        positions[i] = QPointF(x, ascent_);
-        line.boundaries[i] = x;
+        index[i] = g->index;
+        at[i] = QPointF(x, ascent_);
+        boundary[i] = x;
         reach = std::max({reach, g->inkBefore, g->inkAfter - kerning});
         x += g->advance + kerning;
     }

@@ -101,7 +101,7 @@ TEST(ClockTextCache, WritesWhatClockTimeTextWrites) {
             for (int o = 0; o < 16; ++o) {
                 const ClockOptions options{bool(o & 1), bool(o & 2), bool(o & 4), bool(o & 8)};
                 for (const char* start : starts)
-                    for (int s = 0; s < 5; ++s) {
+                    for (double s = 0; s < 5; s += 0.5) { // each second asked twice
                         const Instant t = at(start).plusSeconds(s + 0.25);
                         EXPECT_EQ(cache.textAt(*f.gazetteer, *f.at(known.key), t, options, locale),
                                   clockTimeText(*f.gazetteer, *f.at(known.key), t, options, locale))
