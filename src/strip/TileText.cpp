@@ -21,10 +21,29 @@ QRect spanRect(qreal from, qreal to, int height) {
     return QRect(left, 0, right - left, height);
 }
 
-// The space a layout's text takes, across the tile's full height.
+// The space a layout's text takes, across the tile's full height: its line's whole width (right to
+// left, a character's far edge need not be a boundary).
 QRect textSpan(const TileTextLayout& layout, int height) {
     if (layout.boundaries.size() < 2) return {};
-    return spanRect(layout.boundaries.first(), layout.boundaries.last(), height);
+    return spanRect(layout.origin.x(), layout.origin.x() + layout.advance, height);
+}
+
+// Whether every character runs left to right, so that a run of them in the text lies between its
+// first and last boundary (a character outside the first plane is not looked into).
+bool leftToRightOnly(const QString& text) {
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return true;
+        default:
+            return c.isSurrogate();
+        }
+    });
 }
 
 } // namespace
@@ -61,6 +80,7 @@ TileTextLayout layoutTileText(const QString& text, QFont font, int pixelSize, in
     layout.boundaries = std::move(shaped.boundaries);
     for (qreal& x : layout.boundaries)
         x += layout.origin.x();
+    layout.advance = shaped.advance;
     layout.inkReach = shaped.inkReach;
     return layout;
 }
@@ -99,10 +119,11 @@ QRect changedTextRect(const TileTextLayout& before, const TileTextLayout& after,
     const bool sameLine = before.font == after.font && before.pixelSize == after.pixelSize &&
                           before.width == after.width && before.baseline == after.baseline;
     if (sameLine && a == b) return {};
-    // Another width, font or place of the line moves every character: repaint all of both.
-    if (!sameLine || before.elided || after.elided || a.size() != b.size() ||
-        before.origin != after.origin || before.boundaries.size() != a.size() + 1 ||
-        after.boundaries.size() != b.size() + 1 ||
+    // Another width, font or place of the line moves every character, and right to left a changed
+    // character may stand away from its neighbours in the text: repaint all of both.
+    if (!sameLine || before.elided || after.elided || a.size() != b.size() || !leftToRightOnly(a) ||
+        !leftToRightOnly(b) || before.origin != after.origin ||
+        before.boundaries.size() != a.size() + 1 || after.boundaries.size() != b.size() + 1 ||
         before.boundaries.last() != after.boundaries.last())
         return textSpan(before, height) | textSpan(after, height);
     const qsizetype n = a.size();

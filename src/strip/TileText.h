@@ -20,7 +20,8 @@ struct TileTextLayout {
     int width = -1; // the width it was centred across; -1 for no layout yet
     int baseline = 0;
     bool elided = false;
-    QPointF origin; // the start of the baseline, in tile coordinates
+    QPointF origin;    // the start of the baseline, in tile coordinates
+    qreal advance = 0; // the width of the shown line
     QList<QGlyphRun> runs;
     QList<qreal> boundaries; // x of each boundary between the shown characters, both ends included
     qreal inkReach = -1;     // as ShapedLine's
