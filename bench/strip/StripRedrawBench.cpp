@@ -5,6 +5,7 @@
 #include "strip/DigitalClockView.h"
 #include "strip/StripController.h"
 #include "strip/StripWindow.h"
+#include "support/PinnedClock.h"
 
 #include <QApplication>
 #include <QImage>
@@ -90,6 +91,23 @@ void BM_ThreeClockIdleHeartbeat(benchmark::State& state) {
         qv::UserDefaults::standard().setBool(key, true);
 }
 BENCHMARK(BM_ThreeClockIdleHeartbeat);
+
+// One beat of a shown strip of ten clocks with the seconds shown: every clock's text changes,
+// its changed digits are laid out and painted, as once a second on screen.
+void BM_TenClockSecondsHeartbeat(benchmark::State& state) {
+    TenClocks& c = clocks();
+    PinnedClock pinned{qv::now()};
+    c.strip.heartbeat().disconnect(); // the benchmark ticks by hand
+    c.strip.window()->show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        pinned.set(pinned.instant().plusSeconds(1));
+        c.strip.clockHeartbeat();
+        QCoreApplication::processEvents();
+    }
+    c.strip.window()->hide();
+}
+BENCHMARK(BM_TenClockSecondsHeartbeat);
 
 // The whole window: title bar, pickers with their labels, tiles and grow box.
 void BM_TenClockWindowRender(benchmark::State& state) {

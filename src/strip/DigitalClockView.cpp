@@ -1,5 +1,6 @@
 #include "strip/DigitalClockView.h"
 
+#include "platform/UserDefaults.h"
 #include "strip/ClockText.h"
 #include "strip/ColorPanel.h"
 
@@ -22,9 +23,13 @@ QColor blendedTowardWhite(const QColor& color, float fraction) {
 } // namespace
 
 DigitalClockTileView::DigitalClockTileView(Gazetteer& gazetteer, QWidget* parent)
-    : QWidget(parent), gazetteer_(gazetteer) {
+    : QWidget(parent), gazetteer_(gazetteer), options_(ClockOptions::fromDefaults()) {
     setObjectName(QStringLiteral("DigitalClockTileView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&UserDefaults::standard(), &UserDefaults::valueChanged, this,
+            [this](const QString& key) {
+                if (ClockOptions::isOptionKey(key)) options_ = ClockOptions::fromDefaults();
+            });
 }
 
 DigitalClockTileView::~DigitalClockTileView() {
@@ -48,7 +53,7 @@ LocationPicker* DigitalClockTileView::picker() const {
 QString DigitalClockTileView::timeStringAt(Instant gmt) const {
     const LocationPicker* p = picker();
     if (!p || !p->location()) return {};
-    return clockTimeText(gazetteer_, *p->location(), gmt, ClockOptions::fromDefaults());
+    return text_.textAt(gazetteer_, *p->location(), gmt, options_);
 }
 
 void DigitalClockTileView::draw(QPainter& p, Instant gmt) const {
@@ -85,10 +90,11 @@ const QPixmap& DigitalClockTileView::background() const {
     return background_;
 }
 
-void DigitalClockTileView::paintTile(QPainter& p, const TileTextLayout& text) const {
+void DigitalClockTileView::paintTile(QPainter& p, const TileTextLayout& text,
+                                     const QRect& exposed) const {
     if (width() <= 0 || height() <= 0) return;
     p.drawPixmap(0, 0, background());
-    drawTileText(p, text);
+    drawTileText(p, text, exposed);
 }
 
 QRegion DigitalClockTileView::staleRegion(const TileTextLayout& text) const {
@@ -110,7 +116,7 @@ void DigitalClockTileView::paintEvent(QPaintEvent* event) {
     const TileTextLayout& text = layoutFor(timeString());
     {
         QPainter p(this);
-        paintTile(p, text);
+        paintTile(p, text, event->rect());
     }
     // The tile's lowest row lies below the window's edge: what can be seen is what counts.
     const QRegion stale = staleRegion(text) & visibleRegion();

@@ -2,6 +2,8 @@
 
 #include "calendar/Instant.h"
 #include "places/LocationPicker.h"
+#include "strip/ClockText.h"
+#include "strip/ClockTextCache.h"
 #include "strip/TileText.h"
 
 #include <QColor>
@@ -52,11 +54,15 @@ class DigitalClockTileView : public QWidget {
     const TileTextLayout& layoutFor(const QString& text) const;
     // The gradient and edge lines in the tile's colour, drawn once per colour and size.
     const QPixmap& background() const;
-    void paintTile(QPainter& painter, const TileTextLayout& text) const;
+    // Only the text's glyphs that may reach `exposed`, when it is not empty.
+    void paintTile(QPainter& painter, const TileTextLayout& text, const QRect& exposed = {}) const;
     // What must be painted for the tile to show `text` in its colour, given what it shows.
     QRegion staleRegion(const TileTextLayout& text) const;
 
     Gazetteer& gazetteer_;
+    // Read again when the user defaults change one of them.
+    ClockOptions options_;
+    mutable ClockTextCache text_;
     QColor color_ = defaultColor();
     // What the whole visible tile shows (nothing drawn yet: an invalid colour).
     TileTextLayout shown_;

@@ -1,8 +1,9 @@
 #include "strip/TileText.h"
 
+#include "strip/GlyphCache.h"
+
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -14,45 +15,35 @@ namespace {
 // Antialiased edges and glyphs that reach past their advance.
 constexpr int kInkMargin = 3;
 
-struct ShapedLine {
-    QList<QGlyphRun> runs;
-    QList<qreal> boundaries; // from the line's start
-    qreal advance = 0;
-    qreal ascent = 0;
-};
-
-ShapedLine shape(const QString& text, const QFont& font) {
-    QTextLayout layout(text, font);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    ShapedLine shaped;
-    if (!line.isValid()) {
-        layout.endLayout();
-        return shaped;
-    }
-    line.setNumColumns(int(text.size()));
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    shaped.runs = layout.glyphRuns();
-    shaped.advance = line.horizontalAdvance();
-    shaped.ascent = line.ascent();
-    shaped.boundaries.reserve(text.size() + 1);
-    for (int i = 0; i <= text.size(); ++i)
-        shaped.boundaries.append(line.cursorToX(i));
-    return shaped;
-}
-
 QRect spanRect(qreal from, qreal to, int height) {
     const int left = int(std::floor(from)) - kInkMargin;
     const int right = int(std::ceil(to)) + kInkMargin;
     return QRect(left, 0, right - left, height);
 }
 
-// The space a layout's text takes, across the tile's full height.
+// The space a layout's text takes, across the tile's full height: its line's whole width (right to
+// left, a character's far edge need not be a boundary).
 QRect textSpan(const TileTextLayout& layout, int height) {
     if (layout.boundaries.size() < 2) return {};
-    return spanRect(layout.boundaries.first(), layout.boundaries.last(), height);
+    return spanRect(layout.origin.x(), layout.origin.x() + layout.advance, height);
+}
+
+// Whether every character runs left to right, so that a run of them in the text lies between its
+// first and last boundary (a character outside the first plane is not looked into).
+bool leftToRightOnly(const QString& text) {
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return true;
+        default:
+            return c.isSurrogate();
+        }
+    });
 }
 
 } // namespace
@@ -67,12 +58,13 @@ TileTextLayout layoutTileText(const QString& text, QFont font, int pixelSize, in
     layout.baseline = baseline;
     if (width <= 0 || text.isEmpty()) return layout;
     font.setPixelSize(pixelSize);
-    ShapedLine shaped = shape(text, font);
+    // A beat's new text differs in its digits, which the font's cache puts together unshaped.
+    ShapedLine shaped = GlyphCache::forFont(font).shape(text);
     QString shown = text;
     if (shaped.advance > width) {
         shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
         layout.elided = shown != text;
-        if (layout.elided) shaped = shape(shown, font);
+        if (layout.elided) shaped = shapeLine(shown, font);
     }
     const int advance = int(std::lround(shaped.advance));
     layout.origin = QPointF(left + (width - advance) / 2, baseline);
@@ -88,18 +80,37 @@ TileTextLayout layoutTileText(const QString& text, QFont font, int pixelSize, in
     layout.boundaries = std::move(shaped.boundaries);
     for (qreal& x : layout.boundaries)
         x += layout.origin.x();
+    layout.advance = shaped.advance;
+    layout.inkReach = shaped.inkReach;
     return layout;
 }
 
-void drawTileText(QPainter& p, const TileTextLayout& layout) {
+void drawTileText(QPainter& p, const TileTextLayout& layout, const QRect& exposed) {
     if (layout.runs.isEmpty()) return;
-    p.save();
+    // Left so, as the header says: a paint event's painter ends with it.
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(Qt::black);
-    for (const QGlyphRun& run : layout.runs)
-        p.drawGlyphRun(QPointF(0, 0), run);
-    p.restore();
+    const QGlyphRun& run = layout.runs.front();
+    const QList<QPointF> at = run.positions();
+    const qsizetype n = at.size();
+    if (exposed.isEmpty() || layout.inkReach < 0 || layout.runs.size() != 1 ||
+        layout.boundaries.size() != n + 1) {
+        for (const QGlyphRun& r : layout.runs)
+            p.drawGlyphRun(QPointF(0, 0), r);
+        return;
+    }
+    // A beat repaints a digit or two: the glyphs away from them would be clipped one by one.
+    qsizetype from = 0, to = n;
+    while (from < n && layout.boundaries[from + 1] + layout.inkReach < exposed.left())
+        ++from;
+    while (to > from && layout.boundaries[to - 1] - layout.inkReach > exposed.right() + 1)
+        --to;
+    if (from == to) return;
+    const QList<quint32> glyphs = run.glyphIndexes();
+    QGlyphRun some = run;
+    some.setRawData(glyphs.constData() + from, at.constData() + from, int(to - from));
+    p.drawGlyphRun(QPointF(0, 0), some);
 }
 
 QRect changedTextRect(const TileTextLayout& before, const TileTextLayout& after, int height) {
@@ -108,10 +119,11 @@ QRect changedTextRect(const TileTextLayout& before, const TileTextLayout& after,
     const bool sameLine = before.font == after.font && before.pixelSize == after.pixelSize &&
                           before.width == after.width && before.baseline == after.baseline;
     if (sameLine && a == b) return {};
-    // Another width, font or place of the line moves every character: repaint all of both.
-    if (!sameLine || before.elided || after.elided || a.size() != b.size() ||
-        before.origin != after.origin || before.boundaries.size() != a.size() + 1 ||
-        after.boundaries.size() != b.size() + 1 ||
+    // Another width, font or place of the line moves every character, and right to left a changed
+    // character may stand away from its neighbours in the text: repaint all of both.
+    if (!sameLine || before.elided || after.elided || a.size() != b.size() || !leftToRightOnly(a) ||
+        !leftToRightOnly(b) || before.origin != after.origin ||
+        before.boundaries.size() != a.size() + 1 || after.boundaries.size() != b.size() + 1 ||
         before.boundaries.last() != after.boundaries.last())
         return textSpan(before, height) | textSpan(after, height);
     const qsizetype n = a.size();

@@ -20,9 +20,11 @@ struct TileTextLayout {
     int width = -1; // the width it was centred across; -1 for no layout yet
     int baseline = 0;
     bool elided = false;
-    QPointF origin; // the start of the baseline, in tile coordinates
+    QPointF origin;    // the start of the baseline, in tile coordinates
+    qreal advance = 0; // the width of the shown line
     QList<QGlyphRun> runs;
     QList<qreal> boundaries; // x of each boundary between the shown characters, both ends included
+    qreal inkReach = -1;     // as ShapedLine's
 
     // Whether this is the layout of `t` in `f` across `w` on the same baseline.
     bool fits(const QString& t, const QFont& f, int w, int b) const {
@@ -35,8 +37,9 @@ struct TileTextLayout {
 TileTextLayout layoutTileText(const QString& text, QFont font, int pixelSize, int left, int width,
                               int baseline);
 
-// Draws the layout in black.
-void drawTileText(QPainter& painter, const TileTextLayout& layout);
+// Draws the layout in black, leaving the painter's pen black and its antialiasing on: only the
+// glyphs whose ink may reach `exposed` when their reach is known (all when `exposed` is empty).
+void drawTileText(QPainter& painter, const TileTextLayout& layout, const QRect& exposed = {});
 
 // The part of a tile `height` high that must be painted again to turn `before` into `after`:
 // only the characters between their common beginning and end when both keep their place and

@@ -2,9 +2,12 @@
 
 #include "StripPlaces.h"
 #include "calendar/Instant.h"
+#include "strip/ClockTextCache.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace qv;
 
@@ -79,6 +82,37 @@ TEST(ClockText, OptionsShapeTheText) {
     EXPECT_EQ(
         clockTimeText(*f.gazetteer, *f.at("2933"), at("2026-01-07T03:00:00Z"), weekday, kEnglish),
         "Wed 12:00");
+}
+
+// A beat writes only the seconds within a minute: the text must be what clockTimeText writes
+// whole, across seconds, minutes, midnight and both daylight changes, for every option, in
+// locales with other digits, AM and PM texts and day names, and when the options or the locale
+// change under a running clock.
+TEST(ClockTextCache, WritesWhatClockTimeTextWrites) {
+    StripPlaces f;
+    const char* starts[] = {"2026-01-06T21:05:55Z", "2026-03-08T06:59:57Z", "2026-11-01T05:59:58Z",
+                            "2026-01-07T14:59:58Z"};
+    const QLocale locales[] = {kEnglish, QLocale(QLocale::German, QLocale::Germany),
+                               QLocale(QLocale::Arabic, QLocale::Egypt),
+                               QLocale(QLocale::Japanese, QLocale::Japan)};
+    for (const auto& known : StripPlaces::kKnown) {
+        ClockTextCache cache; // one per place, as a tile keeps it, through every change below
+        for (const QLocale& locale : locales)
+            for (int o = 0; o < 16; ++o) {
+                const ClockOptions options{bool(o & 1), bool(o & 2), bool(o & 4), bool(o & 8)};
+                for (const char* start : starts)
+                    for (double s = 0; s < 5; s += 0.5) { // each second asked twice
+                        const Instant t = at(start).plusSeconds(s + 0.25);
+                        EXPECT_EQ(cache.textAt(*f.gazetteer, *f.at(known.key), t, options, locale),
+                                  clockTimeText(*f.gazetteer, *f.at(known.key), t, options, locale))
+                            << known.ianaId << " " << start << "+" << s << " options " << o << " "
+                            << locale.name().toStdString();
+                    }
+            }
+        const Instant never = Instant::fromSeconds(std::numeric_limits<double>::quiet_NaN());
+        EXPECT_EQ(cache.textAt(*f.gazetteer, *f.at(known.key), never, {}, kEnglish),
+                  clockTimeText(*f.gazetteer, *f.at(known.key), never, {}, kEnglish));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "strip/Heartbeat.h"
 #include "strip/StripWindow.h"
 #include "support/PinnedClock.h"
+#include "support/ScopedLocale.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -55,6 +56,22 @@ struct StripControllerTest : ::testing::Test {
     }
     // The menu's n-th item from the top, counting from 1: an option or a number of clocks.
     QAction* item(QMenu* menu, int n) { return menu->actions().value(n - 1); }
+    // What the screen shows of the tile, against the tile drawn whole at the same instant.
+    static bool shownAsDrawn(DigitalClockTileView* tile) {
+        const QRect seen = tile->visibleRegion().boundingRect();
+        const QPoint at = tile->mapTo(tile->window(), seen.topLeft());
+        const QImage screen =
+            tile->screen()
+                ->grabWindow(tile->window()->winId(), at.x(), at.y(), seen.width(), seen.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        QImage drawn(tile->size(), QImage::Format_RGB32);
+        {
+            QPainter p(&drawn);
+            tile->draw(p, now());
+        }
+        return screen == drawn.copy(seen);
+    }
     QList<int> clockXs() {
         QList<int> xs;
         for (int i = 0; i < strip->clockCount(); ++i)
@@ -190,6 +207,20 @@ TEST_F(StripControllerTest, LabelAndLevelSettingsWrittenElsewhereAreReReadAtOnce
     EXPECT_TRUE(strip->stripWindow()->floats());
     defaults().setBool("StripWindowShowRegion", true);
     EXPECT_EQ(clock(0)->locationPicker()->nameMask(), 7);
+}
+
+// The Preferences window may write the time options too: the clocks' texts follow them.
+TEST_F(StripControllerTest, TimeOptionsWrittenElsewhereChangeTheClocksTexts) {
+    start();
+    const Instant t = instantFromUnix(1767733509); // 2026-01-06 21:05:09 GMT
+    DigitalClockTileView* london = clock(1)->tileView();
+    EXPECT_EQ(london->timeStringAt(t), "9:05 PM");
+    defaults().setBool("StripWindowShowSeconds", true);
+    EXPECT_EQ(london->timeStringAt(t), "9:05:09 PM");
+    defaults().setBool("StripWindowUse24HourClock", true);
+    EXPECT_EQ(london->timeStringAt(t), "21:05:09");
+    defaults().removeObject("StripWindowShowSeconds");
+    EXPECT_EQ(london->timeStringAt(t), "21:05");
 }
 
 TEST_F(StripControllerTest, ResizingSnapsToWholeClockWidthsAndStoresThem) {
@@ -430,22 +461,7 @@ TEST_F(StripControllerTest, WithSecondsShownABeatRepaintsOnlyTheDigitsThatChange
     DigitalClockTileView* tile = clock(1)->tileView();
     PaintRegions painted;
     tile->installEventFilter(&painted);
-    // What the screen shows of the tile, against the tile drawn whole at the same instant.
-    const auto shownMatchesDrawn = [&] {
-        const QRect seen = tile->visibleRegion().boundingRect();
-        const QPoint at = tile->mapTo(tile->window(), seen.topLeft());
-        const QImage screen =
-            tile->screen()
-                ->grabWindow(tile->window()->winId(), at.x(), at.y(), seen.width(), seen.height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        QImage drawn(tile->size(), QImage::Format_RGB32);
-        {
-            QPainter p(&drawn);
-            tile->draw(p, now());
-        }
-        return screen == drawn.copy(seen);
-    };
+    const auto shownMatchesDrawn = [&] { return shownAsDrawn(tile); };
     ASSERT_TRUE(shownMatchesDrawn());
     // 21:05:20 GMT, then one second on (a digit), then into the next minute (three digits).
     const struct {
@@ -471,6 +487,25 @@ TEST_F(StripControllerTest, WithSecondsShownABeatRepaintsOnlyTheDigitsThatChange
     ASSERT_EQ(painted.regions.size(), 1);
     EXPECT_EQ(painted.regions[0].boundingRect(), tile->visibleRegion().boundingRect());
     EXPECT_TRUE(shownMatchesDrawn());
+}
+
+// Right to left, the digits' places do not follow their order in the text: what a beat repaints
+// must still leave every tile as it is drawn.
+TEST_F(StripControllerTest, InARightToLeftLocaleABeatLeavesTheTilesAsDrawn) {
+    ScopedLocale arabic(QLocale(QLocale::Arabic, QLocale::Egypt));
+    start();
+    strip->toggleOption(2); // seconds
+    strip->toggleOption(3); // the weekday, in Arabic letters
+    strip->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(strip->window()));
+    QCoreApplication::processEvents();
+    for (const int seconds : {1, 40, 3600}) {
+        pinned.set(now().plusSeconds(seconds));
+        strip->clockHeartbeat();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(shownAsDrawn(clock(i)->tileView())) << seconds << " s on, clock " << i;
+    }
 }
 
 TEST_F(StripControllerTest, TheContextMenuEndsWithTheSharedMenus) {
