@@ -2,6 +2,7 @@
 
 #include "app/AboutController.h"
 #include "app/AppSettings.h"
+#include "app/CursorBlinkTimeout.h"
 #include "app/MenuTags.h"
 #include "app/PreferencesController.h"
 #include "app/StringsTable.h"
@@ -68,6 +69,7 @@ void AppDelegate::setViewMenu(QMenu* menu, const ViewMenuItems& items) {
 void AppDelegate::setUp() {
     // Closing or hiding the last window never quits: the program quits only when told to.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    new CursorBlinkTimeout(this);
     if (!appMenu_) return;
     auto* item = new QAction(localizedString("CheckForUpdatesMenuTitle"), appMenu_);
     item->setObjectName("CheckForUpdates");
