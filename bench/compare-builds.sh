@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Every speed and memory comparison of docs/performance.md for two builds, one after the other
+# in one run, so that each row's before and after see the same machine: the idle program (palette
+# on the Locations and Almanac panes, the strip with seconds), the second start against a bare Qt
+# window, search as you type, Map pane resizes, the almanac month against python3-ephem and the
+# map frame against xplanet.
+#
+# usage: bench/compare-builds.sh OLD_BUILD NEW_BUILD   (build folders, e.g. ../before/build build)
+set -uo pipefail
+[ $# -eq 2 ] || { echo "usage: $0 OLD_BUILD NEW_BUILD" >&2; exit 2; }
+cd "$(dirname "$0")/.."
+old=$(realpath "$1") new=$(realpath "$2")
+echo "start $(date -u +%FT%TZ), load $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
+idle() { bench/strip/idle-cpu.sh -w 20 -r 3 "$@" "$old/src/app/quorvane" "$new/src/app/quorvane"; }
+echo "== idle, palette on the Locations pane"; idle -p 6
+echo "== idle, palette on the Almanac pane"; idle -p 1
+echo "== strip, 10 clocks with seconds"; idle -c 10 -s
+echo "== strip, 1 clock with seconds"; idle -c 1 -s
+echo "== second start"
+xvfb-run -a -s "-screen 0 1920x1080x24" bench/startup/first-window.py --runs 20 \
+  --reference "$new/bench/startup/trivial_window" "$old/src/app/quorvane" "$new/src/app/quorvane"
+echo "== search as you type"
+bench/locations/compare-search.sh "$old/bench/locations/bench_locations" \
+  "$new/bench/locations/bench_locations" 3 15
+echo "== Map pane resizes"
+for seed in 1 2; do
+  for b in "$old" "$new"; do
+    echo "-- $b, seed $seed"
+    QT_QPA_PLATFORM=offscreen "$b/bench/map/bench_map_pane" 72 "$seed" 2>/dev/null | tail -5
+  done
+done
+for b in "$old" "$new"; do echo "== almanac month, $b"; bench/astronomy/compare-ephem.sh "$b"; done
+for b in "$old" "$new"; do echo "== map frame, $b"; bench/map/compare-xplanet.sh "$b"; done
+echo "end $(date -u +%FT%TZ), load $(cut -d' ' -f1-3 /proc/loadavg)"
