@@ -7,6 +7,7 @@
 #include "places/Gazetteer.h"
 #include "places/WindowCloseKeys.h"
 #include "platform/Logging.h"
+#include "platform/OnTheSecond.h"
 #include "platform/UserDefaults.h"
 
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@ AlarmsPane::AlarmsPane(Strings strings)
 AlarmsPane::AlarmsPane(Strings strings, Gazetteer& gazetteer)
     : strings_(std::move(strings)), gazetteer_(gazetteer), rows_(new AlarmsModel(this)),
       timer_(new QTimer(this)), alert_(showModalAlert) {
+    keepOnTheSecond(*timer_);
     connect(timer_, &QTimer::timeout, this, [this] { alarmTimerFired(qv::now()); });
 }
 

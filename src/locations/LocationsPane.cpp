@@ -10,6 +10,7 @@
 #include "places/WordSearch.h"
 #include "platform/LocaleForms.h"
 #include "platform/Logging.h"
+#include "platform/OnTheSecond.h"
 #include "platform/WallClock.h"
 
 #include <QCheckBox>
@@ -148,7 +149,7 @@ void LocationsPane::setUp() {
 void LocationsPane::preparePane() {
     if (heartbeat_) return;
     heartbeat_ = new QTimer(this);
-    heartbeat_->setInterval(1000);
+    keepOnTheSecond(*heartbeat_);
     connect(heartbeat_, &QTimer::timeout, this, [this] { heartbeat(); });
     // The time is only for the eye: while the pane is off screen nothing ticks, and it is
     // brought up to date as soon as the pane shows again.

@@ -1,10 +1,10 @@
 #include "strip/StripController.h"
 
+#include "calendar/Heartbeat.h"
 #include "platform/Logging.h"
 #include "platform/UserDefaults.h"
 #include "strip/ClockColor.h"
 #include "strip/DigitalClockView.h"
-#include "strip/Heartbeat.h"
 #include "strip/StripSettings.h"
 #include "strip/StripSizing.h"
 #include "strip/StripWindow.h"
@@ -289,10 +289,12 @@ void StripController::conformLocationLabels() {
 }
 
 void StripController::clockHeartbeat() {
-    // Most beats change no text: a tile repaints only when what it shows would differ.
+    // Most beats change no text: a tile repaints only when what it shows would differ. A hidden
+    // strip draws nothing, and its tiles read the time anew when it shows again.
     const Instant t = now();
-    for (const auto& clock : clockControllers_)
-        clock->clockView()->tileView()->redrawIfChangedAt(t);
+    if (window_->isVisible())
+        for (const auto& clock : clockControllers_)
+            clock->clockView()->tileView()->redrawIfChangedAt(t);
     heartbeat_.start(heartbeatDelayMs(t));
 }
 

@@ -4,7 +4,7 @@
 #include "strip/ClockColor.h"
 #include "strip/ColorPanel.h"
 #include "strip/DigitalClockView.h"
-#include "strip/Heartbeat.h"
+#include "calendar/Heartbeat.h"
 #include "strip/StripWindow.h"
 #include "support/PinnedClock.h"
 #include "support/ScopedLocale.h"

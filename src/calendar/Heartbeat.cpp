@@ -1,4 +1,4 @@
-#include "strip/Heartbeat.h"
+#include "calendar/Heartbeat.h"
 
 #include <cmath>
 
