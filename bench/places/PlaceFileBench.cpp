@@ -2,6 +2,7 @@
 // version read from its end, and the whole gazetteer built over the shipped resources, with its
 // files read as it goes or read ahead.
 #include "places/Gazetteer.h"
+#include "places/PlaceSnapshot.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -24,6 +25,15 @@ void BM_ReadCorePlaceFile(benchmark::State& state) {
         benchmark::DoNotOptimize(plist::readFile(coreFile()));
 }
 BENCHMARK(BM_ReadCorePlaceFile)->Unit(benchmark::kMillisecond);
+
+// The same tree from its snapshot, as a start after a clean quit reads it.
+void BM_ReadCorePlaceSnapshot(benchmark::State& state) {
+    const FileStamp stamp = *fileStamp(coreFile());
+    const QByteArray snapshot = encodePlaceSnapshot(*plist::readFile(coreFile()), stamp);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodePlaceSnapshot(snapshot, stamp));
+}
+BENCHMARK(BM_ReadCorePlaceSnapshot)->Unit(benchmark::kMillisecond);
 
 void BM_CorePlaceFileVersion(benchmark::State& state) {
     for (auto _ : state)

@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QRegularExpression>
+
+#include <system_error>
 
 namespace qv {
 
@@ -38,8 +42,8 @@ QString versionString(const QVariantMap& info) {
     return "Version " + versionNumbers(info);
 }
 
-QIcon applicationIcon(int largestSide) {
-    QIcon icon;
+QList<QImage> applicationIconImages(int largestSide) {
+    QList<QImage> images;
     const QDir theme(paths::resourcePath("AppIcon/hicolor"));
     static const QRegularExpression sizeFolder("^(\\d+)x\\1$");
     for (const QString& folder : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -47,11 +51,34 @@ QIcon applicationIcon(int largestSide) {
         if (!m.hasMatch()) continue;
         const int side = m.captured(1).toInt();
         if (side > largestSide) continue;
-        icon.addFile(theme.filePath(folder + "/apps/" + kDesktopFileName + ".png"),
-                     QSize(side, side));
+        const QImage image(theme.filePath(folder + "/apps/" + kDesktopFileName + ".png"));
+        if (image.size() == QSize(side, side)) images.append(image);
     }
-    if (icon.isNull()) qCWarning(lcApp) << "the program's icon is missing from" << theme.path();
+    return images;
+}
+
+QIcon iconFromImages(const QList<QImage>& images) {
+    QIcon icon;
+    for (const QImage& image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
+    if (icon.isNull())
+        qCWarning(lcApp) << "the program's icon is missing from"
+                         << paths::resourcePath("AppIcon/hicolor");
     return icon;
+}
+
+std::future<QList<QImage>> applicationIconImagesAhead(int largestSide) {
+    try {
+        return std::async(std::launch::async, applicationIconImages, largestSide);
+    } catch (const std::system_error&) {
+        std::promise<QList<QImage>> now;
+        now.set_value(applicationIconImages(largestSide));
+        return now.get_future();
+    }
+}
+
+QIcon applicationIcon(int largestSide) {
+    return iconFromImages(applicationIconImages(largestSide));
 }
 
 QString shortVersion() {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
+#include <future>
 #include <limits>
 
 namespace qv {
@@ -29,6 +32,11 @@ inline constexpr const char* kDesktopFileName = "com.lomarvik.Quorvane";
 // The program's icon in every size the resources hold (the hicolor theme's PNG sizes) up to
 // `largestSide` pixels square.
 QIcon applicationIcon(int largestSide = std::numeric_limits<int>::max());
+// The same in two steps: its images, read on any thread, and the icon made of them.
+QList<QImage> applicationIconImages(int largestSide);
+QIcon iconFromImages(const QList<QImage>& images);
+// The images read on a thread of their own, begun now (at once here when no thread is to be had).
+std::future<QList<QImage>> applicationIconImagesAhead(int largestSide);
 // The largest icon a window carries: the window system is handed every size of a window's icon
 // (the 512 one alone is 1 MB), and the desktop takes larger ones from the installed theme.
 inline constexpr int kWindowIconLargestSide = 128;

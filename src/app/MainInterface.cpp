@@ -38,7 +38,8 @@ template <typename Pane> PaneParts partsOf(Pane& pane) {
 MainInterface::MainInterface() {
     // Every window carries the program's icon; the desktop finds the launcher entry by name.
     QGuiApplication::setDesktopFileName(kDesktopFileName);
-    QGuiApplication::setWindowIcon(applicationIcon(kWindowIconLargestSide));
+    // Its images are read while the rest is made, and it is set before any window shows.
+    std::future<QList<QImage>> iconImages = applicationIconImagesAhead(kWindowIconLargestSide);
     // The delegate first: its start-up fixes GMT and loads the gazetteer before anything else
     // can ask for a place.
     delegate_ = std::make_unique<AppDelegate>();
@@ -118,6 +119,7 @@ MainInterface::MainInterface() {
     strip_->setUp();
     palette_->setUp();
     cacheController_->initCache();
+    QGuiApplication::setWindowIcon(iconFromImages(iconImages.get()));
 }
 
 MainInterface::~MainInterface() = default;

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     const qv::LaunchToken launch = qv::launchTokenFromEnvironment();
     // The place files are read while the toolkit reaches the display; a copy that hands over
     // below drops what was read, having changed nothing.
-    qv::GazetteerPrefetch places(qv::paths::applicationSupportFolder(), qv::paths::resourceRoot());
+    qv::GazetteerPrefetch places(qv::paths::applicationSupportFolder(), qv::paths::resourceRoot(),
+                                 qv::paths::cachesFolder());
     qv::DisplayCheck display;
     QApplication app(argc, argv);
     display.opened();

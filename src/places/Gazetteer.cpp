@@ -1,5 +1,6 @@
 #include "places/Gazetteer.h"
 
+#include "places/PlaceSnapshot.h"
 #include "places/PlacesSettings.h"
 #include "places/ZoneRules.h"
 #include "platform/AtomicWrite.h"
@@ -65,7 +66,8 @@ void setPlaceFileMode(const QString& path) {
 } // namespace
 
 Gazetteer::Files Gazetteer::defaultFiles() {
-    return {paths::applicationSupportFolder(), paths::resourceRoot(), &UserDefaults::standard()};
+    return {paths::applicationSupportFolder(), paths::resourceRoot(), &UserDefaults::standard(),
+            paths::cachesFolder()};
 }
 
 Gazetteer& Gazetteer::sharedGazetteer() {
@@ -130,21 +132,40 @@ void Gazetteer::prepareFiles() {
     setPlaceFileMode(user);
 }
 
+QString Gazetteer::installedCorePath() const {
+    return files_.folder.isEmpty() ? QString() : files_.folder + "/" + kCorePlacesFileName;
+}
+
 std::optional<QVariantMap> Gazetteer::readTree(const QString& path, QString* error) {
+    const bool core = path == installedCorePath();
     std::optional<QVariant> root;
+    std::optional<FileStamp> stamp;
+    QString snapshotNote;
     if (std::optional<PrefetchedFiles::Read> read = prefetched_.take(path)) {
         root = std::move(read->root);
         if (error) *error = read->error;
+        stamp = read->stamp;
+        snapshotNote = read->snapshotNote;
         if (!read->places.empty()) ready_.emplace_back(read->items, std::move(read->places));
     } else {
-        root = plist::readFile(path, error);
+        PlaceFileRead file =
+            readWithSnapshot(path, core ? placeSnapshotPath(files_.cacheFolder) : QString(), true);
+        root = std::move(file.root);
+        if (error) *error = file.error;
+        stamp = file.stamp;
+        snapshotNote = file.snapshotNote;
     }
+    if (!snapshotNote.isEmpty())
+        qCInfo(lcPlaces).noquote()
+            << "the snapshot of" << path << "was not used:" << snapshotNote << "; reading the file";
     if (!root) return std::nullopt;
     if (root->typeId() != QMetaType::QVariantMap) {
         if (error) *error = QStringLiteral("the top level is not a dictionary");
         return std::nullopt;
     }
-    return root->toMap();
+    QVariantMap tree = root->toMap();
+    if (core && stamp && !files_.cacheFolder.isEmpty()) coreAsRead_ = CoreAsRead{*stamp, tree};
+    return tree;
 }
 
 void Gazetteer::readZones() {
@@ -245,6 +266,8 @@ void Gazetteer::readLocations() {
                                         files_.resourceRoot + "/" + kUserPlacesFileName, true);
     leaveOutPlacesOffTheGlobe(coreLocationsPlist_, installed(kCorePlacesFileName));
     leaveOutPlacesOffTheGlobe(userLocationsPlist_, installed(kUserPlacesFileName));
+    // The core list is the installed file's tree only while nothing replaced or changed it.
+    if (coreAsRead_ && coreAsRead_->tree != coreLocationsPlist_) coreAsRead_.reset();
     QList<LocationRef> all;
     for (const QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
         const QVariantList items = tree->value(kItems).toList();
@@ -263,6 +286,28 @@ void Gazetteer::readLocations() {
         locationForKey(key.toString())->setSelected(true);
 }
 
+bool Gazetteer::writeCorePlaceFile(const QString& path, QString* error) {
+    const QByteArray xml = plist::toXml(coreLocationsPlist_);
+    // The tree read from the file parses from the file's bytes: written the same, the new file
+    // parses to it again, and its snapshot holds.
+    const bool same = coreAsRead_ && coreAsRead_->tree == coreLocationsPlist_ &&
+                      fileStamp(path) == coreAsRead_->stamp && readRegularFile(path) == xml;
+    coreAsRead_.reset();
+    if (!writeFileAtomically(path, xml, error)) return false;
+    const std::optional<FileStamp> stamp = same ? fileStamp(path) : std::nullopt;
+    if (!stamp) return true;
+    const QByteArray snapshot = encodePlaceSnapshot(coreLocationsPlist_, *stamp);
+    QString snapshotError;
+    if (snapshot.isEmpty() || !QDir().mkpath(files_.cacheFolder) ||
+        !writeFileAtomically(placeSnapshotPath(files_.cacheFolder), snapshot, &snapshotError)) {
+        qCInfo(lcPlaces).noquote()
+            << "could not keep the snapshot of" << path << ":" << snapshotError;
+        return true;
+    }
+    coreAsRead_ = CoreAsRead{*stamp, coreLocationsPlist_};
+    return true;
+}
+
 bool Gazetteer::writeLocations() {
     if (files_.folder.isEmpty()) return false;
     bool ok = true;
@@ -273,7 +318,9 @@ bool Gazetteer::writeLocations() {
             return;
         }
         QString error;
-        if (!plist::writeFile(path, tree, &error)) {
+        const bool written = &tree == &coreLocationsPlist_ ? writeCorePlaceFile(path, &error)
+                                                           : plist::writeFile(path, tree, &error);
+        if (!written) {
             qCWarning(lcPlaces).noquote() << "could not write" << path << ":" << error;
             ok = false;
         }

@@ -28,9 +28,15 @@ class Gazetteer : public QObject {
     Q_OBJECT
   public:
     struct Files {
+        Files(QString folder, QString resourceRoot, UserDefaults* defaults = nullptr,
+              QString cacheFolder = {})
+            : folder(std::move(folder)), resourceRoot(std::move(resourceRoot)), defaults(defaults),
+              cacheFolder(std::move(cacheFolder)) {}
         QString folder;       // where the place files are installed
         QString resourceRoot; // where the zone file and the place resources are
         UserDefaults* defaults = nullptr;
+        // Where the core place file's snapshot is kept; none without it.
+        QString cacheFolder;
     };
     static Files defaultFiles();
 
@@ -92,6 +98,9 @@ class Gazetteer : public QObject {
     // A place or zone file's top dictionary; nothing, with the reason in `error`, when it cannot
     // be read or holds something else.
     std::optional<QVariantMap> readTree(const QString& path, QString* error);
+    QString installedCorePath() const;
+    // Writes the core place file; when its contents stay as they were read, renews the snapshot.
+    bool writeCorePlaceFile(const QString& path, QString* error);
     QVariantMap readPlaceFile(const QString& installed, const QString& resource, bool isUser,
                               std::optional<QVariantMap> alreadyRead = std::nullopt);
     // Takes out of `tree` the places whose coordinates are no numbers on the globe, logging
@@ -111,6 +120,13 @@ class Gazetteer : public QObject {
     QHash<QString, std::shared_ptr<GeoZone>> allZones_;
     PlacesModel* places_;
     std::optional<QVariantMap> installedCore_; // parsed by prepareFiles, used by readLocations
+    // The installed core file's tree as read and the file's state then, while the core list is
+    // that tree: then the file's snapshot can be renewed when the file is written again.
+    struct CoreAsRead {
+        FileStamp stamp;
+        QVariantMap tree;
+    };
+    std::optional<CoreAsRead> coreAsRead_;
     QSet<QString> unwritable_; // installed files that could not be read nor moved aside
 };
 

@@ -1,7 +1,7 @@
 #include "places/GazetteerPrefetch.h"
 
 #include "places/Gazetteer.h"
-#include "platform/PropertyList.h"
+#include "places/PlaceSnapshot.h"
 
 #include <system_error>
 #include <thread>
@@ -14,16 +14,15 @@ std::atomic<GazetteerPrefetch*> g_started{nullptr};
 
 } // namespace
 
-void PrefetchedFiles::read(const QString& path, bool placeFile) {
-    // The stamp before the bytes: a change while they are read shows in the later stamp.
-    const std::optional<FileStamp> stamp = fileStamp(path);
-    if (!stamp) return;
-    const std::optional<QByteArray> bytes = readRegularFile(path);
-    if (!bytes) return;
-    Kept& kept = files_[path];
-    kept.stamp = *stamp;
-    Read& read = kept.read;
-    read.root = plist::fromData(*bytes, &read.error);
+void PrefetchedFiles::read(const QString& path, bool placeFile, const QString& snapshotPath) {
+    PlaceFileRead file = readWithSnapshot(path, snapshotPath, false);
+    if (!file.stamp || !(file.fileRead || file.fromSnapshot)) return;
+    Read& read = files_[path];
+    read.root = std::move(file.root);
+    read.error = std::move(file.error);
+    read.stamp = *file.stamp;
+    read.fromSnapshot = file.fromSnapshot;
+    read.snapshotNote = std::move(file.snapshotNote);
     if (!placeFile || !read.root || read.root->typeId() != QMetaType::QVariantMap) return;
     read.items = read.root->toMap().value(QStringLiteral("LocationItems")).toList();
     read.places.reserve(size_t(read.items.size()));
@@ -36,10 +35,10 @@ void PrefetchedFiles::read(const QString& path, bool placeFile) {
 std::optional<PrefetchedFiles::Read> PrefetchedFiles::take(const QString& path) {
     const auto it = files_.find(path);
     if (it == files_.end()) return std::nullopt;
-    Kept kept = std::move(it.value());
+    Read read = std::move(it.value());
     files_.erase(it);
-    if (fileStamp(path) != kept.stamp) return std::nullopt;
-    return std::move(kept.read);
+    if (fileStamp(path) != read.stamp) return std::nullopt;
+    return read;
 }
 
 void PrefetchedFiles::add(PrefetchedFiles&& other) {
@@ -48,7 +47,8 @@ void PrefetchedFiles::add(PrefetchedFiles&& other) {
     other.files_.clear();
 }
 
-GazetteerPrefetch::GazetteerPrefetch(const QString& folder, const QString& resourceRoot) {
+GazetteerPrefetch::GazetteerPrefetch(const QString& folder, const QString& resourceRoot,
+                                     const QString& cacheFolder) {
     QStringList paths{resourceRoot + "/" + kZoneFileName};
     // Without a home folder only the resources are read.
     if (!folder.isEmpty())
@@ -56,10 +56,12 @@ GazetteerPrefetch::GazetteerPrefetch(const QString& folder, const QString& resou
     reading_ = int(paths.size());
     for (const QString& path : paths) {
         const bool placeFile = path != paths.first();
+        const QString snapshot =
+            path.endsWith(kCorePlacesFileName) ? placeSnapshotPath(cacheFolder) : QString();
         try {
-            std::thread([this, path, placeFile] {
+            std::thread([this, path, placeFile, snapshot] {
                 PrefetchedFiles read;
-                if (!stop_.load()) read.read(path, placeFile);
+                if (!stop_.load()) read.read(path, placeFile, snapshot);
                 std::lock_guard lock(mutex_);
                 files_.add(std::move(read));
                 --reading_;

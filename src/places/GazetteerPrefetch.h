@@ -29,15 +29,19 @@ class PrefetchedFiles {
     struct Read {
         std::optional<QVariant> root; // nothing when the contents are no property list
         QString error;                // then why
+        FileStamp stamp;              // the file's state as read
+        bool fromSnapshot = false;    // the tree came from the file's snapshot
+        QString snapshotNote;         // why a snapshot there was not used
         // Of a place file: its items (its "LocationItems"), each made ready.
         QVariantList items;
         std::vector<ReadyPlace> places;
     };
 
-    // Reads the file at `path` now, and makes the items of a place file ready. A file that
-    // cannot be read at all is left out: the reason is put into words only by the later read,
-    // on its own thread and in the user's language.
-    void read(const QString& path, bool placeFile = false);
+    // Reads the file at `path` now (from the snapshot at `snapshotPath` when that fits it), and
+    // makes the items of a place file ready. A file that cannot be read at all is left out: the
+    // reason is put into words only by the later read, on its own thread and in the user's
+    // language.
+    void read(const QString& path, bool placeFile = false, const QString& snapshotPath = {});
     // The read of `path`, once, when it was made and the file has not changed since.
     std::optional<Read> take(const QString& path);
     // Adds the reads of `other`.
@@ -45,11 +49,7 @@ class PrefetchedFiles {
     bool isEmpty() const { return files_.isEmpty(); }
 
   private:
-    struct Kept {
-        FileStamp stamp;
-        Read read;
-    };
-    QHash<QString, Kept> files_;
+    QHash<QString, Read> files_;
 };
 
 // Reads the shared gazetteer's files (the zone file and the installed place files), each on a
@@ -58,9 +58,11 @@ class PrefetchedFiles {
 // which comes after the start has made sure that no other copy of the program runs.
 class GazetteerPrefetch {
   public:
-    // Starts reading the files under the place-file folder and the resource folder given, and
-    // makes this the prefetch the shared gazetteer takes from.
-    GazetteerPrefetch(const QString& folder, const QString& resourceRoot);
+    // Starts reading the files under the place-file folder and the resource folder given (the
+    // core place file from its snapshot in `cacheFolder` when that fits it), and makes this the
+    // prefetch the shared gazetteer takes from.
+    GazetteerPrefetch(const QString& folder, const QString& resourceRoot,
+                      const QString& cacheFolder = {});
     // Waits for the reads; whatever was not taken is dropped.
     ~GazetteerPrefetch();
     GazetteerPrefetch(const GazetteerPrefetch&) = delete;

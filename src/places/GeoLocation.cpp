@@ -14,9 +14,13 @@ namespace qv {
 
 namespace {
 
-const QString& itemKey(int index) {
+const std::array<QString, 8>& itemKeys() {
     static const auto keys = itemKeyTexts(GeoLocation::kItemKeys);
-    return keys[index];
+    return keys;
+}
+
+const QString& itemKey(int index) {
+    return itemKeys()[size_t(index)];
 }
 
 bool isDigit(char16_t c) {
@@ -49,9 +53,14 @@ void GeoLocation::adopt(PlaceTexts&& texts) {
 
 PlaceTexts placeTexts(const QVariantMap& item) {
     PlaceTexts out;
-    for (int i = 0; i < 8; ++i) {
-        const auto it = item.find(itemKey(i));
-        if (it == item.end()) continue;
+    // One pass over the item's entries, each key told by equality (mostly by its length alone):
+    // thousands of items pass here at each start.
+    const std::array<QString, 8>& keys = itemKeys();
+    for (auto it = item.cbegin(); it != item.cend(); ++it) {
+        size_t i = 0;
+        while (i < keys.size() && it.key() != keys[i])
+            ++i;
+        if (i == keys.size()) continue;
         // A copy of its own, as a place keeps its texts; a null text stays null.
         const QString text = it->toString();
         if (!text.isNull()) out.texts[i] = QString(text.constData(), text.size());
@@ -88,10 +97,16 @@ std::shared_ptr<GeoLocation> GeoLocation::create(Gazetteer* gazetteer, PlaceText
     return placeRef(new GeoLocation(gazetteer, std::move(texts)));
 }
 
+PlacesModel* GeoLocation::list() const {
+    return gazetteer_ ? gazetteer_->places() : nullptr;
+}
+
 void GeoLocation::set(int index, const QString& v) {
     if (!store(index, v)) return;
+    PlacesModel* places = list();
     switch (index) {
     case 0:
+        if (places) places->placeKeyChanged();
         emit keyChanged();
         break;
     case 1:
@@ -116,6 +131,7 @@ void GeoLocation::set(int index, const QString& v) {
         emit zoneKeyChanged();
         break;
     }
+    if (places) places->placeChanged(this);
     emit changed();
 }
 
@@ -147,6 +163,7 @@ void GeoLocation::setZoneKey(const QString& v) {
 void GeoLocation::setSelected(bool v) {
     if (selected_.exchange(v) == v) return;
     emit selectedChanged();
+    if (PlacesModel* places = list()) places->placeChanged(this);
     emit changed();
 }
 

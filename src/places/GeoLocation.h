@@ -14,6 +14,7 @@
 namespace qv {
 
 class Gazetteer;
+class PlacesModel;
 
 // A place file's item made ready for a place, on any thread: its eight texts (null where the
 // item has none), each a copy of its own, and the numbers of its coordinates.
@@ -108,6 +109,9 @@ class GeoLocation : public QObject {
     void changed();
 
   private:
+    // The gazetteer's list of places, told of each change before the signals (it keeps no
+    // connection per place); none without a gazetteer.
+    PlacesModel* list() const;
     void adopt(PlaceTexts&& texts);
     void set(int index, const QString& v);
     // Sets a text (and the number of a coordinate's); answers whether the text changed.

@@ -105,53 +105,39 @@ LocationRef PlacesModel::firstWithKey(const QString& key) const {
     return it == rowOfKey_.cend() ? LocationRef() : items_.at(*it);
 }
 
-void PlacesModel::watch(const LocationRef& location) {
-    GeoLocation* raw = location.get();
-    connect(raw, &GeoLocation::keyChanged, this, [this] { forgetLookup(); });
-    connect(raw, &GeoLocation::changed, this, [this, raw] {
-        const int row = indexOf(raw);
-        if (row >= 0) emit dataChanged(index(row), index(row));
-    });
+void PlacesModel::placeChanged(const GeoLocation* location) {
+    const int row = indexOf(location);
+    if (row >= 0) emit dataChanged(index(row), index(row));
 }
 
 void PlacesModel::insert(int row, const LocationRef& location) {
     row = std::clamp(row, 0, static_cast<int>(items_.size()));
-    const bool watched = items_.contains(location);
     beginInsertRows({}, row, row);
     items_.insert(row, location);
     forgetLookup();
-    if (!watched) watch(location);
     endInsertRows();
 }
 
 void PlacesModel::removeAt(int row) {
     if (row < 0 || row >= items_.size()) return;
     beginRemoveRows({}, row, row);
+    // Kept to the end of the removal: the place may go with its last holder.
     const LocationRef gone = items_.takeAt(row);
     forgetLookup();
-    if (!items_.contains(gone)) gone->disconnect(this);
     endRemoveRows();
 }
 
 void PlacesModel::replace(int row, const LocationRef& location) {
     if (row < 0 || row >= items_.size()) return;
-    const LocationRef old = items_[row];
-    const bool watched = items_.contains(location);
-    items_[row] = location;
+    const LocationRef old = std::exchange(items_[row], location);
     forgetLookup();
-    if (!items_.contains(old)) old->disconnect(this);
-    if (!watched) watch(location);
     emit dataChanged(index(row), index(row));
 }
 
 void PlacesModel::reset(QList<LocationRef> items) {
     beginResetModel();
-    for (const LocationRef& old : items_)
-        old->disconnect(this);
     items_ = std::move(items);
     forgetLookup();
-    for (const LocationRef& place : items_)
-        watch(place);
     endResetModel();
 }
 

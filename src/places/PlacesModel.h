@@ -48,8 +48,12 @@ class PlacesModel : public QAbstractListModel {
     void replace(int row, const LocationRef& location);
     void reset(QList<LocationRef> items);
 
+    // Told by a place of the gazetteer when it changes, in place of a connection per place: its
+    // identifier (before its keyChanged), and any property (before its changed).
+    void placeKeyChanged() { forgetLookup(); }
+    void placeChanged(const GeoLocation* location);
+
   private:
-    void watch(const LocationRef& location);
     // Rows by place and by identifier (the first of each), built when first asked after a change,
     // so that looking up every place of a long list stays linear.
     void buildLookup() const;
