@@ -257,18 +257,20 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
     const std::size_t first = std::size_t(row) * buffers.width;
     const shading::PixelSample* samples = s.samples ? s.samples + first : nullptr;
     const bool gathered = !s.gathered.empty();
-    // Off-map pixels: the background, opaque.
+    const std::uint8_t* behind = background ? background : line;
+    // Off-map pixels: the background, opaque. A pixel's word has its alpha in the low byte.
     const auto sky = [&](std::uint32_t from, std::uint32_t to) {
-        if (from >= to) return;
-        if (background) std::memcpy(line + 4 * from, background + 4 * from, 4 * (to - from));
-        for (std::uint32_t x = from; x < to; ++x)
-            line[4 * x] = 0xFF;
+        for (std::uint32_t x = from; x < to; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, behind + 4 * x, 4);
+            pixel |= 0xFF;
+            std::memcpy(line + 4 * x, &pixel, 4);
+        }
     };
     if (!s.cache) {
         sky(0, buffers.width);
         return;
     }
-    const std::uint8_t* behind = background ? background : line;
     const Kernel kernel = kernelOf(s);
     // Columns that lie well inside the rim's fading ring need no distance; a margin of a pixel
     // leaves the exact test to the pixels near the ring.

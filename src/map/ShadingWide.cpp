@@ -116,6 +116,7 @@ struct Pairs {
 // Eight values, one a lane, each spread over its pixel's half of the registers.
 Pairs spread(__m256i v) {
     Pairs p;
+#pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
         p.v[j] =
             _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(2 * j, 2 * j, 2 * j, 2 * j, 2 * j + 1,
@@ -145,6 +146,7 @@ __m128i cornerRows(const std::uint8_t* a) {
         _mm256_setr_epi8(8, -1, 11, -1, 9, -1, 12, -1, 10, -1, 13, -1, -1, -1, -1, -1, 8, -1, 11,
                          -1, 9, -1, 12, -1, 10, -1, 13, -1, -1, -1, -1, -1);
     Pairs out;
+#pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
         const __m256i rows = _mm256_setr_m128i(cornerRows(layer + offsets[2 * j]),
                                                cornerRows(layer + offsets[2 * j + 1]));
@@ -165,6 +167,7 @@ __m128i cornerRows(const std::uint8_t* a) {
 // same, since a x 65536 is a whole multiple of 65536.
 Pairs mix(const Pairs& a, const Pairs& b, const Pairs& w) {
     Pairs out;
+#pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
         out.v[j] = _mm256_add_epi32(
             a.v[j],
@@ -185,6 +188,7 @@ __m256i coloursOf(const Pairs& c) {
 // Eight colour words taken apart as pairs: each word's bytes are its channels.
 Pairs pairsOf(const std::uint32_t* colours) {
     Pairs p;
+#pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
         p.v[j] = _mm256_cvtepu8_epi32(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(colours + 2 * j)));
@@ -211,7 +215,7 @@ struct FromCache {
     Pairs layer(int i) const {
         return sampleLayer(cache + std::size_t(i) * cache::kLayerBytes, offsets, across, down);
     }
-    __m256i dayColours() const { return coloursOf(layer(0)); }
+    __m256i colours(int i) const { return coloursOf(layer(i)); }
 };
 
 // The samples of eight pixels gathered for a kept view, read in order.
@@ -222,8 +226,8 @@ struct FromPlanes {
         return {componentsAt(g.x + first), componentsAt(g.y + first), componentsAt(g.z + first)};
     }
     Pairs layer(int i) const { return pairsOf(g.layers[i] + first); }
-    __m256i dayColours() const {
-        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.layers[0] + first));
+    __m256i colours(int i) const {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.layers[i] + first));
     }
 };
 
@@ -232,36 +236,45 @@ std::uint32_t equalLanes(__m256i a, __m256i b) {
     return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)));
 }
 
+// The entries of eight weights in a column of the weight table (`column`, every other word): one
+// look-up when all eight are the same entry, as in most groups away from the terminator and the
+// moon's horizon, where the indices are held at an end of the table.
+__m256i weightsAt(const int* column, __m256i index) {
+    const __m256i first = _mm256_permutevar8x32_epi32(index, _mm256_setzero_si256());
+    if (equalLanes(index, first) == 0xFFFFFFFF)
+        return _mm256_set1_epi32(column[2 * _mm256_cvtsi256_si32(index)]);
+    return _mm256_i32gather_epi32(column, index, sizeof(Weights));
+}
+
 // Eight pixels of shadeEights or shadeGatheredEights, their samples from `source`.
 template <class Source>
 [[gnu::always_inline]] inline void shadeEight(const Kernel& k, const Source& source,
                                               std::uint8_t* out, unsigned& reads) {
     reads = kReadsSolar;
-    if (k.allDay) return storeColours(source.dayColours(), out);
+    if (k.allDay) return storeColours(source.colours(0), out);
     const Vectors v = source.vectors();
     const __m256 sunSine = sineOfAltitude(k.sun, v);
     const __m256 inDay = _mm256_cmp_ps(sunSine, _mm256_set1_ps(k.highSine), _CMP_GE_OQ);
-    if (_mm256_movemask_ps(inDay) == 0xFF) return storeColours(source.dayColours(), out);
+    if (_mm256_movemask_ps(inDay) == 0xFF) return storeColours(source.colours(0), out);
     // A pixel in full day takes the weight 1 of the day layer, which leaves its day sample
     // exactly, whatever its night.
     const auto* table = reinterpret_cast<const int*>(k.weights);
     const __m256i full = _mm256_set1_epi32(kFull), none = _mm256_setzero_si256();
-    const __m256i d =
-        _mm256_blendv_epi8(_mm256_i32gather_epi32(table, weightIndex(k, sunSine), sizeof(Weights)),
-                           full, _mm256_castps_si256(inDay));
-    const __m256i m =
-        k.moonFromAltitude
-            ? _mm256_i32gather_epi32(table + 1, weightIndex(k, sineOfAltitude(k.moon, v)),
-                                     sizeof(Weights))
-            : _mm256_set1_epi32(int(k.fixedMoonWeight));
+    const __m256i d = _mm256_blendv_epi8(weightsAt(table, weightIndex(k, sunSine)), full,
+                                         _mm256_castps_si256(inDay));
+    const __m256i m = k.moonFromAltitude
+                          ? weightsAt(table + 1, weightIndex(k, sineOfAltitude(k.moon, v)))
+                          : _mm256_set1_epi32(int(k.fixedMoonWeight));
     static_assert(offsetof(Weights, day) == 0 && offsetof(Weights, moon) == 4);
     constexpr std::uint32_t all = 0xFFFFFFFF;
     const std::uint32_t night = ~equalLanes(d, full); // the lanes whose night shows
-    if (!night) return storeColours(source.dayColours(), out);
+    if (!night) return storeColours(source.colours(0), out);
     const bool lunar = night & ~equalLanes(m, none), dark = night & ~equalLanes(m, full);
     const bool daylight = equalLanes(d, none) != all;
     reads = (daylight ? kReadsSolar : 0) | (lunar ? kReadsLunar : 0) | (dark ? kReadsNight : 0);
     // A layer that no pixel needs is not read: the weights of its lanes leave it out exactly.
+    // Eight pixels of one layer alone need no mix.
+    if (!daylight && !(lunar && dark)) return storeColours(source.colours(lunar ? 1 : 2), out);
     const Pairs shadow = !lunar  ? source.layer(2)
                          : !dark ? source.layer(1)
                                  : mix(source.layer(2), source.layer(1), spread(m));
@@ -279,8 +292,11 @@ void shadeEights(const Kernel& k, const PixelSample* p, std::uint32_t groups, st
     }
 }
 
-void shadeGatheredEights(const Kernel& k, const GatheredPlanes& g, std::size_t first,
+void shadeGatheredEights(const Kernel& kernel, const GatheredPlanes& planes, std::size_t first,
                          std::uint32_t groups, std::uint8_t* out) {
+    // Copies that no store into the bitmap can alias, so that they stay in registers.
+    const Kernel k = kernel;
+    const GatheredPlanes g = planes;
     unsigned reads;
     for (std::uint32_t x = 0; x < 8 * groups; x += 8)
         shadeEight(k, FromPlanes{g, first + x}, out + 4 * x, reads);
