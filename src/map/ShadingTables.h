@@ -16,7 +16,8 @@ inline constexpr int kFractionBits = 10;
 // 2701 + column) and the column fraction of the point between the samples, packed in one word;
 // the row fraction; and the unit vector of the point x 32767 (x towards 0 N 0 E, y towards 0 N
 // 90 E, z towards the north pole), whose dot product with a body's is the sine of the body's
-// altitude there. A frame reads one record a pixel, so each byte less is a MB less a frame.
+// altitude there. A new view makes them from its position words and gathers its samples at
+// them; a kept view's frames read only the gathered samples and vectors.
 struct PixelSample {
     static constexpr int kCellBits = 22; // 2701 x 1351 cells
     std::uint32_t cellAndFx = 0;
