@@ -260,7 +260,15 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
     const std::uint8_t* behind = background ? background : line;
     // Off-map pixels: the background, opaque. A pixel's word has its alpha in the low byte.
     const auto sky = [&](std::uint32_t from, std::uint32_t to) {
-        for (std::uint32_t x = from; x < to; ++x) {
+        std::uint32_t x = from;
+#if defined(__SSE2__)
+        for (const __m128i alpha = _mm_set1_epi32(0xFF); x + 4 <= to; x += 4)
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(line + 4 * x),
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(behind + 4 * x)),
+                             alpha));
+#endif
+        for (; x < to; ++x) {
             std::uint32_t pixel;
             std::memcpy(&pixel, behind + 4 * x, 4);
             pixel |= 0xFF;
