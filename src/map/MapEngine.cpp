@@ -103,9 +103,21 @@ ProjectionFrame MapEngine::projectionFrame() const {
 }
 
 ShadingFrame MapEngine::shadingFrame() const {
+    const bool gathered = vmBaseAddr_ && gatheredFrom_ == vmBaseAddr_;
     return makeShadingFrame(sky_.sun, sky_.moon, displayShading_, displayBrightness_,
                             displayProjection_, projectionFrame(), vmBaseAddr_,
-                            samples_.empty() ? nullptr : samples_.data());
+                            gathered ? planes_.planes() : shading::GatheredPlanes{});
+}
+
+void MapEngine::gatherSamples(const MapBuffers& b) {
+    gatheredFrom_ = nullptr;
+    if (!vmBaseAddr_ || planes_.empty()) return; // nothing to sample, or no memory for it
+    bool stopped = false;
+    workers_.forEachRow(
+        height_, kChunkRows,
+        [&](std::uint32_t y) { planes_.gatherRow(vmBaseAddr_, b.positions, width_, y, runs_[y]); },
+        [&] { return stopped = host_.stopRequested(); });
+    if (!stopped) gatheredFrom_ = vmBaseAddr_;
 }
 
 void MapEngine::projectionDispatch() {
@@ -119,13 +131,18 @@ void MapEngine::projectionDispatch() {
     if (kept_ == key) {
         // Shading overwrites every mark; only rows left by a stop need them (leaveUnshaded).
         marksDue_ = true;
+        // Another file (another map, or a file that came since) is gathered again, unprojected.
+        if (gatheredFrom_ != vmBaseAddr_) gatherSamples(b);
         return;
     }
     marksDue_ = false;
     kept_.reset();
+    gatheredFrom_ = nullptr;
     const ProjectionFrame frame = projectionFrame();
-    if (samples_.size() != std::size_t(width_) * height_)
-        samples_ = PageBuffer<shading::PixelSample>(std::size_t(width_) * height_);
+    if (planes_.pixels() != std::size_t(width_) * height_)
+        planes_ = ViewPlanes(std::size_t(width_) * height_);
+    // With no memory for the samples the map keeps the background.
+    const bool gather = vmBaseAddr_ && !planes_.empty();
     bool stopped = false;
     workers_.forEachRow(
         height_, kChunkRows,
@@ -134,19 +151,18 @@ void MapEngine::projectionDispatch() {
             row.clearAlphaBytes(y, y + 1);
             if (project) project(frame, y, y + 1, row); // an unknown code puts nothing on the map
             row.collectRuns(y, runs_[y]);
-            const std::size_t first = std::size_t(y) * width_;
-            if (samples_.empty()) return; // no memory for them: the map keeps the background
-            for (const OnMapRun& run : runs_[y])
-                for (std::uint32_t x = run.x0; x < run.x1; ++x)
-                    samples_[first + x] = shading::pixelSample(b.positions[first + x]);
+            if (gather) planes_.gatherRow(vmBaseAddr_, b.positions, width_, y, runs_[y]);
         },
         [&] { return stopped = host_.stopRequested(); });
-    if (!stopped) kept_ = key;
+    if (stopped) return;
+    kept_ = key;
+    if (gather) gatheredFrom_ = vmBaseAddr_;
 }
 
 void MapEngine::forgetView() {
     kept_.reset();
-    samples_ = {};
+    planes_ = {};
+    gatheredFrom_ = nullptr;
 }
 
 bool MapEngine::paced() const {

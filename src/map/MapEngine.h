@@ -8,6 +8,7 @@
 #include "map/ProjectionFrame.h"
 #include "map/Shading.h"
 #include "map/SkyPoints.h"
+#include "map/ViewPlanes.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,8 +29,9 @@ class MapEngine {
     // Takes the display fields, the cache file and the frame's instant (the end of its paced
     // rendering) from the host.
     void applyParameters();
-    // Places the view centre, then runs the chosen projection over the whole image, or, for the
-    // view of the last frame, marks its on-map pixels again. A stop request ends the projection
+    // Places the view centre, then runs the chosen projection over the whole image and gathers
+    // each on-map pixel's samples of the cache file, or, for the view of the last frame, keeps
+    // them (gathering them again from another file only). A stop request ends the projection
     // after the current row; the frame is then left unfinished and the view is not kept.
     void projectionDispatch();
     void setCenter();
@@ -51,8 +53,8 @@ class MapEngine {
     // stop leaves unshaded take it then, with their marks.
     void setBackground(const std::uint8_t* background) { background_ = background; }
 
-    // Lets go of the kept view and its pixel records (16 bytes a pixel); the next frame projects
-    // again. Only while no frame is being made.
+    // Lets go of the kept view and its gathered samples (18 bytes a pixel); the next frame
+    // projects again. Only while no frame is being made.
     void forgetView();
 
     MapBuffers acquireBaseAddress();
@@ -75,6 +77,8 @@ class MapEngine {
     // The shading of the frame at `jDate`.
     ShadingFrame shadingFrame() const;
     bool paced() const;
+    // Gathers the kept view's samples from the frame's cache file; a stop leaves none gathered.
+    void gatherSamples(const MapBuffers& b);
     // Rows that a stop left unshaded, as the projection marked them, over the background.
     void leaveUnshaded(std::uint32_t row, MapBuffers& b);
 
@@ -101,9 +105,10 @@ class MapEngine {
     std::optional<ViewKey> kept_;
     bool marksDue_ = false; // the kept view's marks are not in the bitmap
     const std::uint8_t* background_ = nullptr;
-    std::vector<std::vector<OnMapRun>> runs_;  // per row, of the kept view
-    PageBuffer<shading::PixelSample> samples_; // per pixel, of the kept view
-    std::vector<std::uint8_t> shaded_;         // per row, in a frame shared with the helpers
+    std::vector<std::vector<OnMapRun>> runs_;    // per row, of the kept view
+    ViewPlanes planes_;                          // per pixel, of the kept view
+    const std::uint8_t* gatheredFrom_ = nullptr; // the cache file planes_ hold the samples of
+    std::vector<std::uint8_t> shaded_;           // per row, in a frame shared with the helpers
 };
 
 } // namespace qv

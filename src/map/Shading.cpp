@@ -72,6 +72,17 @@ ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKi
     return s;
 }
 
+ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKind,
+                              int brightnessPercent, ProjectionKind projectionKind,
+                              const ProjectionFrame& geometry, const std::uint8_t* cache,
+                              const shading::GatheredPlanes& gathered) {
+    ShadingFrame s = makeShadingFrame(sun, moon, shadingKind, brightnessPercent, projectionKind,
+                                      geometry, cache, nullptr);
+    s.cache = gathered.empty() ? nullptr : cache;
+    s.gathered = gathered;
+    return s;
+}
+
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "pixels are stored as words");
@@ -163,30 +174,48 @@ const shading::Weights& weightsAt(const Kernel& k, float sine) {
 struct UnitVector {
     float x, y, z;
     explicit UnitVector(const shading::PixelSample& p) : x(p.x), y(p.y), z(p.z) {}
+    UnitVector(std::int16_t vx, std::int16_t vy, std::int16_t vz) : x(vx), y(vy), z(vz) {}
 };
 
 float sineOfAltitude(const BodyVector& b, const UnitVector& v) {
     return b.x * v.x + b.y * v.y + b.z * v.z;
 }
 
-// The shaded colour of a pixel; `reads` gets the layers it took.
-std::uint32_t shadedColour(const Kernel& k, const shading::PixelSample& p, unsigned& reads) {
-    const std::uint8_t* a = k.cache + p.offset();
-    const Corners w = cornersFor(p.fx(), p.fy);
+// The shaded colour of a pixel whose sample of layer 0 (day), 1 (moonlit) or 2 (dark night)
+// `layer` gives; `reads` gets the layers it took.
+template <class Layer>
+std::uint32_t shadedColour(const Kernel& k, const UnitVector& v, const Layer& layer,
+                           unsigned& reads) {
     reads = kReadsSolar;
-    if (k.allDay) return sampleLayer(a, w);
-    const UnitVector v(p);
+    if (k.allDay) return layer(0);
     const float sunSine = sineOfAltitude(k.sun, v);
-    if (sunSine >= k.highSine) return sampleLayer(a, w);
+    if (sunSine >= k.highSine) return layer(0);
     const std::uint32_t d = weightsAt(k, sunSine).day;
     const std::uint32_t m =
         k.moonFromAltitude ? weightsAt(k, sineOfAltitude(k.moon, v)).moon : k.fixedMoonWeight;
     reads = (d ? kReadsSolar : 0) | (m ? kReadsLunar : 0) | (m != 65536 ? kReadsNight : 0);
-    const std::uint32_t dark =
-        m == 65536 ? sampleLayer(a + kLunar, w)
-        : m == 0   ? sampleLayer(a + kNight, w)
-                   : mixWords(sampleLayer(a + kNight, w), sampleLayer(a + kLunar, w), m);
-    return d == 0 ? dark : mixWords(dark, sampleLayer(a, w), d);
+    const std::uint32_t dark = m == 65536 ? layer(1)
+                               : m == 0   ? layer(2)
+                                          : mixWords(layer(2), layer(1), m);
+    return d == 0 ? dark : mixWords(dark, layer(0), d);
+}
+
+// The shaded colour of a pixel from the cache file, at its record.
+std::uint32_t sampledColour(const Kernel& k, const shading::PixelSample& p, unsigned& reads) {
+    const std::uint8_t* a = k.cache + p.offset();
+    const Corners w = cornersFor(p.fx(), p.fy);
+    return shadedColour(
+        k, UnitVector(p),
+        [&](int layer) { return sampleLayer(a + std::size_t(layer) * cache::kLayerBytes, w); },
+        reads);
+}
+
+// The shaded colour of pixel `i` of a view from its gathered samples.
+std::uint32_t gatheredColour(const Kernel& k, const GatheredPlanes& g, std::size_t i) {
+    unsigned reads;
+    return shadedColour(
+        k, UnitVector(g.x[i], g.y[i], g.z[i]), [&](int layer) { return g.layers[layer][i]; },
+        reads);
 }
 
 // The outer three pixels of a round map fade linearly into the background.
@@ -207,22 +236,49 @@ std::uint32_t fadedAtRim(const ShadingFrame& s, std::uint32_t colour, std::uint3
 
 } // namespace
 
+void shading::gatherLayers(const std::uint8_t* cache, const PixelSample* p, std::uint32_t count,
+                           std::uint32_t* const layers[3]) {
+    std::uint32_t i = 0;
+    if (wideKernelAvailable()) {
+        gatherEights(cache, p, count / 8, count, layers);
+        i = count / 8 * 8;
+    }
+    for (; i < count; ++i) {
+        const std::uint8_t* a = cache + p[i].offset();
+        const Corners w = cornersFor(p[i].fx(), p[i].fy);
+        for (int layer = 0; layer < 3; ++layer)
+            layers[layer][i] = sampleLayer(a + std::size_t(layer) * cache::kLayerBytes, w);
+    }
+}
+
 void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uint32_t row,
               MapBuffers& buffers, const std::uint8_t* background) {
     std::uint8_t* line = buffers.earthPixel(0, row);
-    const shading::PixelSample* samples = s.samples + std::size_t(row) * buffers.width;
-    // Off-map pixels: the background, opaque.
+    const std::size_t first = std::size_t(row) * buffers.width;
+    const shading::PixelSample* samples = s.samples ? s.samples + first : nullptr;
+    const bool gathered = !s.gathered.empty();
+    const std::uint8_t* behind = background ? background : line;
+    // Off-map pixels: the background, opaque. A pixel's word has its alpha in the low byte.
     const auto sky = [&](std::uint32_t from, std::uint32_t to) {
-        if (from >= to) return;
-        if (background) std::memcpy(line + 4 * from, background + 4 * from, 4 * (to - from));
-        for (std::uint32_t x = from; x < to; ++x)
-            line[4 * x] = 0xFF;
+        std::uint32_t x = from;
+#if defined(__SSE2__)
+        for (const __m128i alpha = _mm_set1_epi32(0xFF); x + 4 <= to; x += 4)
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(line + 4 * x),
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(behind + 4 * x)),
+                             alpha));
+#endif
+        for (; x < to; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, behind + 4 * x, 4);
+            pixel |= 0xFF;
+            std::memcpy(line + 4 * x, &pixel, 4);
+        }
     };
     if (!s.cache) {
         sky(0, buffers.width);
         return;
     }
-    const std::uint8_t* behind = background ? background : line;
     const Kernel kernel = kernelOf(s);
     // Columns that lie well inside the rim's fading ring need no distance; a margin of a pixel
     // leaves the exact test to the pixels near the ring.
@@ -257,7 +313,10 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
                 if (s.rim) end = std::int64_t(x) >= solidFrom ? std::min(end, solidTo + 1) : x;
                 const std::uint32_t groups = end > x ? std::uint32_t(end - x) / 8 : 0;
                 if (groups) {
-                    shadeEights(kernel, samples + x, groups, run.x1 - x, line + 4 * x, reads);
+                    if (gathered)
+                        shadeGatheredEights(kernel, s.gathered, first + x, groups, line + 4 * x);
+                    else
+                        shadeEights(kernel, samples + x, groups, run.x1 - x, line + 4 * x, reads);
                     for (std::uint32_t i = x; s.dimmed && i < x + 8 * groups; ++i) {
                         std::uint32_t pixel;
                         std::memcpy(&pixel, line + 4 * i, 4);
@@ -267,8 +326,13 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
                     continue;
                 }
             }
-            if (x + kAhead < run.x1) prefetchSample(kernel, samples[x + kAhead], reads);
-            std::uint32_t colour = shadedColour(kernel, samples[x], reads);
+            std::uint32_t colour;
+            if (gathered) {
+                colour = gatheredColour(kernel, s.gathered, first + x);
+            } else {
+                if (x + kAhead < run.x1) prefetchSample(kernel, samples[x + kAhead], reads);
+                colour = sampledColour(kernel, samples[x], reads);
+            }
             if (s.rim && (std::int64_t(x) < solidFrom || std::int64_t(x) > solidTo)) {
                 std::uint32_t pixel;
                 std::memcpy(&pixel, behind + 4 * x, 4);

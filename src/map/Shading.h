@@ -30,9 +30,10 @@ struct ShadingFrame {
     const std::uint8_t* cache =
         nullptr; // null: no file to sample, on-map pixels keep the background
     const shading::PixelSample* samples = nullptr; // the view's, row by row
-    bool allDay = false;                           // shading 5
-    bool moonFromAltitude = false;                 // shading 1
-    std::uint32_t fixedMoonWeight = 0;             // shadings 2 to 4, x 65536
+    shading::GatheredPlanes gathered;  // when not empty, read instead of the file and the records
+    bool allDay = false;               // shading 5
+    bool moonFromAltitude = false;     // shading 1
+    std::uint32_t fixedMoonWeight = 0; // shadings 2 to 4, x 65536
     BodyVector sun, moon;
     shading::WeightTable weights;
     bool dimmed = false;                        // brightness other than 100 %
@@ -47,6 +48,11 @@ ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKi
                               int brightnessPercent, ProjectionKind projectionKind,
                               const ProjectionFrame& geometry, const std::uint8_t* cache,
                               const shading::PixelSample* samples);
+// The same over samples gathered from `cache` (a kept view's): none gathered keeps the background.
+ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKind,
+                              int brightnessPercent, ProjectionKind projectionKind,
+                              const ProjectionFrame& geometry, const std::uint8_t* cache,
+                              const shading::GatheredPlanes& gathered);
 
 // Paints row `row`, whose on-map pixels are `runs`: each of those gets its shaded colour, every
 // other pixel the background's (the row of an image-sized background, or, when there is none,

@@ -67,4 +67,19 @@ bool wideKernelAvailable();
 void shadeEights(const Kernel& k, const PixelSample* p, std::uint32_t groups, std::uint32_t run,
                  std::uint8_t* out, unsigned& reads);
 
+// The same for the pixels first to first + 8 x `groups` - 1 of a view from their gathered
+// samples, read in order.
+void shadeGatheredEights(const Kernel& k, const GatheredPlanes& g, std::size_t first,
+                         std::uint32_t groups, std::uint8_t* out);
+
+// The bilinear samples of the three layers of `cache` at `count` records into layers[0] (day),
+// layers[1] (moonlit) and layers[2] (dark night), as the kernels sample them; eight at a time
+// where the processor can.
+void gatherLayers(const std::uint8_t* cache, const PixelSample* p, std::uint32_t count,
+                  std::uint32_t* const layers[3]);
+// The first 8 x `groups` of them, fetching ahead among all `count`. Only where
+// wideKernelAvailable().
+void gatherEights(const std::uint8_t* cache, const PixelSample* p, std::uint32_t groups,
+                  std::uint32_t count, std::uint32_t* const layers[3]);
+
 } // namespace qv::shading

@@ -16,7 +16,8 @@ inline constexpr int kFractionBits = 10;
 // 2701 + column) and the column fraction of the point between the samples, packed in one word;
 // the row fraction; and the unit vector of the point x 32767 (x towards 0 N 0 E, y towards 0 N
 // 90 E, z towards the north pole), whose dot product with a body's is the sine of the body's
-// altitude there. A frame reads one record a pixel, so each byte less is a MB less a frame.
+// altitude there. A new view makes them from its position words and gathers its samples at
+// them; a kept view's frames read only the gathered samples and vectors.
 struct PixelSample {
     static constexpr int kCellBits = 22; // 2701 x 1351 cells
     std::uint32_t cellAndFx = 0;
@@ -35,6 +36,19 @@ static_assert(sizeof(PixelSample) == 12);
 static_assert(cache::kColumns * cache::kRows <= 1 << PixelSample::kCellBits);
 static_assert(kFractionBits <= 32 - PixelSample::kCellBits);
 inline constexpr double kUnitScale = 32767;
+
+// A kept view's samples, gathered once when its pixels were projected: for each pixel, in the
+// order of the screen's rows, the bilinear sample of each layer (red | green << 8 | blue << 16,
+// as the kernel samples it) and the pixel's unit vector. In a kept view a pixel's sample never
+// moves, so a frame reads these in order instead of walking the cache file; each layer and each
+// component is a plane of its own, so that a pixel in full day reads the day plane alone.
+struct GatheredPlanes {
+    const std::uint32_t* layers[3] = {}; // day, moonlit night, dark night
+    const std::int16_t* x = nullptr;
+    const std::int16_t* y = nullptr;
+    const std::int16_t* z = nullptr;
+    bool empty() const { return !layers[0]; }
+};
 
 // The record of a position word (latitude fraction x 65535 in the low 16 bits, longitude
 // fraction in the high 16).
