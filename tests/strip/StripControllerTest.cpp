@@ -1,10 +1,10 @@
 #include "strip/StripController.h"
 
 #include "StripPlaces.h"
+#include "calendar/Heartbeat.h"
 #include "strip/ClockColor.h"
 #include "strip/ColorPanel.h"
 #include "strip/DigitalClockView.h"
-#include "calendar/Heartbeat.h"
 #include "strip/StripWindow.h"
 #include "support/PinnedClock.h"
 #include "support/ScopedLocale.h"
