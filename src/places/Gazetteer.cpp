@@ -157,7 +157,7 @@ std::optional<QVariantMap> Gazetteer::readTree(const QString& path, QString* err
     }
     if (!snapshotNote.isEmpty())
         qCInfo(lcPlaces).noquote()
-            << "the snapshot of" << path << "was not used:" << snapshotNote << "; reading the file";
+            << "the snapshot of" << path << "was not used:" << snapshotNote + "; reading the file";
     if (!root) return std::nullopt;
     if (root->typeId() != QMetaType::QVariantMap) {
         if (error) *error = QStringLiteral("the top level is not a dictionary");
@@ -301,7 +301,7 @@ bool Gazetteer::writeCorePlaceFile(const QString& path, QString* error) {
     if (snapshot.isEmpty() || !QDir().mkpath(files_.cacheFolder) ||
         !writeFileAtomically(placeSnapshotPath(files_.cacheFolder), snapshot, &snapshotError)) {
         qCInfo(lcPlaces).noquote()
-            << "could not keep the snapshot of" << path << ":" << snapshotError;
+            << "could not keep the snapshot of" << path + ":" << snapshotError;
         return true;
     }
     coreAsRead_ = CoreAsRead{*stamp, coreLocationsPlist_};
