@@ -21,7 +21,6 @@ void PrefetchedFiles::read(const QString& path, bool placeFile, const QString& s
     read.root = std::move(file.root);
     read.error = std::move(file.error);
     read.stamp = *file.stamp;
-    read.fromSnapshot = file.fromSnapshot;
     read.snapshotNote = std::move(file.snapshotNote);
     if (!placeFile || !read.root || read.root->typeId() != QMetaType::QVariantMap) return;
     read.items = read.root->toMap().value(QStringLiteral("LocationItems")).toList();

@@ -30,7 +30,6 @@ class PrefetchedFiles {
         std::optional<QVariant> root; // nothing when the contents are no property list
         QString error;                // then why
         FileStamp stamp;              // the file's state as read
-        bool fromSnapshot = false;    // the tree came from the file's snapshot
         QString snapshotNote;         // why a snapshot there was not used
         // Of a place file: its items (its "LocationItems"), each made ready.
         QVariantList items;
