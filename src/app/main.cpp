@@ -4,6 +4,7 @@
 #include "app/LaunchToken.h"
 #include "app/MainInterface.h"
 #include "app/QuitSignals.h"
+#include "app/SessionBusAhead.h"
 #include "app/SingleInstance.h"
 #include "app/StartupChecks.h"
 #include "places/GazetteerPrefetch.h"
@@ -13,7 +14,18 @@
 #include <QMainWindow>
 #include <QSessionManager>
 
+#include <malloc.h>
+
+namespace {
+// The start's reading threads and the toolkit's loading grow the heaps together; each growth
+// changes the address space, which every thread's page faults wait on. Grown a few MB at a time,
+// they grow a few times instead of dozens. (Set by hand, the allocator also stops raising its
+// threshold for blocks of their own pages: a large block freed goes back to the system.)
+constexpr int kHeapGrowthBytes = 4 << 20;
+} // namespace
+
 int main(int argc, char** argv) {
+    mallopt(M_TOP_PAD, kHeapGrowthBytes);
     if (const std::optional<int> status = qv::handleCommandLine(argc, argv)) return *status;
     // Before the toolkit starts: it takes the launcher's startup id for its own first window.
     const qv::LaunchToken launch = qv::launchTokenFromEnvironment();
@@ -31,6 +43,7 @@ int main(int argc, char** argv) {
     qv::SingleInstance instance(qv::SingleInstance::defaultServerPath());
     if (!instance.claim(launch)) return 0;
 
+    qv::SessionBusAhead sessionBus;
     qv::QuitSignals quitSignals;
     qv::MainInterface interface;
     qv::AppDelegate* delegate = interface.delegate();

@@ -68,7 +68,6 @@ PaletteController::PaletteController(QObject* parent)
         item->setObjectName(id);
         item->setData(tag);
         item->setCheckable(true);
-        toolbar_->addAction(item);
         connect(item, &QAction::triggered, this, [this, tag] { toolbarButtonAction(tag); });
     }
 
@@ -118,15 +117,27 @@ void PaletteController::buildPane(int tag) {
     if (!running && slot.pane && stage_ == Stage::Prepared) slot.pane->preparePane();
 }
 
+void PaletteController::fillToolbar() {
+    if (!toolbar_->actions().isEmpty()) return;
+    toolbar_->addActions(items_->actions());
+}
+
+QToolBar* PaletteController::toolbar() {
+    fillToolbar();
+    return toolbar_;
+}
+
 void PaletteController::buildAllPanes() {
+    fillToolbar();
     for (PaneTag tag : kPaneOrder)
         buildPane(tag);
 }
 
 bool PaletteController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_.get() && event->type() == QEvent::Show && isPaneTag(shownTag_) &&
-        !isPaneBuilt(shownTag_))
-        displayTabContentViewForTag(shownTag_);
+    if (watched != window_.get() || event->type() != QEvent::Show)
+        return QObject::eventFilter(watched, event);
+    fillToolbar();
+    if (isPaneTag(shownTag_) && !isPaneBuilt(shownTag_)) displayTabContentViewForTag(shownTag_);
     return QObject::eventFilter(watched, event);
 }
 

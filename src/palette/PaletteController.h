@@ -46,7 +46,8 @@ class PaletteController : public QObject {
     // is prepared, stored and disposed of with the others from the start, and `build` makes
     // only its view.
     void setPaneBuilder(int tag, PaneBuilder build, PalettePane* running = nullptr);
-    // Builds every pane not built yet: the window's first size is what all of them need.
+    // Builds every pane not built yet, and the toolbar's buttons: the window's first size is what
+    // all of them need.
     void buildAllPanes();
     bool isPaneBuilt(int tag) const;
 
@@ -68,7 +69,8 @@ class PaletteController : public QObject {
     void displayTabContentViewForTag(int tag);
 
     QMainWindow* window() const { return window_.get(); }
-    QToolBar* toolbar() const { return toolbar_; }
+    // The toolbar, its buttons made if they were not yet.
+    QToolBar* toolbar();
     // The toolbar item of a pane, for tests and menus.
     QAction* toolbarItem(int tag) const;
     // The view the box shows now, none when it is empty.
@@ -79,6 +81,9 @@ class PaletteController : public QObject {
 
   private:
     void selectToolbarItem(int tag);
+    // The buttons are made when the window first shows or its size is needed: a start that shows
+    // the strip first does not wait for them.
+    void fillToolbar();
     void buildPane(int tag);
 
     struct Slot {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QSet>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -116,6 +117,29 @@ TEST(PaletteController, SwitchingPanesKeepsTheWindowFrame) {
         f.palette->displayTabContentViewForTag(tag);
         EXPECT_EQ(window->geometry(), frame) << "tag " << tag;
     }
+}
+
+// The toolbar's buttons are made by the time the window shows, in reading order, each a button
+// that chooses its pane, and the window's first size has room for them.
+TEST(PaletteController, TheShownWindowHasAButtonForEveryPaneInReadingOrder) {
+    PaletteFixture f;
+    f.palette->setUp();
+    QMainWindow* window = f.palette->window();
+    auto* toolbar = window->findChild<QToolBar*>("PaletteToolbar");
+    ASSERT_NE(toolbar, nullptr);
+    const int emptyHeight = toolbar->sizeHint().height();
+    f.palette->buildAllPanes();
+    EXPECT_GT(toolbar->sizeHint().height(), emptyHeight);
+    window->show();
+    QList<int> tags;
+    for (QAction* item : toolbar->actions()) {
+        tags << item->data().toInt();
+        EXPECT_NE(toolbar->widgetForAction(item), nullptr) << item->objectName().toStdString();
+    }
+    EXPECT_EQ(tags, QList<int>({AlmanacPaneTag, SchedulesPaneTag, AlarmsPaneTag, DistancePaneTag,
+                                WeatherPaneTag, LocationsPaneTag, MapPaneTag}));
+    f.clickToolbarItem(DistancePaneTag);
+    EXPECT_EQ(f.palette->selectedItemTag(), DistancePaneTag);
 }
 
 // The pane table: each pane once, a picture that loads, and a View-menu letter of its own that
