@@ -18,9 +18,10 @@
 
 namespace {
 // The start's reading threads and the toolkit's loading grow the heaps together; each growth
-// changes the address space, which every thread's page faults wait on. Grown a few MB at a time,
-// they grow a few times instead of dozens. (Set by hand, the allocator also stops raising its
-// threshold for blocks of their own pages: a large block freed goes back to the system.)
+// changes the address space, which the other threads' page faults can wait on. Grown a few MB at
+// a time, they grow a few times instead of dozens, and keep up to that much at their top when
+// they shrink. (Set by hand, the allocator also stops raising its threshold for blocks of their
+// own pages: a large block freed goes back to the system.)
 constexpr int kHeapGrowthBytes = 4 << 20;
 } // namespace
 
