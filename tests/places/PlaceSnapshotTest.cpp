@@ -129,6 +129,14 @@ struct SnapshotFixture : PlacesFixture {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    // Starts and writes the places until a snapshot is kept: a write in the form the file already
+    // has (at the latest the second) keeps one. Whether it was kept is the caller's to check.
+    void startAndWriteUntilKept() {
+        for (int i = 0; i < 2; ++i) {
+            start();
+            ASSERT_TRUE(gazetteer->writeLocations());
+        }
+    }
     // A snapshot that fits the installed file but holds other places: seen only when used.
     void writeSnapshotOfOtherPlaces() {
         const QVariantMap other{{"Version", qint64(1)},
@@ -142,11 +150,7 @@ struct SnapshotFixture : PlacesFixture {
 
 TEST(PlaceSnapshot, TheGazetteerKeepsOneAtTheWriteAndUsesItWhileTheFileIsAsWritten) {
     SnapshotFixture f;
-    // A write in the form the file already has (at the latest the second) keeps a snapshot.
-    for (int i = 0; i < 2; ++i) {
-        f.start();
-        ASSERT_TRUE(f.gazetteer->writeLocations());
-    }
+    ASSERT_NO_FATAL_FAILURE(f.startAndWriteUntilKept());
     ASSERT_TRUE(QFile::exists(f.snapshot()));
     const std::optional<QVariant> tree = plist::readFile(f.core());
     ASSERT_TRUE(tree);
@@ -204,10 +208,7 @@ TEST(PlaceSnapshot, TheGazetteerReadsTheFilePastOneThatDoesNotFit) {
 
 TEST(PlaceSnapshot, AnEditedCoreListLeavesTheSnapshotBehind) {
     SnapshotFixture f;
-    for (int i = 0; i < 2; ++i) {
-        f.start();
-        ASSERT_TRUE(f.gazetteer->writeLocations());
-    }
+    ASSERT_NO_FATAL_FAILURE(f.startAndWriteUntilKept());
     ASSERT_TRUE(QFile::exists(f.snapshot()));
     f.start();
     f.gazetteer->removeLocation(f.gazetteer->locationForKey("1"));
