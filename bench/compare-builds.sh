@@ -12,7 +12,10 @@ cd "$(dirname "$0")/.."
 old=$(realpath "$1") new=$(realpath "$2")
 echo "start $(date -u +%FT%TZ), load $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 idle() { bench/strip/idle-cpu.sh -w 20 -r 3 "$@" "$old/src/app/quorvane" "$new/src/app/quorvane"; }
-echo "== idle, palette on the Locations pane"; idle -p 6
+# Beside the toolkit's own floor: a bare window's one-second beat, and its one field set anew
+# every second with a time that shows seconds.
+echo "== idle, palette on the Locations pane"
+idle -p 6 "$new/bench/locations/field_clock --timer-only" "$new/bench/locations/field_clock"
 echo "== idle, palette on the Almanac pane"; idle -p 1
 echo "== strip, 10 clocks with seconds"; idle -c 10 -s
 echo "== strip, 1 clock with seconds"; idle -c 1 -s
