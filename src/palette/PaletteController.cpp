@@ -134,10 +134,10 @@ void PaletteController::buildAllPanes() {
 }
 
 bool PaletteController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_.get() || event->type() != QEvent::Show)
-        return QObject::eventFilter(watched, event);
-    fillToolbar();
-    if (isPaneTag(shownTag_) && !isPaneBuilt(shownTag_)) displayTabContentViewForTag(shownTag_);
+    if (watched == window_.get() && event->type() == QEvent::Show) {
+        fillToolbar();
+        if (isPaneTag(shownTag_) && !isPaneBuilt(shownTag_)) displayTabContentViewForTag(shownTag_);
+    }
     return QObject::eventFilter(watched, event);
 }
 
