@@ -47,24 +47,13 @@ PaletteController::PaletteController(QObject* parent)
     window_->setObjectName("Palette");
     closeWithStandardKeys(window_.get(), EscapeKey::Ignored);
     window_->setWindowTitle("Quorvane");
-    toolbar_ = new QToolBar(window_.get());
-    toolbar_->setObjectName("PaletteToolbar");
-    toolbar_->setMovable(false);
-    toolbar_->setFloatable(false);
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolbar_->setIconSize(QSize(32, 32));
-    toolbar_->toggleViewAction()->setEnabled(false);
-    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
-    window_->addToolBar(Qt::TopToolBarArea, toolbar_);
 
     items_ = new QActionGroup(this);
     items_->setExclusive(true);
-    // In reading order, not in the pane order.
+    // In reading order, not in the pane order. Their pictures come with the toolbar.
     for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
-        const PaneInfo& pane = *paneInfo(tag);
-        const QString id = QString::fromLatin1(pane.identifier);
-        const QIcon icon(paths::resourcePath(QString::fromLatin1(pane.icon)));
-        auto* item = new QAction(icon, id, items_);
+        const QString id = QString::fromLatin1(paneInfo(tag)->identifier);
+        auto* item = new QAction(id, items_);
         item->setObjectName(id);
         item->setData(tag);
         item->setCheckable(true);
@@ -118,8 +107,21 @@ void PaletteController::buildPane(int tag) {
 }
 
 void PaletteController::fillToolbar() {
-    if (!toolbar_->actions().isEmpty()) return;
+    if (toolbar_) return;
+    toolbar_ = new QToolBar(window_.get());
+    toolbar_->setObjectName("PaletteToolbar");
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar_->setIconSize(QSize(32, 32));
+    toolbar_->toggleViewAction()->setEnabled(false);
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (QAction* item : items_->actions()) {
+        const char* icon = paneInfo(item->data().toInt())->icon;
+        item->setIcon(QIcon(paths::resourcePath(QString::fromLatin1(icon))));
+    }
     toolbar_->addActions(items_->actions());
+    window_->addToolBar(Qt::TopToolBarArea, toolbar_);
 }
 
 QToolBar* PaletteController::toolbar() {

@@ -69,7 +69,7 @@ class PaletteController : public QObject {
     void displayTabContentViewForTag(int tag);
 
     QMainWindow* window() const { return window_.get(); }
-    // The toolbar, its buttons made if they were not yet.
+    // The toolbar, made if it was not yet.
     QToolBar* toolbar();
     // The toolbar item of a pane, for tests and menus.
     QAction* toolbarItem(int tag) const;
@@ -81,8 +81,9 @@ class PaletteController : public QObject {
 
   private:
     void selectToolbarItem(int tag);
-    // The buttons are made when the window first shows or its size is needed: a start that shows
-    // the strip first does not wait for them.
+    // The toolbar, its buttons and their pictures are made when the window first shows or its
+    // size is needed: a start that shows the strip first does not wait for them (the toolkit
+    // loads its image readers and its own toolbar pictures for them).
     void fillToolbar();
     void buildPane(int tag);
 

@@ -147,6 +147,7 @@ std::optional<QVariantMap> Gazetteer::readTree(const QString& path, QString* err
         stamp = read->stamp;
         snapshotNote = read->snapshotNote;
         if (!read->places.empty()) ready_.emplace_back(read->items, std::move(read->places));
+        if (!read->zones.isEmpty()) readyZones_ = {read->zoneItems, std::move(read->zones)};
     } else {
         PlaceFileRead file =
             readWithSnapshot(path, core ? placeSnapshotPath(files_.cacheFolder) : QString(), true);
@@ -176,15 +177,11 @@ void Gazetteer::readZones() {
         qCWarning(lcPlaces) << "could not read the zone file" << path << ":" << error
                             << "; every place keeps GMT";
     zoneTable_ = coreZonesPlist_.value("ZoneTable").toMap();
-    allZones_.clear();
     const QVariantMap items = coreZonesPlist_.value("ZoneItems").toMap();
-    // A zone's rules are compiled when a conversion first needs them: a start uses a few of the
-    // hundreds of zones.
-    for (const QVariant& value : items) {
-        const QVariantMap item = value.toMap();
-        auto zone = std::make_shared<GeoZone>(&item);
-        allZones_.insert(zone->key(), zone);
-    }
+    // Made while the file was read ahead, from these very items, or made now.
+    allZones_ =
+        items.isSharedWith(readyZones_.first) ? std::move(readyZones_.second) : makeZones(items);
+    readyZones_ = {};
 }
 
 QVariantMap Gazetteer::readPlaceFile(const QString& installed, const QString& resource, bool isUser,
@@ -269,6 +266,8 @@ void Gazetteer::readLocations() {
     // The core list is the installed file's tree only while nothing replaced or changed it.
     if (coreAsRead_ && coreAsRead_->tree != coreLocationsPlist_) coreAsRead_.reset();
     QList<LocationRef> all;
+    all.reserve(coreLocationsPlist_.value(kItems).toList().size() +
+                userLocationsPlist_.value(kItems).toList().size());
     for (const QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
         const QVariantList items = tree->value(kItems).toList();
         if (std::vector<ReadyPlace>* ready = readyPlaces(items)) {

@@ -113,6 +113,8 @@ class Gazetteer : public QObject {
     // While the files are first read: what was read ahead, and the place files' items made ready.
     PrefetchedFiles prefetched_;
     std::vector<std::pair<QVariantList, std::vector<ReadyPlace>>> ready_;
+    // The zones made while the zone file was read ahead, with the items they were made from.
+    std::pair<QVariantMap, QHash<QString, std::shared_ptr<GeoZone>>> readyZones_;
     QVariantMap coreZonesPlist_;
     QVariantMap coreLocationsPlist_;
     QVariantMap userLocationsPlist_;

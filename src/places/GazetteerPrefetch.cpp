@@ -14,7 +14,7 @@ std::atomic<GazetteerPrefetch*> g_started{nullptr};
 
 } // namespace
 
-void PrefetchedFiles::read(const QString& path, bool placeFile, const QString& snapshotPath) {
+void PrefetchedFiles::read(const QString& path, Kind kind, const QString& snapshotPath) {
     PlaceFileRead file = readWithSnapshot(path, snapshotPath, false);
     if (!file.stamp || !(file.fileRead || file.fromSnapshot)) return;
     Read& read = files_[path];
@@ -22,7 +22,12 @@ void PrefetchedFiles::read(const QString& path, bool placeFile, const QString& s
     read.error = std::move(file.error);
     read.stamp = *file.stamp;
     read.snapshotNote = std::move(file.snapshotNote);
-    if (!placeFile || !read.root || read.root->typeId() != QMetaType::QVariantMap) return;
+    if (kind == Kind::Other || !read.root || read.root->typeId() != QMetaType::QVariantMap) return;
+    if (kind == Kind::ZoneFile) {
+        read.zoneItems = read.root->toMap().value(QStringLiteral("ZoneItems")).toMap();
+        read.zones = makeZones(read.zoneItems);
+        return;
+    }
     read.items = read.root->toMap().value(QStringLiteral("LocationItems")).toList();
     read.places.reserve(size_t(read.items.size()));
     for (const QVariant& v : std::as_const(read.items)) {
@@ -54,13 +59,14 @@ GazetteerPrefetch::GazetteerPrefetch(const QString& folder, const QString& resou
         paths << folder + "/" + kCorePlacesFileName << folder + "/" + kUserPlacesFileName;
     reading_ = int(paths.size());
     for (const QString& path : paths) {
-        const bool placeFile = path != paths.first();
+        const PrefetchedFiles::Kind kind = path == paths.first() ? PrefetchedFiles::Kind::ZoneFile
+                                                                 : PrefetchedFiles::Kind::PlaceFile;
         const QString snapshot =
             path.endsWith(kCorePlacesFileName) ? placeSnapshotPath(cacheFolder) : QString();
         try {
-            std::thread([this, path, placeFile, snapshot] {
+            std::thread([this, path, kind, snapshot] {
                 PrefetchedFiles read;
-                if (!stop_.load()) read.read(path, placeFile, snapshot);
+                if (!stop_.load()) read.read(path, kind, snapshot);
                 std::lock_guard lock(mutex_);
                 files_.add(std::move(read));
                 --reading_;

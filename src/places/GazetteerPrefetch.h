@@ -1,6 +1,7 @@
 #pragma once
 
 #include "places/GeoLocation.h"
+#include "places/GeoZone.h"
 #include "platform/RegularFile.h"
 
 #include <QHash>
@@ -34,13 +35,17 @@ class PrefetchedFiles {
         // Of a place file: its items (its "LocationItems"), each made ready.
         QVariantList items;
         std::vector<ReadyPlace> places;
+        // Of the zone file: its items (its "ZoneItems") and the zones made of them, by key.
+        QVariantMap zoneItems;
+        QHash<QString, std::shared_ptr<GeoZone>> zones;
     };
+    enum class Kind { Other, PlaceFile, ZoneFile };
 
     // Reads the file at `path` now (from the snapshot at `snapshotPath` when that fits it), and
-    // makes the items of a place file ready. A file that cannot be read at all is left out: the
-    // reason is put into words only by the later read, on its own thread and in the user's
-    // language.
-    void read(const QString& path, bool placeFile = false, const QString& snapshotPath = {});
+    // makes the items of a place file or a zone file ready. A file that cannot be read at all is
+    // left out: the reason is put into words only by the later read, on its own thread and in
+    // the user's language.
+    void read(const QString& path, Kind kind = Kind::Other, const QString& snapshotPath = {});
     // The read of `path`, once, when it was made and the file has not changed since.
     std::optional<Read> take(const QString& path);
     // Adds the reads of `other`.

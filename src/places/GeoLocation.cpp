@@ -46,7 +46,7 @@ GeoLocation::GeoLocation(Gazetteer* gazetteer, PlaceTexts texts) : gazetteer_(ga
 
 void GeoLocation::adopt(PlaceTexts&& texts) {
     for (int i = 0; i < 8; ++i)
-        texts_[i].set(std::move(texts.texts[i]));
+        texts_[i].adopt(std::move(texts.texts[i]));
     for (int k = 0; k < 2; ++k)
         degrees_[k].store(texts.degrees[k]);
 }
@@ -61,9 +61,9 @@ PlaceTexts placeTexts(const QVariantMap& item) {
         while (i < keys.size() && it.key() != keys[i])
             ++i;
         if (i == keys.size()) continue;
-        // A copy of its own, as a place keeps its texts; a null text stays null.
-        const QString text = it->toString();
-        if (!text.isNull()) out.texts[i] = QString(text.constData(), text.size());
+        // Shared with the item, not copied: thousands of items pass here at each start, and a
+        // shared text is as safe to read on any thread. A null text stays null.
+        out.texts[i] = it->toString();
     }
     for (int k = 0; k < 2; ++k)
         out.degrees[k] = leadingDouble(out.texts[3 + k]);

@@ -17,7 +17,7 @@ class Gazetteer;
 class PlacesModel;
 
 // A place file's item made ready for a place, on any thread: its eight texts (null where the
-// item has none), each a copy of its own, and the numbers of its coordinates.
+// item has none) and the numbers of its coordinates.
 struct PlaceTexts {
     std::array<QString, 8> texts;
     std::array<double, 2> degrees{0.0, 0.0}; // latitude, longitude

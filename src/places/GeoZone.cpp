@@ -47,4 +47,15 @@ QString GeoZone::description() const {
     return s;
 }
 
+QHash<QString, std::shared_ptr<GeoZone>> makeZones(const QVariantMap& items) {
+    QHash<QString, std::shared_ptr<GeoZone>> zones;
+    zones.reserve(items.size());
+    for (const QVariant& value : items) {
+        const QVariantMap item = value.toMap();
+        auto zone = std::make_shared<GeoZone>(&item);
+        zones.insert(zone->key(), zone);
+    }
+    return zones;
+}
+
 } // namespace qv

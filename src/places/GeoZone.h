@@ -2,6 +2,7 @@
 
 #include "places/LockedText.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantMap>
 
@@ -59,5 +60,9 @@ class GeoZone {
     LockedText texts_[9];
     mutable std::atomic<std::shared_ptr<const ZoneRules>> rules_;
 };
+
+// The zones of a zone file's "ZoneItems", by key; on any thread. A zone's rules are compiled when
+// a conversion first needs them: a start uses a few of the hundreds of zones.
+QHash<QString, std::shared_ptr<GeoZone>> makeZones(const QVariantMap& items);
 
 } // namespace qv

@@ -22,8 +22,7 @@ class LockedText {
         std::lock_guard lock(mutex_);
         return !text_.isNull();
     }
-    // Answers whether the text changed. A deep copy, so the caller's buffer is never shared
-    // across threads.
+    // Answers whether the text changed. A deep copy: the object keeps no buffer of the caller's.
     bool set(const QString& text) {
         QString copy(text.constData(), text.size());
         if (text.isNull()) copy = QString();
@@ -39,6 +38,15 @@ class LockedText {
         if (text == text_ && !text_.isNull()) return false;
         text_ = std::move(text);
         return true;
+    }
+
+    // The first text of a new object, taken as it is, without reading its buffer: a place's
+    // texts are made on another thread, and thousands are taken at each start. (A buffer shared
+    // with other texts is safe: each holder counts its share atomically, and a change makes a new
+    // buffer.)
+    void adopt(QString&& text) {
+        std::lock_guard lock(mutex_);
+        text_ = std::move(text);
     }
 
   private:

@@ -119,33 +119,43 @@ TEST(PaletteController, SwitchingPanesKeepsTheWindowFrame) {
     }
 }
 
-// The toolbar's buttons are made by the time the window shows, in reading order, each a button
-// that chooses its pane, and the window's first size has room for them.
+// The toolbar and its buttons are made by the time the window shows or its size is first needed
+// (so that the first size has room for them), in reading order, each a button that chooses its
+// pane.
 TEST(PaletteController, TheShownWindowHasAButtonForEveryPaneInReadingOrder) {
-    PaletteFixture f;
-    f.palette->setUp();
-    QMainWindow* window = f.palette->window();
-    auto* toolbar = window->findChild<QToolBar*>("PaletteToolbar");
-    ASSERT_NE(toolbar, nullptr);
-    const int emptyHeight = toolbar->sizeHint().height();
-    f.palette->buildAllPanes();
-    EXPECT_GT(toolbar->sizeHint().height(), emptyHeight);
-    window->show();
-    QList<int> tags;
-    for (QAction* item : toolbar->actions()) {
-        tags << item->data().toInt();
-        EXPECT_NE(toolbar->widgetForAction(item), nullptr) << item->objectName().toStdString();
+    // Its size needed first (a first start) or only shown (a frame was stored).
+    for (const bool sizeFirst : {true, false}) {
+        SCOPED_TRACE(sizeFirst ? "size needed first" : "only shown");
+        PaletteFixture f;
+        f.palette->setUp();
+        QMainWindow* window = f.palette->window();
+        // Made when first needed, not before.
+        EXPECT_EQ(window->findChild<QToolBar*>("PaletteToolbar"), nullptr);
+        if (sizeFirst) {
+            f.palette->buildAllPanes();
+            EXPECT_NE(window->findChild<QToolBar*>("PaletteToolbar"), nullptr);
+        }
+        window->show();
+        auto* toolbar = window->findChild<QToolBar*>("PaletteToolbar");
+        ASSERT_NE(toolbar, nullptr);
+        QList<int> tags;
+        for (QAction* item : toolbar->actions()) {
+            tags << item->data().toInt();
+            EXPECT_NE(toolbar->widgetForAction(item), nullptr) << item->objectName().toStdString();
+        }
+        EXPECT_EQ(tags,
+                  QList<int>({AlmanacPaneTag, SchedulesPaneTag, AlarmsPaneTag, DistancePaneTag,
+                              WeatherPaneTag, LocationsPaneTag, MapPaneTag}));
+        f.clickToolbarItem(DistancePaneTag);
+        EXPECT_EQ(f.palette->selectedItemTag(), DistancePaneTag);
     }
-    EXPECT_EQ(tags, QList<int>({AlmanacPaneTag, SchedulesPaneTag, AlarmsPaneTag, DistancePaneTag,
-                                WeatherPaneTag, LocationsPaneTag, MapPaneTag}));
-    f.clickToolbarItem(DistancePaneTag);
-    EXPECT_EQ(f.palette->selectedItemTag(), DistancePaneTag);
 }
 
 // The pane table: each pane once, a picture that loads, and a View-menu letter of its own that
 // its name holds.
 TEST(PaletteController, EveryPaneHasOneEntryAPictureAndALetterOfItsOwn) {
     PaletteFixture f;
+    f.palette->toolbar();
     QSet<int> tags;
     QSet<QChar> letters;
     for (const PaneInfo& pane : kPanes) {

@@ -55,12 +55,14 @@ QStringList& messages() {
 // files with their contents, and what it said.
 struct Outcome {
     QStringList places;
+    QStringList zones;
     bool written = false;
     QMap<QString, QByteArray> files;
     QStringList messages;
 
     std::string text() const {
-        QString out = places.join('\n') + (written ? "\nwritten\n" : "\nnot written\n");
+        QString out = places.join('\n') + "\nzones:\n" + zones.join('\n') +
+                      (written ? "\nwritten\n" : "\nnot written\n");
         for (auto it = files.begin(); it != files.end(); ++it)
             out += "file " + it.key() + ":\n" + QString::fromUtf8(it.value()) + "\n";
         return (out + "said:\n" + messages.join('\n')).toStdString();
@@ -89,6 +91,9 @@ Outcome start(PlacesFixture& f, bool ahead, const std::function<void()>& meanwhi
             out.places << p->description() + QString(" at %1 %2")
                                                  .arg(p->latitudeDegrees(), 0, 'g', 17)
                                                  .arg(p->longitudeDegrees(), 0, 'g', 17);
+        for (const std::shared_ptr<GeoZone>& zone : g.zones())
+            out.zones << zone->description();
+        out.zones.sort();
         out.written = g.writeLocations();
     }
     qInstallMessageHandler(previous);
@@ -141,6 +146,12 @@ TEST(GazetteerPrefetch, AStartWithTheReadsMadeAheadEndsAsAPlainOne) {
         {"the core file removed after the read",
          {},
          [](PlacesFixture& f) { QFile::remove(f.installed() + "/" + kCore); }},
+        {"the zone file replaced after the read",
+         {},
+         [](PlacesFixture& f) {
+             f.zones.append(f.zone("ZZ/Mars", "+01:00", "", "", "", "Mars"));
+             f.writeResources(5);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
