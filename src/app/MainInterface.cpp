@@ -25,7 +25,6 @@
 
 #include <QGuiApplication>
 #include <QMainWindow>
-#include <QMenuBar>
 
 namespace qv {
 
@@ -93,18 +92,10 @@ MainInterface::MainInterface() {
     delegate_->setViewMenu(menus_.view.get(), menus_.viewItems);
     delegate_->setWindowMenu(windowMenu_.get());
     const QList<QMenu*> shared = {menus_.app.get(), menus_.view.get(), menus_.window.get()};
-    QMenuBar* bar = palette_->window()->menuBar();
-    for (QMenu* menu : shared)
-        bar->addMenu(menu);
+    palette_->setMenus(shared);
     strip_->setSharedMenus(shared);
     menuKeys_ = std::make_unique<MenuKeys>(shared);
     menuKeys_->addTo(strip_->window());
-    // F10 reaches the menu bar, as on other desktops.
-    auto* menuBarKey = new QAction(bar);
-    menuBarKey->setShortcut(Qt::Key_F10);
-    QObject::connect(menuBarKey, &QAction::triggered, bar,
-                     [bar] { bar->setActiveAction(bar->actions().value(0)); });
-    palette_->window()->addAction(menuBarKey);
     // As large as its panes need, mid-screen, clear of the strip, which starts near the top-left
     // corner; on a screen too small for it, as large as the screen allows. A frame stored at the
     // last quit puts it back as it was instead: then no pane's size is needed before it shows.

@@ -12,6 +12,8 @@
 #include <QIcon>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -106,6 +108,24 @@ void PaletteController::buildPane(int tag) {
     if (!running && slot.pane && stage_ == Stage::Prepared) slot.pane->preparePane();
 }
 
+void PaletteController::setMenus(QList<QMenu*> menus) {
+    menus_ = std::move(menus);
+    if (toolbar_) fillMenuBar();
+}
+
+void PaletteController::fillMenuBar() {
+    if (menus_.isEmpty()) return;
+    QMenuBar* bar = window_->menuBar();
+    for (QMenu* menu : std::as_const(menus_))
+        bar->addMenu(menu);
+    // F10 reaches the menu bar, as on other desktops.
+    auto* key = new QAction(bar);
+    key->setShortcut(Qt::Key_F10);
+    connect(key, &QAction::triggered, bar,
+            [bar] { bar->setActiveAction(bar->actions().value(0)); });
+    window_->addAction(key);
+}
+
 void PaletteController::fillToolbar() {
     if (toolbar_) return;
     toolbar_ = new QToolBar(window_.get());
@@ -122,6 +142,7 @@ void PaletteController::fillToolbar() {
     }
     toolbar_->addActions(items_->actions());
     window_->addToolBar(Qt::TopToolBarArea, toolbar_);
+    fillMenuBar();
 }
 
 QToolBar* PaletteController::toolbar() {

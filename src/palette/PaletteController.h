@@ -13,6 +13,7 @@
 class QAction;
 class QActionGroup;
 class QMainWindow;
+class QMenu;
 class QStackedWidget;
 class QToolBar;
 class QWidget;
@@ -71,6 +72,9 @@ class PaletteController : public QObject {
     QMainWindow* window() const { return window_.get(); }
     // The toolbar, made if it was not yet.
     QToolBar* toolbar();
+    // The menus of the window's menu bar, which is made with the toolbar (the desktop is asked
+    // then whether it shows menus itself), with F10 to reach it.
+    void setMenus(QList<QMenu*> menus);
     // The toolbar item of a pane, for tests and menus.
     QAction* toolbarItem(int tag) const;
     // The view the box shows now, none when it is empty.
@@ -81,10 +85,11 @@ class PaletteController : public QObject {
 
   private:
     void selectToolbarItem(int tag);
-    // The toolbar, its buttons and their pictures are made when the window first shows or its
-    // size is needed: a start that shows the strip first does not wait for them (the toolkit
-    // loads its image readers and its own toolbar pictures for them).
+    // The toolbar, its buttons and their pictures, and the menu bar are made when the window
+    // first shows or its size is needed: a start that shows the strip first does not wait for
+    // them (the toolkit loads its image readers and its own toolbar pictures for them).
     void fillToolbar();
+    void fillMenuBar();
     void buildPane(int tag);
 
     struct Slot {
@@ -95,6 +100,7 @@ class PaletteController : public QObject {
     enum class Stage { Wired, Prepared, Disposed };
     std::unique_ptr<QMainWindow> window_;
     QToolBar* toolbar_ = nullptr;
+    QList<QMenu*> menus_;
     QActionGroup* items_ = nullptr;
     QStackedWidget* box_ = nullptr;
     QWidget* empty_ = nullptr;

@@ -68,6 +68,8 @@ class GeoLocation : public QObject {
     QString weather() const { return texts_[6].get(); }
     QString zoneKey() const { return texts_[7].get(); }
     bool selected() const { return selected_.load(); }
+    // Whether `key` is its identifier, without a copy of it.
+    bool hasKey(const QString& key) const { return texts_[0].equals(key); }
 
     void setKey(const QString& v);
     void setName(const QString& v);

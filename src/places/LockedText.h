@@ -18,6 +18,10 @@ class LockedText {
         std::lock_guard lock(mutex_);
         return text_;
     }
+    bool equals(const QString& other) const {
+        std::lock_guard lock(mutex_);
+        return text_ == other;
+    }
     bool has() const {
         std::lock_guard lock(mutex_);
         return !text_.isNull();

@@ -100,6 +100,12 @@ int PlacesModel::indexOf(const GeoLocation* location) const {
 }
 
 LocationRef PlacesModel::firstWithKey(const QString& key) const {
+    if (!lookupBuilt_ && scans_ < kScansBeforeLookup) {
+        ++scans_;
+        for (const LocationRef& place : items_)
+            if (place->hasKey(key)) return place;
+        return {};
+    }
     buildLookup();
     const auto it = rowOfKey_.constFind(key);
     return it == rowOfKey_.cend() ? LocationRef() : items_.at(*it);

@@ -63,6 +63,10 @@ class PlacesModel : public QAbstractListModel {
     mutable QHash<const GeoLocation*, int> rowOfPlace_;
     mutable QHash<QString, int> rowOfKey_;
     mutable bool lookupBuilt_ = false;
+    // Identifiers looked up by a scan instead: the start asks for its clocks' few places before
+    // its first window, long before anything needs the whole table.
+    static constexpr int kScansBeforeLookup = 16;
+    mutable int scans_ = 0;
 };
 
 } // namespace qv

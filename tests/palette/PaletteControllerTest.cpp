@@ -4,9 +4,13 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSet>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace qv;
 
@@ -149,6 +153,23 @@ TEST(PaletteController, TheShownWindowHasAButtonForEveryPaneInReadingOrder) {
         f.clickToolbarItem(DistancePaneTag);
         EXPECT_EQ(f.palette->selectedItemTag(), DistancePaneTag);
     }
+}
+
+// The window's menu bar: the menus given, made with the toolbar, with F10 to reach it.
+TEST(PaletteController, TheShownWindowHasTheMenusGivenInItsMenuBar) {
+    PaletteFixture f;
+    QMenu first("First"), second("Second");
+    f.palette->setMenus({&first, &second});
+    QMainWindow* window = f.palette->window();
+    EXPECT_EQ(window->findChild<QMenuBar*>(), nullptr);
+    window->show();
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->actions(), QList<QAction*>({first.menuAction(), second.menuAction()}));
+    const auto isF10 = [](const QAction* a) { return a->shortcut() == QKeySequence(Qt::Key_F10); };
+    const QList<QAction*> keys = window->actions();
+    const auto key = std::find_if(keys.begin(), keys.end(), isF10);
+    EXPECT_NE(key, keys.end());
 }
 
 // The pane table: each pane once, a picture that loads, and a View-menu letter of its own that

@@ -117,6 +117,26 @@ TEST_F(Store, AddRemoveUpdateKeepFilesInStep) {
     EXPECT_FALSE(again.locationForKey("U1")->selected());
 }
 
+// Places by identifier: the first of equal ones, none of the list for an unknown one, an edited
+// identifier followed at once; alike for the first lookups (a scan) and the later ones (a table).
+TEST_F(Store, PlacesAreFoundByIdentifierAlikeBeforeAndAfterTheirTableIsBuilt) {
+    f.corePlaces = {f.place("1", "Alpha", "ZZ/Earth"), f.place("2", "Beta", "ZZ/Earth"),
+                    f.place("1", "Second", "ZZ/Earth")};
+    f.writeResources(5);
+    Gazetteer& g = f.open();
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(g.locationForKey("1")->name(), "Alpha");
+        EXPECT_EQ(g.locationForKey("2")->name(), "Beta");
+        EXPECT_FALSE(g.locations().contains(g.locationForKey("3")));
+        const LocationRef alpha = g.locationForKey("1");
+        alpha->setKey("9");
+        EXPECT_EQ(g.locationForKey("1")->name(), "Second");
+        EXPECT_EQ(g.locationForKey("9")->name(), "Alpha");
+        alpha->setKey("1");
+    }
+}
+
 TEST_F(Store, ItemWithExtraKeysSurvivesRemovalOnDisk) {
     QVariantMap odd = f.place("3", "Odd", "ZZ/Earth");
     odd.insert("Extra", "kept");
