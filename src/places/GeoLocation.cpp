@@ -46,7 +46,7 @@ GeoLocation::GeoLocation(Gazetteer* gazetteer, PlaceTexts texts) : gazetteer_(ga
 
 void GeoLocation::adopt(PlaceTexts&& texts) {
     for (int i = 0; i < 8; ++i)
-        texts_[i].adopt(std::move(texts.texts[i]));
+        texts_.adopt(i, std::move(texts.texts[i]));
     for (int k = 0; k < 2; ++k)
         degrees_[k].store(texts.degrees[k]);
 }
@@ -71,7 +71,7 @@ PlaceTexts placeTexts(const QVariantMap& item) {
 }
 
 bool GeoLocation::store(int index, const QString& v) {
-    if (!texts_[index].set(v)) return false;
+    if (!texts_.set(index, v)) return false;
     if (index == 3 || index == 4) degrees_[index - 3].store(leadingDouble(v));
     return true;
 }
@@ -251,7 +251,7 @@ QString coordinateFault(const QVariantMap& item) {
 QVariantMap GeoLocation::dictionary() const {
     QVariantMap d;
     for (int i = 0; i < 8; ++i)
-        d.insert(itemKey(i), texts_[i].get());
+        d.insert(itemKey(i), texts_.get(i));
     return d;
 }
 
@@ -263,7 +263,7 @@ QString GeoLocation::description() const {
 
 QVariant GeoLocation::valueForKey(const QString& property) const {
     for (int i = 0; i < 8; ++i)
-        if (property == QLatin1String(kPropertyNames[i])) return texts_[i].get();
+        if (property == QLatin1String(kPropertyNames[i])) return texts_.get(i);
     if (property == QLatin1String("selected")) return selected();
     if (property == QLatin1String("country")) return country();
     if (property == QLatin1String("longName")) return longName();

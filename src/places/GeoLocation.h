@@ -1,6 +1,6 @@
 #pragma once
 
-#include "places/LockedText.h"
+#include "places/LockedTexts.h"
 
 #include <QObject>
 #include <QString>
@@ -59,17 +59,17 @@ class GeoLocation : public QObject {
 
     Gazetteer* gazetteer() const { return gazetteer_; }
 
-    QString key() const { return texts_[0].get(); }
-    QString name() const { return texts_[1].get(); }
-    QString region() const { return texts_[2].get(); }
-    QString latitude() const { return texts_[3].get(); }
-    QString longitude() const { return texts_[4].get(); }
-    QString airport() const { return texts_[5].get(); }
-    QString weather() const { return texts_[6].get(); }
-    QString zoneKey() const { return texts_[7].get(); }
+    QString key() const { return texts_.get(0); }
+    QString name() const { return texts_.get(1); }
+    QString region() const { return texts_.get(2); }
+    QString latitude() const { return texts_.get(3); }
+    QString longitude() const { return texts_.get(4); }
+    QString airport() const { return texts_.get(5); }
+    QString weather() const { return texts_.get(6); }
+    QString zoneKey() const { return texts_.get(7); }
     bool selected() const { return selected_.load(); }
     // Whether `key` is its identifier, without a copy of it.
-    bool hasKey(const QString& key) const { return texts_[0].equals(key); }
+    bool hasKey(const QString& key) const { return texts_.equals(0, key); }
 
     void setKey(const QString& v);
     void setName(const QString& v);
@@ -120,7 +120,7 @@ class GeoLocation : public QObject {
     bool store(int index, const QString& v);
 
     Gazetteer* const gazetteer_;
-    LockedText texts_[8];
+    LockedTexts<8> texts_;
     std::atomic<double> degrees_[2]{0.0, 0.0}; // latitude, longitude
     std::atomic<bool> selected_{false};
 };

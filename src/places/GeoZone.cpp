@@ -24,20 +24,20 @@ GeoZone::GeoZone(const QVariantMap* item) {
     if (!item) return;
     for (int i = 0; i < 9; ++i) {
         const auto it = item->find(itemKey(i));
-        if (it != item->end()) texts_[i].set(it->toString());
+        if (it != item->end()) texts_.set(i, it->toString());
     }
 }
 
 GeoZone::~GeoZone() = default;
 
 void GeoZone::set(int index, const QString& v) {
-    if (texts_[index].set(v)) setCompiledRules(nullptr);
+    if (texts_.set(index, v)) setCompiledRules(nullptr);
 }
 
 QVariantMap GeoZone::dictionary() const {
     QVariantMap d;
     for (int i = 0; i < 9; ++i)
-        d.insert(itemKey(i), texts_[i].get());
+        d.insert(itemKey(i), texts_.get(i));
     return d;
 }
 

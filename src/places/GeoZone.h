@@ -1,6 +1,6 @@
 #pragma once
 
-#include "places/LockedText.h"
+#include "places/LockedTexts.h"
 
 #include <QHash>
 #include <QString>
@@ -27,15 +27,15 @@ class GeoZone {
     QVariantMap dictionary() const;
     QString description() const;
 
-    QString key() const { return texts_[0].get(); }
-    QString country() const { return texts_[1].get(); }
-    QString detail() const { return texts_[2].get(); }
-    QString offset() const { return texts_[3].get(); }
-    QString standardAbbr() const { return texts_[4].get(); }
-    QString daylightAbbr() const { return texts_[5].get(); }
-    QString delta() const { return texts_[6].get(); }
-    QString startRule() const { return texts_[7].get(); }
-    QString endRule() const { return texts_[8].get(); }
+    QString key() const { return texts_.get(0); }
+    QString country() const { return texts_.get(1); }
+    QString detail() const { return texts_.get(2); }
+    QString offset() const { return texts_.get(3); }
+    QString standardAbbr() const { return texts_.get(4); }
+    QString daylightAbbr() const { return texts_.get(5); }
+    QString delta() const { return texts_.get(6); }
+    QString startRule() const { return texts_.get(7); }
+    QString endRule() const { return texts_.get(8); }
 
     void setKey(const QString& v) { set(0, v); }
     void setCountry(const QString& v) { set(1, v); }
@@ -57,7 +57,7 @@ class GeoZone {
   private:
     void set(int index, const QString& v);
 
-    LockedText texts_[9];
+    LockedTexts<9> texts_;
     mutable std::atomic<std::shared_ptr<const ZoneRules>> rules_;
 };
 
