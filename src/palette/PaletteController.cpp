@@ -126,7 +126,7 @@ void PaletteController::fillMenuBar() {
     window_->addAction(key);
 }
 
-void PaletteController::fillToolbar() {
+void PaletteController::makeBars() {
     if (toolbar_) return;
     toolbar_ = new QToolBar(window_.get());
     toolbar_->setObjectName("PaletteToolbar");
@@ -146,19 +146,19 @@ void PaletteController::fillToolbar() {
 }
 
 QToolBar* PaletteController::toolbar() {
-    fillToolbar();
+    makeBars();
     return toolbar_;
 }
 
 void PaletteController::buildAllPanes() {
-    fillToolbar();
+    makeBars();
     for (PaneTag tag : kPaneOrder)
         buildPane(tag);
 }
 
 bool PaletteController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_.get() && event->type() == QEvent::Show) {
-        fillToolbar();
+        makeBars();
         if (isPaneTag(shownTag_) && !isPaneBuilt(shownTag_)) displayTabContentViewForTag(shownTag_);
     }
     return QObject::eventFilter(watched, event);

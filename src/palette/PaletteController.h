@@ -88,7 +88,7 @@ class PaletteController : public QObject {
     // The toolbar, its buttons and their pictures, and the menu bar are made when the window
     // first shows or its size is needed: a start that shows the strip first does not wait for
     // them (the toolkit loads its image readers and its own toolbar pictures for them).
-    void fillToolbar();
+    void makeBars();
     void fillMenuBar();
     void buildPane(int tag);
 

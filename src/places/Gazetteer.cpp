@@ -266,10 +266,9 @@ void Gazetteer::readLocations() {
     // The core list is the installed file's tree only while nothing replaced or changed it.
     if (coreAsRead_ && coreAsRead_->tree != coreLocationsPlist_) coreAsRead_.reset();
     QList<LocationRef> all;
-    all.reserve(coreLocationsPlist_.value(kItems).toList().size() +
-                userLocationsPlist_.value(kItems).toList().size());
     for (const QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
         const QVariantList items = tree->value(kItems).toList();
+        all.reserve(all.size() + items.size());
         if (std::vector<ReadyPlace>* ready = readyPlaces(items)) {
             for (ReadyPlace& place : *ready)
                 all.append(GeoLocation::create(this, std::move(place.texts)));

@@ -22,10 +22,6 @@ template <std::size_t N> class LockedTexts {
         std::lock_guard lock(mutex_);
         return texts_[i];
     }
-    bool has(std::size_t i) const {
-        std::lock_guard lock(mutex_);
-        return !texts_[i].isNull();
-    }
     bool equals(std::size_t i, const QString& other) const {
         std::lock_guard lock(mutex_);
         return texts_[i] == other;
