@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -342,16 +341,33 @@ void startProgram(QProcess& program, const PlacesFixture& f) {
     program.start(QUORVANE_EXECUTABLE, {});
 }
 
-// A first copy of the program over one place, started and settled: its place files installed.
+// A first copy of the program over one place, started and settled: its place files installed and
+// read. It reads requests only from its event loop, after its whole start, so an answered request
+// says it is settled however slowly it started.
 void startFirstCopy(QProcess& first, PlacesFixture& f) {
     f.corePlaces = {f.place("6104", "First", "ZZ/Earth")};
     f.writeResources();
     startProgram(first, f);
     ASSERT_TRUE(first.waitForStarted());
-    const QString user = f.installed() + "/com.lomarvik.locations.user.plist";
-    for (int i = 0; i < 200 && !QFile::exists(user); ++i)
-        QThread::msleep(50);
-    QThread::msleep(300);
+    const QDir runtime(f.home.path());
+    QByteArray said;
+    bool asked = false;
+    for (int i = 0; i < 400 && !said.contains("bringing the windows forward"); ++i) {
+        const QStringList sockets =
+            runtime.entryList({"quorvane-*.socket"}, QDir::System | QDir::Files);
+        if (!asked && !sockets.isEmpty()) {
+            QLocalSocket probe;
+            probe.connectToServer(runtime.filePath(sockets.first()));
+            if (probe.waitForConnected(1000)) {
+                probe.write("raise\n");
+                asked = probe.waitForBytesWritten(1000);
+                probe.disconnectFromServer();
+            }
+        }
+        first.waitForReadyRead(50);
+        said += first.readAll();
+    }
+    ASSERT_TRUE(said.contains("bringing the windows forward")) << said.toStdString();
 }
 
 } // namespace
