@@ -150,6 +150,8 @@ FoldedPlace::FoldedPlace(QString name, QString region, QString country, QString 
     if (apart)
         joined = this->name + kTextsApart + this->region + kTextsApart + this->country +
                  kTextsApart + this->airport + kTextsApart + compactName;
+    letters = letterMask(this->name) | letterMask(this->region) | letterMask(this->country) |
+              letterMask(this->airport);
 }
 
 FoldedPlace FoldedPlace::of(const GeoLocation& place) {
@@ -158,21 +160,48 @@ FoldedPlace FoldedPlace::of(const GeoLocation& place) {
             foldForSearch(qv::regionCode(place.country(), place.region()))};
 }
 
-bool FoldedPlace::containsAllWords(const QStringList& foldedWords) const {
-    for (const QString& w : foldedWords) {
-        // A word that holds the separator could match across two texts: it is looked for in
-        // each of them.
-        const bool found = !joined.isEmpty() && !w.contains(kTextsApart)
-                               ? joined.contains(w)
-                               : name.contains(w) || compactName.contains(w) ||
-                                     region.contains(w) || country.contains(w) ||
-                                     airport.contains(w);
-        if (!found && (regionCode.isEmpty() || regionCode != w)) return false;
+namespace {
+constexpr quint64 kOtherCharacters = quint64(1) << 63;
+} // namespace
+
+quint64 letterMask(QStringView text) {
+    quint64 mask = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        mask |= u >= u'a' && u <= u'z'   ? quint64(1) << (u - u'a')
+                : u >= u'0' && u <= u'9' ? quint64(1) << (26 + (u - u'0'))
+                                         : kOtherCharacters;
     }
-    return true;
+    return mask;
+}
+
+SearchTerms::SearchTerms(QStringList foldedWords) : words(std::move(foldedWords)) {
+    whole = words.join(u' ');
+    QString phrase;
+    for (const QString& w : std::as_const(words)) {
+        phrase = phrase.isEmpty() ? w : phrase + u' ' + w;
+        phrases.append(phrase);
+        together.append(compactText(phrase));
+        letters.append(letterMask(w));
+        apart.append(!w.contains(kTextsApart));
+    }
 }
 
 namespace {
+// A word in a text: each place of its first letter, found by the library's fast search for one
+// character, then the rest compared. Places' texts are short and a word's first letter is found
+// in them a few times, so this is faster than a general substring search set up on every call.
+bool holds(QStringView text, QStringView word) {
+    if (word.size() <= 1) return word.isEmpty() || text.contains(word.front());
+    const QChar first = word.front();
+    const QStringView rest = word.sliced(1);
+    const qsizetype last = text.size() - word.size();
+    for (qsizetype at = text.indexOf(first); at >= 0 && at <= last;
+         at = text.indexOf(first, at + 1))
+        if (text.sliced(at + 1, rest.size()) == rest) return true;
+    return false;
+}
+
 // The words are found in the text one after another, each after the end of the one before.
 bool holdsInOrder(const QString& text, const QStringList& words) {
     qsizetype from = 0;
@@ -185,29 +214,44 @@ bool holdsInOrder(const QString& text, const QStringList& words) {
 }
 } // namespace
 
-int matchRank(const FoldedPlace& place, const QStringList& foldedWords) {
-    const int n = int(foldedWords.size());
+bool FoldedPlace::containsAllWords(const SearchTerms& terms) const {
+    for (qsizetype i = 0; i < terms.words.size(); ++i) {
+        const QString& w = terms.words[i];
+        bool found = (terms.letters[i] & ~letters) == 0;
+        // A word of one letter or digit is in the texts exactly when its bit is.
+        if (found && (w.size() != 1 || terms.letters[i] == kOtherCharacters)) {
+            // A word that holds the separator could match across two texts: it is looked for
+            // in each of them.
+            found = !joined.isEmpty() && terms.apart[i]
+                        ? holds(joined, w)
+                        : holds(name, w) || holds(compactName, w) || holds(region, w) ||
+                              holds(country, w) || holds(airport, w);
+        }
+        if (!found && (regionCode.isEmpty() || regionCode != w)) return false;
+    }
+    return true;
+}
+
+int matchRank(const FoldedPlace& place, const SearchTerms& terms) {
+    const QStringList& words = terms.words;
+    const int n = int(words.size());
     if (n == 0) return 0;
     // Kinds of match, best first; within a kind, covering more words ranks higher.
     enum Kind { Equal, Prefix, HoldsAllInOrder, PrefixOfFirstWords, Contains, Elsewhere };
-    const QString whole = foldedWords.join(u' ');
     // A code or a country typed whole means that place, or the country's places ("usa").
-    if (place.airport == whole || place.country == whole) return Equal;
+    if (place.airport == terms.whole || place.country == terms.whole) return Equal;
     int best = Elsewhere * (n + 1);
-    QString phrase;
     bool nameHoldsAll = true;
     for (int k = 1; k <= n; ++k) {
-        const QString& word = foldedWords[k - 1];
-        phrase = k == 1 ? word : phrase + u' ' + word;
-        nameHoldsAll = nameHoldsAll && place.name.contains(word);
+        const QString& phrase = terms.phrases[k - 1];
+        const QString& together = terms.together[k - 1];
+        nameHoldsAll = nameHoldsAll && holds(place.name, words[k - 1]);
         int kind = Elsewhere;
-        // A first word holds no blank: only a phrase of several words needs compacting.
-        const QString together = k == 1 ? phrase : compactText(phrase);
         if (place.name == phrase || place.compactName == together)
             kind = Equal;
         else if (place.name.startsWith(phrase) || place.compactName.startsWith(together))
             kind = k == n ? Prefix : PrefixOfFirstWords;
-        else if (k == n && n > 1 && holdsInOrder(place.name, foldedWords))
+        else if (k == n && n > 1 && holdsInOrder(place.name, words))
             kind = HoldsAllInOrder;
         else if (nameHoldsAll)
             kind = Contains;
@@ -220,26 +264,23 @@ PlaceSearchModel::PlaceSearchModel(QObject* parent) : QSortFilterProxyModel(pare
 
 void PlaceSearchModel::setSourceModel(QAbstractItemModel* model) {
     if (sourceModel()) disconnect(sourceModel(), nullptr, this, nullptr);
-    folded_.clear();
-    ranks_.clear();
+    forgetAll();
     places_ = qobject_cast<const PlacesModel*>(model);
     if (!model) return QSortFilterProxyModel::setSourceModel(model);
-    // An edited place is folded again; a removed one is forgotten before its address can be
-    // reused by a new place; ranks, kept by row, go when rows come, go or move. Connected before
-    // the base class's own handlers, so the caches are fresh when the filter runs again.
+    // An edited place is folded again; what is kept by row follows rows that come and go, and
+    // goes when rows move or every row changes. Connected before the base class's own handlers,
+    // so the caches are fresh when the filter runs again.
     connect(
         model, &QAbstractItemModel::dataChanged, this,
         [this](const QModelIndex& from, const QModelIndex& to) { forget(from.row(), to.row()); });
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) { forget(first, last); });
-    const auto rowsShift = [this] { ranks_.clear(); };
-    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, rowsShift);
-    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, rowsShift);
-    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, rowsShift);
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        folded_.clear();
-        ranks_.clear();
-    });
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { rowsInserted(first, last); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) { rowsRemoved(first, last); });
+    const auto everyRow = [this] { forgetAll(); };
+    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, everyRow);
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, everyRow);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, everyRow);
     QSortFilterProxyModel::setSourceModel(model);
     sort(0);
     foldAhead(0);
@@ -253,21 +294,38 @@ void PlaceSearchModel::foldAhead(int fromRow) {
         if (!places_) return;
         const int end = std::min(fromRow + kSlice, int(places_->items().size()));
         for (int row = fromRow; row < end; ++row)
-            if (const GeoLocation* place = placeOfRow(row)) folded(place);
+            foldedRow(row);
         if (end < places_->items().size()) foldAhead(end);
     });
 }
 
 void PlaceSearchModel::forget(int firstRow, int lastRow) {
-    if (!places_) {
-        folded_.clear();
-        ranks_.clear();
-        return;
+    for (int row = std::max(firstRow, 0); row <= lastRow; ++row) {
+        if (size_t(row) < foldedByRow_.size()) foldedByRow_[size_t(row)].reset();
+        if (size_t(row) < ranks_.size()) ranks_[size_t(row)] = kUnknownRank;
     }
-    for (int row = firstRow; row <= lastRow; ++row) {
-        folded_.remove(placeOfRow(row));
-        if (row >= 0 && row < ranks_.size()) ranks_[row] = kUnknownRank;
-    }
+}
+
+void PlaceSearchModel::rowsInserted(int first, int last) {
+    ranks_.clear();
+    const size_t count = size_t(last - first + 1);
+    if (first < 0 || last < first || size_t(first) > foldedByRow_.size())
+        foldedByRow_.clear();
+    else
+        foldedByRow_.insert(foldedByRow_.begin() + first, count, std::nullopt);
+}
+
+void PlaceSearchModel::rowsRemoved(int first, int last) {
+    ranks_.clear();
+    if (first < 0 || last < first || size_t(last) >= foldedByRow_.size())
+        foldedByRow_.clear();
+    else
+        foldedByRow_.erase(foldedByRow_.begin() + first, foldedByRow_.begin() + last + 1);
+}
+
+void PlaceSearchModel::forgetAll() {
+    foldedByRow_.clear();
+    ranks_.clear();
 }
 
 void PlaceSearchModel::setExtraFilter(PlaceFilter filter) {
@@ -280,7 +338,7 @@ void PlaceSearchModel::setSearchText(const QString& text) {
     // removed run of rows in proportion to the whole list, and a first letter removes thousands
     // of runs. The list is filtered and put in the order of the new words afresh when next read.
     beginResetModel();
-    words_ = foldedSearchWords(text);
+    terms_ = SearchTerms(foldedSearchWords(text));
     ranks_.clear();
     endResetModel();
 }
@@ -295,21 +353,26 @@ const GeoLocation* PlaceSearchModel::placeOfRow(int sourceRow) const {
     return places_->items()[sourceRow].get();
 }
 
-const FoldedPlace& PlaceSearchModel::folded(const GeoLocation* place) const {
-    auto it = folded_.find(place);
-    if (it == folded_.end()) it = folded_.insert(place, FoldedPlace::of(*place));
-    return *it;
+const FoldedPlace* PlaceSearchModel::foldedRow(int sourceRow) const {
+    const GeoLocation* place = placeOfRow(sourceRow);
+    if (!place) return nullptr;
+    // A list of another length missed a change of rows: it is made anew.
+    const size_t rows = size_t(places_->items().size());
+    if (foldedByRow_.size() != rows) foldedByRow_.assign(rows, std::nullopt);
+    std::optional<FoldedPlace>& folded = foldedByRow_[size_t(sourceRow)];
+    if (!folded) folded = FoldedPlace::of(*place);
+    return &*folded;
 }
 
 int PlaceSearchModel::rank(int sourceRow) const {
-    if (words_.isEmpty()) return 0;
-    const GeoLocation* place = placeOfRow(sourceRow);
-    if (!place) return 0;
+    if (terms_.words.isEmpty()) return 0;
+    const FoldedPlace* folded = foldedRow(sourceRow);
+    if (!folded) return 0;
     // Sorting reads each row's rank many times: they are kept in a plain list by row.
-    if (ranks_.size() != places_->items().size())
-        ranks_.fill(kUnknownRank, places_->items().size());
-    int& rank = ranks_[sourceRow];
-    if (rank == kUnknownRank) rank = matchRank(folded(place), words_);
+    const size_t rows = size_t(places_->items().size());
+    if (ranks_.size() != rows) ranks_.assign(rows, kUnknownRank);
+    int& rank = ranks_[size_t(sourceRow)];
+    if (rank == kUnknownRank) rank = matchRank(*folded, terms_);
     return rank;
 }
 
@@ -319,10 +382,10 @@ bool PlaceSearchModel::lessThan(const QModelIndex& left, const QModelIndex& righ
 }
 
 bool PlaceSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    const GeoLocation* place = placeOfRow(sourceRow);
-    if (!place) return false;
-    if (!words_.isEmpty() && !folded(place).containsAllWords(words_)) return false;
-    return !extra_ || extra_(*place);
+    const FoldedPlace* folded = foldedRow(sourceRow);
+    if (!folded) return false;
+    if (!terms_.words.isEmpty() && !folded->containsAllWords(terms_)) return false;
+    return !extra_ || extra_(*placeOfRow(sourceRow));
 }
 
 } // namespace qv

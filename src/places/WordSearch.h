@@ -2,11 +2,12 @@
 
 #include "places/GeoLocation.h"
 
-#include <QHash>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace qv {
 
@@ -37,6 +38,23 @@ bool matchesLikePattern(const QString& text, const QString& pattern);
 // four characters).
 PlaceFilter weatherLike(const QString& pattern);
 
+// The folded words of one search with what each place's test of them reads, made once per
+// search rather than once per place.
+struct SearchTerms {
+    SearchTerms() = default;
+    SearchTerms(QStringList foldedWords); // implicit: a word list makes its own terms
+    QStringList words;
+    QString whole;          // the words joined by blanks
+    QStringList phrases;    // the first k words joined by blanks, for k = 1 to n
+    QStringList together;   // each phrase with its blanks left out
+    QList<quint64> letters; // each word's letterMask
+    QList<bool> apart;      // each word holds no separator of a place's joined texts
+};
+
+// The letters and digits of a folded text, one bit each, every other character in one more bit:
+// a word whose bits the text lacks cannot be in it.
+quint64 letterMask(QStringView text);
+
 // A place's four searchable texts, folded once, with their punctuation read as the search reads
 // it, and the short code of its region where people write one ("NY").
 struct FoldedPlace {
@@ -50,10 +68,11 @@ struct FoldedPlace {
     // The four texts and the compact name in one, apart by a character no text holds, so that a
     // word is looked for once per place (empty: looked for in each text).
     QString joined;
+    quint64 letters = 0; // the letterMask of the four texts
     static FoldedPlace of(const GeoLocation& place);
     // Every folded word is contained in at least one of the four texts (the name's words also
     // together), or is the region's code.
-    bool containsAllWords(const QStringList& foldedWords) const;
+    bool containsAllWords(const SearchTerms& terms) const;
 };
 
 // How well a place that contains all the folded words answers them; lower is better. Best is a
@@ -61,7 +80,7 @@ struct FoldedPlace {
 // an airport code or a country equal to it; then a name beginning with it, then a name holding
 // every word in order, then a name beginning with its first words, then a name holding the words;
 // last a place found by its region, country or airport alone. Covering more words breaks ties.
-int matchRank(const FoldedPlace& place, const QStringList& foldedWords);
+int matchRank(const FoldedPlace& place, const SearchTerms& terms);
 
 // A filter over the gazetteer's places model: a place passes when every search word is found in
 // its name, region, country or airport, and the extra filter admits it. The places are listed by
@@ -78,7 +97,7 @@ class PlaceSearchModel : public QSortFilterProxyModel {
     // Sets the words from a search text and filters anew, as a reset of the model: views lose
     // their selection (searchPlaceList keeps what a search must keep).
     void setSearchText(const QString& text);
-    QStringList words() const { return words_; }
+    QStringList words() const { return terms_.words; }
 
     // The place at a row of this model (null outside it).
     LocationRef placeAt(int row) const;
@@ -90,18 +109,27 @@ class PlaceSearchModel : public QSortFilterProxyModel {
   private:
     // The place of a row of the source, not shared (null outside it).
     const GeoLocation* placeOfRow(int sourceRow) const;
-    const FoldedPlace& folded(const GeoLocation* place) const;
+    // The folded texts of a row's place (null outside the source).
+    const FoldedPlace* foldedRow(int sourceRow) const;
+    // Rows of the source inserted or removed: what is kept by row follows them.
+    void rowsInserted(int first, int last);
+    void rowsRemoved(int first, int last);
     // Folds the places from a row of the source on while the event loop is idle.
     void foldAhead(int fromRow);
     int rank(int sourceRow) const;
+    // Rows of the source edited; every row moved or changed.
     void forget(int firstRow, int lastRow);
+    void forgetAll();
 
     static constexpr int kUnknownRank = -1;
     const PlacesModel* places_ = nullptr; // the source, when it is the gazetteer's places
-    QStringList words_;                   // folded
+    SearchTerms terms_;
     PlaceFilter extra_;
-    mutable QHash<const GeoLocation*, FoldedPlace> folded_;
-    mutable QList<int> ranks_; // by source row, for the current words
+    // By source row, as each filter reads every row in turn: in one block, read in order, not
+    // looked up by place (a lookup per row cost more than the test of the words). The place's
+    // folded texts follow their row when others come and go; the ranks are for the current words.
+    mutable std::vector<std::optional<FoldedPlace>> foldedByRow_;
+    mutable std::vector<int> ranks_;
 };
 
 } // namespace qv

@@ -1,8 +1,13 @@
 #include "places/WordSearch.h"
 
+#include "UiPlaces.h"
+#include "places/Gazetteer.h"
+#include "places/PlacesModel.h"
 #include "places/RegionCodes.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace qv;
 
@@ -137,4 +142,47 @@ TEST(WordSearch, ARegionCodeMatchesOnlyAsAWholeWordOfItsOwnRegion) {
     EXPECT_EQ(regionCode("USA", "Washington, D.C."), "DC");
     EXPECT_EQ(regionCode("Canada", "Ontario"), "");
     EXPECT_EQ(regionCode("United Kingdom", "New York"), ""); // only the states of the USA
+}
+
+namespace {
+// The identifiers a search lists, in order.
+QStringList listed(const PlaceSearchModel& search) {
+    QStringList keys;
+    for (int row = 0; row < search.rowCount(); ++row)
+        keys << search.placeAt(row)->key();
+    return keys;
+}
+} // namespace
+
+// The folded texts are kept by row: after places come, go and change, a search over every row
+// lists what a model made afresh lists.
+TEST(WordSearch, RowsThatComeGoAndChangeAreSearchedAsAfresh) {
+    UiPlaces places;
+    PlacesModel* model = places.gazetteer->places();
+    PlaceSearchModel kept;
+    kept.setSourceModel(model);
+    kept.setSearchText("y"); // every row folded
+    const auto made = [&](const char* id, const char* city, const char* region) {
+        QVariantMap item = places.place(id, city, "America/New_York", region);
+        return GeoLocation::create(places.gazetteer.get(), &item);
+    };
+    const std::function<void()> changes[] = {
+        [&] { model->insert(0, made("10", "Yorkton", "Saskatchewan")); },
+        [&] { model->insert(3, made("11", "New Paltz", "New York")); },
+        [&] { model->insert(model->rowCount(), made("12", "Zug", "Zug")); },
+        [&] { model->removeAt(2); },
+        [&] { model->removeAt(0); },
+        [&] { model->replace(1, made("13", "Newport", "Rhode Island")); },
+        [&] { places.at("4")->setName("Yorktown"); },
+    };
+    for (const auto& change : changes) {
+        change();
+        for (const char* text : {"york", "new", "pa", "z", "n y"}) {
+            kept.setSearchText(text);
+            PlaceSearchModel afresh;
+            afresh.setSourceModel(model);
+            afresh.setSearchText(text);
+            EXPECT_EQ(listed(kept), listed(afresh)) << text;
+        }
+    }
 }
