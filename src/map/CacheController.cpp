@@ -53,7 +53,21 @@ CacheController::CacheController(const QString& cacheFolder, const QString& mapD
 CacheController::~CacheController() {
     cancelled_ = true;
     if (builder_.joinable()) builder_.join();
+    {
+        std::unique_lock hold(readersLock_);
+        readersGone_.wait(hold, [this] { return readers_ == 0; });
+    }
     watch_.reset(); // before the files it looks at
+}
+
+void CacheController::addReader() {
+    const std::lock_guard hold(readersLock_);
+    ++readers_;
+}
+
+void CacheController::removeReader() {
+    const std::lock_guard hold(readersLock_);
+    if (--readers_ == 0) readersGone_.notify_all();
 }
 
 CacheController::Entry* CacheController::entryFor(int kind) const {

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,11 @@ class CacheController : public QObject {
     // One short line for the map view, once the cache is prepared, when the file of a
     // MapImageKind cannot be drawn from: the map images could not be prepared, and where.
     QString unpreparedNote(int mapImageKind) const;
+    // A map controller reads the mappings on its threads from its making to its end, which may
+    // come on another thread once its view has let go of it: the cache waits for every reader
+    // to end before it goes.
+    void addReader();
+    void removeReader();
 
   signals:
     // Every 0.1 s while the check and build run: the share of the cache built, in percent.
@@ -86,6 +92,9 @@ class CacheController : public QObject {
     std::atomic<bool> cancelled_{false};
     bool started_ = false;
     std::atomic<bool> isCachePrepared_{false};
+    std::mutex readersLock_;
+    std::condition_variable readersGone_;
+    int readers_ = 0;
 };
 
 } // namespace qv

@@ -18,7 +18,9 @@ namespace {
 // The threads that share a frame that is not paced: the first frame after a start or a change
 // comes at once, while paced frames are spread over the interval on the render thread alone.
 unsigned renderThreads() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    // Asked once: the library reads it from the system's files at every call.
+    static const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return threads;
 }
 
 // A deadline the clock's ticks can hold: far enough for any frame, and none (no number) is now.
@@ -77,18 +79,19 @@ MapController::MapController(const MapParameters& parameters, CacheController& c
                              const QString& resourcesDirectory)
     : identifier_(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
       cacheController_(cacheController), resourcesDirectory_(resourcesDirectory),
-      parameters_(parameters) {
-    allocPixels();
+      pixelsWide_(pixelCount(parameters.displayPixelsWide)),
+      pixelsHigh_(pixelCount(parameters.displayPixelsHigh)), parameters_(parameters) {
+    cacheController_.addReader();
     mapEngine_ = std::make_unique<MapEngine>(*this, renderThreads());
 }
 
 MapController::~MapController() {
     killThread();
+    mapEngine_.reset(); // its helper threads too
+    cacheController_.removeReader();
 }
 
 void MapController::allocPixels() {
-    pixelsWide_ = pixelCount(parameters_.displayPixelsWide);
-    pixelsHigh_ = pixelCount(parameters_.displayPixelsHigh);
     const std::size_t pixels = std::size_t(pixelsWide_) * pixelsHigh_;
     // Fresh pages are cleared, so that without a starfield the sky is black.
     earth_ = PageBuffer<std::uint8_t>(pixels * 4);
@@ -107,6 +110,11 @@ void MapController::resetMapParameters(const MapParameters& parameters) {
 
 void MapController::killThread() {
     stopThread();
+}
+
+void MapController::discard() {
+    discarded_ = true;
+    if (thread_.joinable()) thread_.request_stop();
 }
 
 void MapController::pause() {
@@ -130,6 +138,7 @@ bool MapController::stopThread() {
 }
 
 void MapController::openThread() {
+    if (discarded_) return;
     if (thread_.joinable()) thread_.join(); // a thread that has ended
     threadState_ = Running;
     thread_ = std::jthread([this](std::stop_token stop) { threadMethod(std::move(stop)); });
@@ -143,6 +152,10 @@ bool MapController::waitForStopUntil(PaceTime deadline) {
 
 void MapController::threadMethod(std::stop_token stop) {
     stop_ = std::move(stop);
+    // Made here rather than with the controller: a resize makes a controller while the one of
+    // the last size gives its buffers back, and the main thread would wait for the system to
+    // map them.
+    if (earth_.empty()) allocPixels();
     displayFrequency_ = parameters_.displayUpdateFrequency;
     renderImmediately_ = true;
     const auto stopped = [this] { return stop_.stop_requested(); };

@@ -48,6 +48,10 @@ class MapController : public QObject,
     void resetMapParameters(const MapParameters& parameters);
     // Stops a running thread and waits until it has ended (at most one stage or one row).
     void killThread();
+    // Asks a running thread to stop for good, for an owner that lets go of the controller, and
+    // does not wait: the thread ends after its row and is joined by the destructor, wherever
+    // that runs. The stopped frame leaves the buffers as they are; no thread starts again.
+    void discard();
     // Stops a running thread, as killThread, and lets go of what only speeds up the next frames
     // (the engine's kept view): for a view that is hidden.
     void pause();
@@ -78,6 +82,7 @@ class MapController : public QObject,
     bool renderDistributed() const override { return renderDistributed_; }
     bool waitForStopUntil(PaceTime deadline) override;
     bool stopRequested() const override { return stop_.stop_requested(); }
+    bool discarded() const override { return discarded_; }
 
   signals:
     // A new image is in image(); on the main thread.
@@ -109,6 +114,7 @@ class MapController : public QObject,
     QImage image_;
     double devicePixelRatio_ = 1;
     std::atomic<bool> renderImmediately_{false};
+    std::atomic<bool> discarded_{false};
     const bool renderDistributed_ = true;
     int displayFrequency_ = 0;
     std::unique_ptr<MapEngine> mapEngine_;

@@ -194,7 +194,7 @@ void MapEngine::renderPixels() {
                 shade(row);
                 ++scanLine_;
                 if (!host_.waitForStopUntil(blockUntil())) continue;
-                while (++row < height_)
+                while (++row < height_ && !host_.discarded())
                     leaveUnshaded(row, b);
             }
         } else {
@@ -211,7 +211,7 @@ void MapEngine::renderPixels() {
                     ++scanLine_;
                     return stopped = host_.waitForStopUntil(blockUntil());
                 });
-            for (std::uint32_t row = 0; stopped && row < height_; ++row)
+            for (std::uint32_t row = 0; stopped && !host_.discarded() && row < height_; ++row)
                 if (!shaded_[row]) leaveUnshaded(row, b);
         }
     }

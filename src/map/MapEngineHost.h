@@ -41,6 +41,9 @@ class MapEngineHost {
     // True once a stop has been requested; asked between the rows of a projection, which never
     // waits.
     virtual bool stopRequested() const { return false; }
+    // True once the owner has let go: a stopped frame need not leave the buffers ready for the
+    // next one.
+    virtual bool discarded() const { return false; }
 
     virtual Instant currentInstant() const { return now(); }
     virtual PaceTime paceNow() const { return PaceClock::now(); }

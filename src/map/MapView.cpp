@@ -40,7 +40,10 @@ void MapView::setCacheController(CacheController* cacheController) {
 
 void MapView::dropController(Letting letting) {
     if (!mapController_) return;
-    mapController_->killThread();
+    // Its thread is only asked to stop: it is joined where the controller is destroyed, on the
+    // pool's thread when let go elsewhere, so the main thread does not wait for it to be
+    // scheduled and end its row.
+    mapController_->discard();
     // A notice still queued must not reach this view.
     disconnect(mapController_.get(), nullptr, this, nullptr);
     if (letting == Letting::Elsewhere) {
@@ -147,8 +150,8 @@ void MapView::imageUpdated() {
 void MapView::remakeControllerForSize() {
     QVariantMap p = parameters_;
     p.insert(sizeParameters());
-    // Giving back its buffers and joining its helper threads take the old controller a few ms;
-    // the main thread only waits for its render thread to stop.
+    // Ending its threads and giving back its buffers take the old controller a few ms, on the
+    // pool's thread.
     dropController(Letting::Elsewhere);
     setParameters(p);
 }

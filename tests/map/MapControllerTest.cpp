@@ -92,6 +92,46 @@ TEST(MapControllerTest, AStopDuringAPacedFrameTakesEffectAfterTheCurrentRow) {
     EXPECT_EQ(s.controller->threadState(), MapController::Idle);
 }
 
+// A controller let go of is only asked to stop; its thread ends after its row, leaves the
+// stopped frame's rows as they were (nobody reads them again) and starts no more.
+TEST(MapControllerTest, ADiscardedControllerStopsForGood) {
+    Started s(smallMap(kGlobe, kDaylight));
+    ASSERT_TRUE(s.firstImage());
+    runFor(500);
+    s.controller->discard();
+    EXPECT_TRUE(waitUntil([&] { return s.controller->threadState() == MapController::Idle; }));
+    // The last row still holds the first frame's opaque shading, not the off-map mark.
+    const std::uint8_t* bottomLeft = s.controller->earthBaseAddr() + 29 * 60 * 4;
+    EXPECT_NE(bottomLeft[0], 0);
+    s.controller->resume();
+    s.controller->resetMapParameters(smallMap(kEquirectangular, kDaylight));
+    EXPECT_EQ(s.controller->threadState(), MapController::Idle);
+    runFor(200);
+    EXPECT_EQ(s.delegate.images, 1);
+}
+
+// The cache lasts until the last controller that reads it has ended, wherever that ends.
+TEST(MapControllerTest, TheCacheWaitsForItsLastReader) {
+    preparedCache(); // the files built
+    std::weak_ptr<MapController> reader;
+    std::thread releaser;
+    {
+        qv::CacheController cache(cacheFolder(), mapsFolder());
+        cache.initCache();
+        ASSERT_TRUE(waitUntil([&] { return cache.isCachePrepared(); }));
+        std::shared_ptr<MapController> controller =
+            MapController::create(smallMap(kGlobe, kDaylight), cache);
+        reader = controller;
+        controller->discard();
+        releaser = std::thread([gone = std::move(controller)]() mutable {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gone.reset();
+        });
+    }
+    EXPECT_TRUE(reader.expired());
+    releaser.join();
+}
+
 // An interval too long for the clock's ticks still waits (one row: its deadline is the whole
 // interval away), and still ends at a stop.
 TEST(MapControllerTest, AnEndlessIntervalStillEndsAtAStop) {
