@@ -138,6 +138,21 @@ QString compactText(QString text) {
     return text.remove(u' ');
 }
 constexpr QChar kTextsApart = u'\x1f'; // the unit separator, which no place text holds
+
+constexpr quint64 kOtherCharacters = quint64(1) << 63;
+
+// The letters and digits of a folded text, one bit each, every other character in one more bit:
+// a word whose bits the text lacks cannot be in it.
+quint64 letterMask(QStringView text) {
+    quint64 mask = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        mask |= u >= u'a' && u <= u'z'   ? quint64(1) << (u - u'a')
+                : u >= u'0' && u <= u'9' ? quint64(1) << (26 + (u - u'0'))
+                                         : kOtherCharacters;
+    }
+    return mask;
+}
 } // namespace
 
 FoldedPlace::FoldedPlace(QString name, QString region, QString country, QString airport,
@@ -158,21 +173,6 @@ FoldedPlace FoldedPlace::of(const GeoLocation& place) {
     return {foldedPhrase(place.name()), foldedPhrase(place.region()), foldedPhrase(place.country()),
             foldedPhrase(place.airport()),
             foldForSearch(qv::regionCode(place.country(), place.region()))};
-}
-
-namespace {
-constexpr quint64 kOtherCharacters = quint64(1) << 63;
-} // namespace
-
-quint64 letterMask(QStringView text) {
-    quint64 mask = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        mask |= u >= u'a' && u <= u'z'   ? quint64(1) << (u - u'a')
-                : u >= u'0' && u <= u'9' ? quint64(1) << (26 + (u - u'0'))
-                                         : kOtherCharacters;
-    }
-    return mask;
 }
 
 SearchTerms::SearchTerms(QStringList foldedWords) : words(std::move(foldedWords)) {

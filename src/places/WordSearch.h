@@ -47,13 +47,9 @@ struct SearchTerms {
     QString whole;          // the words joined by blanks
     QStringList phrases;    // the first k words joined by blanks, for k = 1 to n
     QStringList together;   // each phrase with its blanks left out
-    QList<quint64> letters; // each word's letterMask
+    QList<quint64> letters; // each word's letters and digits, one bit each
     QList<bool> apart;      // each word holds no separator of a place's joined texts
 };
-
-// The letters and digits of a folded text, one bit each, every other character in one more bit:
-// a word whose bits the text lacks cannot be in it.
-quint64 letterMask(QStringView text);
 
 // A place's four searchable texts, folded once, with their punctuation read as the search reads
 // it, and the short code of its region where people write one ("NY").
@@ -68,7 +64,7 @@ struct FoldedPlace {
     // The four texts and the compact name in one, apart by a character no text holds, so that a
     // word is looked for once per place (empty: looked for in each text).
     QString joined;
-    quint64 letters = 0; // the letterMask of the four texts
+    quint64 letters = 0; // the four texts' letters and digits, one bit each
     static FoldedPlace of(const GeoLocation& place);
     // Every folded word is contained in at least one of the four texts (the name's words also
     // together), or is the region's code.
