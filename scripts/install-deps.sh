@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
+  clang clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libplist-dev libplist++-dev
   libgtest-dev libgmock-dev libbenchmark-dev libproj-dev

@@ -3,6 +3,7 @@
 #include "calendar/Instant.h"
 
 #include <cmath>
+#include <compare>
 
 namespace qv {
 
@@ -19,15 +20,10 @@ struct JulianDay {
     constexpr double daysSince(JulianDay earlier) const { return days - earlier.days; }
     bool isFinite() const { return std::isfinite(days); }
 
-    // Spelled out rather than <=>: moc cannot read the <compare> header. Each on the days
-    // themselves, so that a NaN compares false as a bare double did.
-    friend constexpr bool operator==(JulianDay, JulianDay) = default;
-    friend constexpr bool operator<(JulianDay a, JulianDay b) { return a.days < b.days; }
-    friend constexpr bool operator>(JulianDay a, JulianDay b) { return a.days > b.days; }
-    friend constexpr bool operator<=(JulianDay a, JulianDay b) { return a.days <= b.days; }
-    friend constexpr bool operator>=(JulianDay a, JulianDay b) { return a.days >= b.days; }
-    // Written as its days, to any stream (a log line, a test's message).
-    template <class Stream> friend Stream& operator<<(Stream& out, JulianDay jd) {
+    // On the days themselves, so that a NaN compares false, as a bare double does.
+    friend constexpr auto operator<=>(JulianDay, JulianDay) = default;
+    // Written as its days (a log line, a test's message).
+    template <TextStream Stream> friend auto& operator<<(Stream& out, JulianDay jd) {
         return out << jd.days;
     }
 };

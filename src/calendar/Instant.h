@@ -1,8 +1,19 @@
 #pragma once
 
 #include <cmath>
+#include <compare>
+#include <concepts>
+#include <iosfwd>
+
+class QDebug;
 
 namespace qv {
+
+// The streams the time types are written to: the log's (QDebug) and the standard ones, to which
+// a test's message writes too. Only these: a catch-all would compete with the stream operators
+// of other libraries' message types.
+template <class Stream>
+concept TextStream = std::derived_from<Stream, std::ostream> || std::same_as<Stream, QDebug>;
 
 // Seconds on one of the program's two time scales. Each scale is a type of its own, so that the
 // compiler refuses to mix a GMT moment with a place's wall-clock time; going between the two
@@ -19,19 +30,10 @@ template <class Scale> struct TimeOnScale {
     constexpr double secondsSince(TimeOnScale earlier) const { return seconds - earlier.seconds; }
     bool isFinite() const { return std::isfinite(seconds); }
 
-    // Spelled out rather than <=>: moc cannot read the <compare> header.
-    friend constexpr bool operator==(TimeOnScale, TimeOnScale) = default;
-    friend constexpr bool operator<(TimeOnScale a, TimeOnScale b) { return a.seconds < b.seconds; }
-    // Each on the seconds themselves, so that a NaN time compares false as a bare double did.
-    friend constexpr bool operator>(TimeOnScale a, TimeOnScale b) { return a.seconds > b.seconds; }
-    friend constexpr bool operator<=(TimeOnScale a, TimeOnScale b) {
-        return a.seconds <= b.seconds;
-    }
-    friend constexpr bool operator>=(TimeOnScale a, TimeOnScale b) {
-        return a.seconds >= b.seconds;
-    }
-    // Written as its seconds, to any stream (a log line, a test's message).
-    template <class Stream> friend Stream& operator<<(Stream& out, TimeOnScale t) {
+    // On the seconds themselves, so that a NaN time compares false, as a bare double does.
+    friend constexpr auto operator<=>(TimeOnScale, TimeOnScale) = default;
+    // Written as its seconds (a log line, a test's message).
+    template <TextStream Stream> friend auto& operator<<(Stream& out, TimeOnScale t) {
         return out << t.seconds;
     }
 };

@@ -21,8 +21,9 @@ bool wideKernelAvailable() {
     return available;
 }
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+// Every function below is compiled for AVX2, each marked alone: an attribute that GCC and clang
+// both honour, where clang ignores GCC's pragma.
+#define QV_AVX2 [[gnu::target("avx2")]]
 
 namespace {
 
@@ -44,7 +45,7 @@ struct Lanes {
 // Word `word` (0 to 2) of eight 12-byte records from the three registers that hold them: the
 // blends gather each record's word, which lies in the registers in the order the masks give, and
 // the permutation puts it in its pixel's lane.
-__m256i recordWord(__m256i r0, __m256i r1, __m256i r2, int word) {
+QV_AVX2 __m256i recordWord(__m256i r0, __m256i r1, __m256i r2, int word) {
     switch (word) {
     case 0:
         return _mm256_permutevar8x32_epi32(
@@ -62,11 +63,11 @@ __m256i recordWord(__m256i r0, __m256i r1, __m256i r2, int word) {
 }
 
 // The pairs of factors (1 - f, f) of eight fractions.
-__m256i factorPairs(__m256i f) {
+QV_AVX2 __m256i factorPairs(__m256i f) {
     return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(kOne), f), _mm256_slli_epi32(f, 16));
 }
 
-Lanes lanesOf(const PixelSample* p) {
+QV_AVX2 Lanes lanesOf(const PixelSample* p) {
     static_assert(sizeof(PixelSample) == 12 && offsetof(PixelSample, x) == 4 &&
                   offsetof(PixelSample, z) == 8 && offsetof(PixelSample, fy) == 10);
     const auto* words = reinterpret_cast<const __m256i*>(p);
@@ -87,19 +88,19 @@ Lanes lanesOf(const PixelSample* p) {
 }
 
 // Eight components of gathered unit vectors.
-__m256 componentsAt(const std::int16_t* c) {
+QV_AVX2 __m256 componentsAt(const std::int16_t* c) {
     return _mm256_cvtepi32_ps(
         _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c))));
 }
 
-__m256 sineOfAltitude(const BodyVector& b, const Vectors& v) {
+QV_AVX2 __m256 sineOfAltitude(const BodyVector& b, const Vectors& v) {
     return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(b.x), v.x),
                                        _mm256_mul_ps(_mm256_set1_ps(b.y), v.y)),
                          _mm256_mul_ps(_mm256_set1_ps(b.z), v.z));
 }
 
 // The entries of the weight table for eight sines, held at the ends of the table.
-__m256i weightIndex(const Kernel& k, __m256 sine) {
+QV_AVX2 __m256i weightIndex(const Kernel& k, __m256 sine) {
     const __m256 steps = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(sine, _mm256_set1_ps(k.lowSine)),
                                                      _mm256_set1_ps(k.stepsPerUnit)),
                                        _mm256_set1_ps(0.5f));
@@ -114,7 +115,7 @@ struct Pairs {
 };
 
 // Eight values, one a lane, each spread over its pixel's half of the registers.
-Pairs spread(__m256i v) {
+QV_AVX2 Pairs spread(__m256i v) {
     Pairs p;
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
@@ -125,7 +126,7 @@ Pairs spread(__m256i v) {
 }
 
 // The top two corners of a sample (eight bytes from its top-left triple) and the bottom two.
-__m128i cornerRows(const std::uint8_t* a) {
+QV_AVX2 __m128i cornerRows(const std::uint8_t* a) {
     long long top, bottom;
     std::memcpy(&top, a, 8);
     std::memcpy(&bottom, a + cache::kRowBytes, 8);
@@ -135,9 +136,9 @@ __m128i cornerRows(const std::uint8_t* a) {
 // The bilinear samples, rounded, of one layer: the one-pixel kernel's steps, two pixels at once.
 // The eight bytes read from the top-right triple are the triple and two after it, which the file
 // always has (after the last layer come the marker and the trailer).
-[[gnu::always_inline]] inline Pairs sampleLayer(const std::uint8_t* layer,
-                                                const std::uint32_t* offsets, const Pairs& across,
-                                                const Pairs& down) {
+QV_AVX2 [[gnu::always_inline]] inline Pairs sampleLayer(const std::uint8_t* layer,
+                                                        const std::uint32_t* offsets,
+                                                        const Pairs& across, const Pairs& down) {
     constexpr int dropped = 3, shift = 2 * kFractionBits - dropped;
     // Each channel of the two corners of a row as a pair of 16-bit words, zero-extended.
     const __m256i top = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1,
@@ -165,7 +166,7 @@ __m128i cornerRows(const std::uint8_t* a) {
 
 // Per channel trunc(a x (1 - w) + b x w), w x 65536, as a + floor((b - a) x w / 65536): the
 // same, since a x 65536 is a whole multiple of 65536.
-Pairs mix(const Pairs& a, const Pairs& b, const Pairs& w) {
+QV_AVX2 Pairs mix(const Pairs& a, const Pairs& b, const Pairs& w) {
     Pairs out;
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
@@ -176,7 +177,7 @@ Pairs mix(const Pairs& a, const Pairs& b, const Pairs& w) {
 }
 
 // The colour words of the eight pixels, in order.
-__m256i coloursOf(const Pairs& c) {
+QV_AVX2 __m256i coloursOf(const Pairs& c) {
     // Per half: the words of pixels 0, 2 | 1, 3 and 4, 6 | 5, 7, then their bytes, 0, 2, 4, 6 |
     // 1, 3, 5, 7, put in order.
     const __m256i low = _mm256_packs_epi32(c.v[0], c.v[1]);
@@ -186,7 +187,7 @@ __m256i coloursOf(const Pairs& c) {
 }
 
 // Eight colour words taken apart as pairs: each word's bytes are its channels.
-Pairs pairsOf(const std::uint32_t* colours) {
+QV_AVX2 Pairs pairsOf(const std::uint32_t* colours) {
     Pairs p;
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
@@ -196,7 +197,7 @@ Pairs pairsOf(const std::uint32_t* colours) {
 }
 
 // The pixel words of eight colour words, in order.
-void storeColours(__m256i colours, std::uint8_t* out) {
+QV_AVX2 void storeColours(__m256i colours, std::uint8_t* out) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                         _mm256_or_si256(_mm256_slli_epi32(colours, 8), _mm256_set1_epi32(0xFF)));
 }
@@ -207,39 +208,39 @@ struct FromCache {
     Lanes l;
     alignas(32) std::uint32_t offsets[8];
     Pairs across, down;
-    FromCache(const std::uint8_t* c, const PixelSample* p)
+    QV_AVX2 FromCache(const std::uint8_t* c, const PixelSample* p)
         : cache(c), l(lanesOf(p)), across(spread(l.across)), down(spread(l.down)) {
         _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), l.offset);
     }
-    const Vectors& vectors() const { return l.v; }
-    Pairs layer(int i) const {
+    QV_AVX2 const Vectors& vectors() const { return l.v; }
+    QV_AVX2 Pairs layer(int i) const {
         return sampleLayer(cache + std::size_t(i) * cache::kLayerBytes, offsets, across, down);
     }
-    __m256i colours(int i) const { return coloursOf(layer(i)); }
+    QV_AVX2 __m256i colours(int i) const { return coloursOf(layer(i)); }
 };
 
 // The samples of eight pixels gathered for a kept view, read in order.
 struct FromPlanes {
     const GatheredPlanes& g;
     std::size_t first;
-    Vectors vectors() const {
+    QV_AVX2 Vectors vectors() const {
         return {componentsAt(g.x + first), componentsAt(g.y + first), componentsAt(g.z + first)};
     }
-    Pairs layer(int i) const { return pairsOf(g.layers[i] + first); }
-    __m256i colours(int i) const {
+    QV_AVX2 Pairs layer(int i) const { return pairsOf(g.layers[i] + first); }
+    QV_AVX2 __m256i colours(int i) const {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.layers[i] + first));
     }
 };
 
 // The lanes, as bits of a mask of bytes, where `a` equals `b`.
-std::uint32_t equalLanes(__m256i a, __m256i b) {
+QV_AVX2 std::uint32_t equalLanes(__m256i a, __m256i b) {
     return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)));
 }
 
 // The entries of eight weights in a column of the weight table (`column`, every other word): one
 // look-up when all eight are the same entry, as in most groups away from the terminator and the
 // moon's horizon, where the indices are held at an end of the table.
-__m256i weightsAt(const int* column, __m256i index) {
+QV_AVX2 __m256i weightsAt(const int* column, __m256i index) {
     const __m256i first = _mm256_permutevar8x32_epi32(index, _mm256_setzero_si256());
     if (equalLanes(index, first) == 0xFFFFFFFF)
         return _mm256_set1_epi32(column[2 * _mm256_cvtsi256_si32(index)]);
@@ -248,8 +249,8 @@ __m256i weightsAt(const int* column, __m256i index) {
 
 // Eight pixels of shadeEights or shadeGatheredEights, their samples from `source`.
 template <class Source>
-[[gnu::always_inline]] inline void shadeEight(const Kernel& k, const Source& source,
-                                              std::uint8_t* out, unsigned& reads) {
+QV_AVX2 [[gnu::always_inline]] inline void shadeEight(const Kernel& k, const Source& source,
+                                                      std::uint8_t* out, unsigned& reads) {
     reads = kReadsSolar;
     if (k.allDay) return storeColours(source.colours(0), out);
     const Vectors v = source.vectors();
@@ -283,8 +284,8 @@ template <class Source>
 
 } // namespace
 
-void shadeEights(const Kernel& k, const PixelSample* p, std::uint32_t groups, std::uint32_t run,
-                 std::uint8_t* out, unsigned& reads) {
+QV_AVX2 void shadeEights(const Kernel& k, const PixelSample* p, std::uint32_t groups,
+                         std::uint32_t run, std::uint8_t* out, unsigned& reads) {
     for (std::uint32_t x = 0; x < 8 * groups; x += 8) {
         for (std::uint32_t i = x + kAhead; i < x + kAhead + 8 && i < run; ++i)
             prefetchSample(k, p[i], reads);
@@ -292,8 +293,8 @@ void shadeEights(const Kernel& k, const PixelSample* p, std::uint32_t groups, st
     }
 }
 
-void shadeGatheredEights(const Kernel& kernel, const GatheredPlanes& planes, std::size_t first,
-                         std::uint32_t groups, std::uint8_t* out) {
+QV_AVX2 void shadeGatheredEights(const Kernel& kernel, const GatheredPlanes& planes,
+                                 std::size_t first, std::uint32_t groups, std::uint8_t* out) {
     // Copies that no store into the bitmap can alias, so that they stay in registers.
     const Kernel k = kernel;
     const GatheredPlanes g = planes;
@@ -302,8 +303,8 @@ void shadeGatheredEights(const Kernel& kernel, const GatheredPlanes& planes, std
         shadeEight(k, FromPlanes{g, first + x}, out + 4 * x, reads);
 }
 
-void gatherEights(const std::uint8_t* cache, const PixelSample* p, std::uint32_t groups,
-                  std::uint32_t count, std::uint32_t* const layers[3]) {
+QV_AVX2 void gatherEights(const std::uint8_t* cache, const PixelSample* p, std::uint32_t groups,
+                          std::uint32_t count, std::uint32_t* const layers[3]) {
     Kernel ahead;
     ahead.cache = cache;
     for (std::uint32_t x = 0; x < 8 * groups; x += 8) {
@@ -316,7 +317,7 @@ void gatherEights(const std::uint8_t* cache, const PixelSample* p, std::uint32_t
     }
 }
 
-#pragma GCC pop_options
+#undef QV_AVX2
 
 #else
 

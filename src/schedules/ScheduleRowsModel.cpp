@@ -38,7 +38,7 @@ void ScheduleRowsModel::addRow(const LocationRef& location) {
                 Qt::UniqueConnection);
     const int at = int(rows_.size());
     beginInsertRows({}, at, at);
-    rows_.append(Row{location, std::nullopt, 0});
+    rows_.append(Row{location, std::nullopt, {}});
     endInsertRows();
 }
 

@@ -34,6 +34,7 @@ class ScheduleRowsModel : public QAbstractTableModel {
     const QList<Row>& rows() const { return rows_; }
     void addRow(const LocationRef& location);
     void removeRows(QList<int> rows);
+    using QAbstractTableModel::removeRows; // the model's own stays in sight
     void setLocalTime(int row, LocalDate local, const QString& text);
 
   private:

@@ -27,6 +27,7 @@ class WeatherRowsModel : public QAbstractTableModel {
     void addRow(const WeatherRow& row);
     // Removes the rows of these indexes (any order, duplicates allowed).
     void removeRows(QList<int> indexes);
+    using QAbstractTableModel::removeRows; // the model's own stays in sight
     // The row's values have changed.
     void rowChanged(int index);
     // The index of the first row whose download is `connection`, -1 when none is.

@@ -11,8 +11,6 @@
 namespace qv {
 namespace {
 
-constexpr double kArcsecond = 1.0 / 3600.0; // degrees
-
 double arcseconds(double radians) {
     return radians / kRadiansPerArcsecond;
 }
