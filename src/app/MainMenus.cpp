@@ -52,10 +52,10 @@ MainMenus buildMainMenus(AppDelegate& delegate, PaletteController& palette) {
     m.viewItems.togglePalette =
         addItem(view, localizedString("HidePalette"), d, [d] { d->toggleQuorvaneWindow(); });
     view->addSeparator();
-    // One pane shows at a time: the seven items are radio items of one group.
+    // One pane shows at a time: the panes' items are radio items of one group.
     auto* panes = new QActionGroup(view);
     panes->setExclusive(true);
-    for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
+    for (const int tag : kPaneTagsInReadingOrder) {
         QAction* item =
             addItem(view, paneMenuTitle(tag), p, [p, tag] { p->toolbarButtonAction(tag); });
         setMenuItemTag(item, tag);

@@ -53,7 +53,7 @@ PaletteController::PaletteController(QObject* parent)
     items_ = new QActionGroup(this);
     items_->setExclusive(true);
     // In reading order, not in the pane order. Their pictures come with the toolbar.
-    for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag) {
+    for (const int tag : kPaneTagsInReadingOrder) {
         const QString id = QString::fromLatin1(paneInfo(tag)->identifier);
         auto* item = new QAction(id, items_);
         item->setObjectName(id);

@@ -26,7 +26,7 @@ struct PaneParts {
     QWidget* view = nullptr;
 };
 
-// The palette window: a toolbar of seven panes over a box that shows one pane's view at a time.
+// The palette window: a toolbar of the panes over a box that shows one pane's view at a time.
 // Which pane is shown is read back from the toolbar's selection; the window keeps its frame
 // whatever pane it shows. A pane may be built only when it is first shown: when it is chosen
 // while the window shows, or when the window first shows with it chosen.
@@ -38,7 +38,7 @@ class PaletteController : public QObject {
     explicit PaletteController(QObject* parent = nullptr);
     ~PaletteController() override;
 
-    // Wiring: the pane of a tag (1 to 7) and its view, which the palette's box takes over.
+    // Wiring: the pane of a tag (1 to kPaneCount) and its view, which the palette's box takes over.
     void setPane(int tag, PalettePane* pane, QWidget* view);
     // Wiring of a pane built when it is first shown. Without `running`, `build` makes the pane
     // and its view; until then the pane is neither prepared nor stored nor disposed of, so its
@@ -59,7 +59,7 @@ class PaletteController : public QObject {
     void disposeAllPanes();
     // Every pane stores its state and goes on running.
     void storeAllPanes();
-    // The tag of the toolbar's selected item, 0 when none of the seven is selected.
+    // The tag of the toolbar's selected item, 0 when no pane's is selected.
     int selectedItemTag() const;
 
     // Step to the neighbouring pane in the pane order; nothing is stored.
@@ -104,7 +104,7 @@ class PaletteController : public QObject {
     QActionGroup* items_ = nullptr;
     QStackedWidget* box_ = nullptr;
     QWidget* empty_ = nullptr;
-    std::array<Slot, MapPaneTag + 1> slots_;
+    std::array<Slot, kPaneCount + 1> slots_; // by tag; none at 0
     Stage stage_ = Stage::Wired;
     // The pane the box is to show, 0 for none; one not built yet waits for the window to show.
     int shownTag_ = NoPaneTag;

@@ -30,8 +30,9 @@ struct PaneInfo {
 };
 
 // Every pane, in the pane order: how the panes are prepared and disposed of, how identifiers are
-// compared and the cycle the step-to-neighbour actions walk.
-inline constexpr std::array<PaneInfo, 7> kPanes = {{
+// compared and the cycle the step-to-neighbour actions walk. The only list of the panes: the
+// palette, its toolbar and the View menu take their number and their tags from it.
+inline constexpr auto kPanes = std::to_array<PaneInfo>({
     {AlmanacPaneTag, "Almanac", "Toolbar/Almanac.png", 'A'},
     {MapPaneTag, "Map", "Toolbar/Map.png", 'M'},
     {SchedulesPaneTag, "Schedules", "Toolbar/Schedules.png", 'S'},
@@ -40,7 +41,18 @@ inline constexpr std::array<PaneInfo, 7> kPanes = {{
     {DistancePaneTag, "Distance", "Toolbar/Distance.png", 'D'},
     {WeatherPaneTag, "Weather", "Toolbar/Weather.png", 'W'},
     {LocationsPaneTag, "Locations", "Toolbar/Locations.png", 'L'},
-}};
+});
+
+// The panes' tags are 1 to kPaneCount, each once.
+inline constexpr int kPaneCount = static_cast<int>(kPanes.size());
+static_assert([] {
+    std::array<bool, kPanes.size() + 1> seen{};
+    for (const PaneInfo& info : kPanes) {
+        if (info.tag <= NoPaneTag || info.tag > kPaneCount || seen[info.tag]) return false;
+        seen[info.tag] = true;
+    }
+    return true;
+}());
 
 // The tags alone, in the pane order.
 inline constexpr std::array<PaneTag, kPanes.size()> kPaneOrder = [] {
@@ -50,8 +62,16 @@ inline constexpr std::array<PaneTag, kPanes.size()> kPaneOrder = [] {
     return order;
 }();
 
+// The tags in reading order (1, 2, ...), the order of the toolbar's items and the View menu's.
+inline constexpr std::array<PaneTag, kPanes.size()> kPaneTagsInReadingOrder = [] {
+    std::array<PaneTag, kPanes.size()> tags{};
+    for (int i = 0; i < kPaneCount; ++i)
+        tags[i] = static_cast<PaneTag>(i + 1);
+    return tags;
+}();
+
 inline bool isPaneTag(int tag) {
-    return tag >= AlmanacPaneTag && tag <= MapPaneTag;
+    return tag > NoPaneTag && tag <= kPaneCount;
 }
 
 // The table's entry of a pane; null for any other tag.

@@ -98,7 +98,7 @@ TEST(WindowStates, ThePaneItemsAreOneGroupOfRadioItemsThatFollowsTheShownPane) {
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(group->isExclusive());
     EXPECT_EQ(group->actions().size(), 7);
-    for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag)
+    for (const int tag : kPaneTagsInReadingOrder)
         EXPECT_EQ(f.viewItem(tag)->actionGroup(), group);
     // Chosen through the toolbar: the menu's mark follows when the menu opens.
     f.clickToolbarItem(WeatherPaneTag);

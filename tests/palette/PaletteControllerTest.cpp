@@ -209,7 +209,7 @@ TEST(PaletteController, APaneIsBuiltWhenFirstShownAndStoredOnlyOnceBuilt) {
     EXPECT_EQ(f.palette->selectedItemTag(), SchedulesPaneTag);
     EXPECT_EQ(f.palette->contentView(), nullptr);
     EXPECT_EQ(f.log, (QStringList{"prepare Alarms", "prepare Weather"}));
-    for (int tag = AlmanacPaneTag; tag <= MapPaneTag; ++tag)
+    for (const int tag : kPaneTagsInReadingOrder)
         EXPECT_FALSE(f.palette->isPaneBuilt(tag)) << tag;
     f.palette->storeAllPanes();
     EXPECT_EQ(f.log.mid(2), (QStringList{"store Alarms", "store Weather"}));
