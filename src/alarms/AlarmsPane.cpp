@@ -162,9 +162,7 @@ void AlarmsPane::alarmTimerFired(Instant now) {
 }
 
 void AlarmsPane::addLocation() {
-    sheet_ = GazetteerSelectSheet::open(alarmTable()->window(), {}, gazetteer_);
-    connect(sheet_, &GazetteerSelectSheet::locationSelected, this,
-            &AlarmsPane::gazetteerDidSelectLocation);
+    addPlace_.open(alarmTable(), gazetteer_, this, &AlarmsPane::gazetteerDidSelectLocation);
 }
 
 void AlarmsPane::removeLocation() {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "alarms/AlarmsModel.h"
+#include "palette/AddPlaceSheet.h"
 #include "palette/PalettePane.h"
 #include "palette/PaneView.h"
-#include "places/GazetteerSelectSheet.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 
@@ -78,7 +77,7 @@ class AlarmsPane : public QObject, public PalettePane {
     AlertHook alert_;
     bool checking_ = false;
     bool prepared_ = false;
-    QPointer<GazetteerSelectSheet> sheet_;
+    AddPlaceSheet addPlace_;
 };
 
 } // namespace qv

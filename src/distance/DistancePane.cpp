@@ -120,9 +120,7 @@ void DistancePane::paletteDidSelectPane(QWidget*) {
 }
 
 void DistancePane::addLocation() {
-    sheet_ = GazetteerSelectSheet::open(tripTable_->window(), {}, gazetteer_);
-    connect(sheet_, &GazetteerSelectSheet::locationSelected, this,
-            &DistancePane::gazetteerDidSelectLocation);
+    addPlace_.open(tripTable_, gazetteer_, this, &DistancePane::gazetteerDidSelectLocation);
 }
 
 void DistancePane::removeLocation() {

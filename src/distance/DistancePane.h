@@ -1,12 +1,11 @@
 #pragma once
 
 #include "distance/DistanceModel.h"
+#include "palette/AddPlaceSheet.h"
 #include "palette/PalettePane.h"
 #include "palette/PaneView.h"
-#include "places/GazetteerSelectSheet.h"
 
 #include <QObject>
-#include <QPointer>
 
 class QComboBox;
 class QLabel;
@@ -54,7 +53,7 @@ class DistancePane : public QObject, public PalettePane {
     QComboBox* units_;
     QString suffix_;
     bool prepared_ = false;
-    QPointer<GazetteerSelectSheet> sheet_;
+    AddPlaceSheet addPlace_;
     QMetaObject::Connection updates_; // from the gazetteer, while prepared
 };
 

@@ -159,9 +159,7 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     connect(removeButton_, &QPushButton::clicked, this, [this] { removeLocation(); });
 }
 
-SchedulesPane::~SchedulesPane() {
-    if (sheet_) sheet_->cancelButtonAction(); // cancelled, it hands nothing over
-}
+SchedulesPane::~SchedulesPane() = default;
 
 void SchedulesPane::listenTo(LocationPicker* picker) {
     connect(picker, &LocationPicker::selectionChanged, this,
@@ -240,10 +238,7 @@ void SchedulesPane::locationPickerSelectionDidChange(LocationPicker* picker) {
 }
 
 void SchedulesPane::addLocation() {
-    if (sheet_) return; // one sheet at a time
-    sheet_ = GazetteerSelectSheet::open(schedulesTable_->window(), {}, gazetteer_);
-    connect(sheet_, &GazetteerSelectSheet::locationSelected, this,
-            &SchedulesPane::gazetteerDidSelectLocation);
+    addPlace_.open(schedulesTable_, gazetteer_, this, &SchedulesPane::gazetteerDidSelectLocation);
 }
 
 void SchedulesPane::removeLocation() {

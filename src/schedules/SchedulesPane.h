@@ -1,13 +1,12 @@
 #pragma once
 
 #include "calendar/Instant.h"
+#include "palette/AddPlaceSheet.h"
 #include "palette/PalettePane.h"
 #include "palette/PaneView.h"
-#include "places/GazetteerSelectSheet.h"
 #include "places/LocationPicker.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <array>
 
@@ -76,7 +75,7 @@ class SchedulesPane : public QObject, public PalettePane {
     QPushButton* addButton() const { return addButton_; }
     QPushButton* removeButton() const { return removeButton_; }
     // The sheet the pane has open, if any.
-    GazetteerSelectSheet* openSheet() const { return sheet_; }
+    GazetteerSelectSheet* openSheet() const { return addPlace_.sheet(); }
 
   private:
     void listenTo(LocationPicker* picker);
@@ -96,7 +95,7 @@ class SchedulesPane : public QObject, public PalettePane {
     std::array<DaylightView*, kSlotCount> graphs_{};
     QPushButton* addButton_;
     QPushButton* removeButton_;
-    QPointer<GazetteerSelectSheet> sheet_;
+    AddPlaceSheet addPlace_;
 };
 
 } // namespace qv

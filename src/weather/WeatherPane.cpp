@@ -39,7 +39,6 @@ WeatherPane::WeatherPane(Gazetteer* gazetteer, UserDefaults* defaults, QString r
 }
 
 WeatherPane::~WeatherPane() {
-    if (sheet_) sheet_->cancelButtonAction(); // cancelled, it hands nothing over
     // Downloads still under way end with the network manager, without calling back.
     for (const WeatherRow& row : rows_->rows())
         if (row.connection) row.connection->disconnect(this);
@@ -105,11 +104,8 @@ void WeatherPane::paletteDidSelectPane(QWidget*) {
 }
 
 void WeatherPane::addLocation() {
-    if (sheet_) return;
-    sheet_ = GazetteerSelectSheet::open(paneView()->table()->window(),
-                                        weatherLike(QStringLiteral("????")), gazetteer());
-    connect(sheet_, &GazetteerSelectSheet::locationSelected, this,
-            &WeatherPane::gazetteerDidSelectLocation);
+    addPlace_.open(paneView()->table(), gazetteer(), this, &WeatherPane::gazetteerDidSelectLocation,
+                   weatherLike(QStringLiteral("????")));
 }
 
 void WeatherPane::removeLocation() {

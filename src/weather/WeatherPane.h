@@ -1,15 +1,14 @@
 #pragma once
 
+#include "palette/AddPlaceSheet.h"
 #include "palette/PalettePane.h"
 #include "palette/PaneView.h"
-#include "places/GazetteerSelectSheet.h"
 #include "platform/GuardedRequest.h"
 #include "weather/WeatherPaneView.h"
 #include "weather/WeatherRowsModel.h"
 #include "weather/WeatherTranslation.h"
 
 #include <QObject>
-#include <QPointer>
 
 class QNetworkAccessManager;
 
@@ -80,7 +79,7 @@ class WeatherPane : public QObject, public PalettePane {
     WeatherRowsModel* rows_;
     QNetworkAccessManager* network_;
     PaneView<WeatherPaneView> view_;
-    QPointer<GazetteerSelectSheet> sheet_;
+    AddPlaceSheet addPlace_;
     int activityCount_ = 0;
     int deadlineMs_ = net::kRequestDeadlineMs;
 };
