@@ -304,6 +304,37 @@ TEST(MapEngine, AStopDuringTheProjectionKeepsNoView) {
     EXPECT_EQ(host.earth, fresh.earth);
 }
 
+// A kept view is projected again when its centre moves, as when the map's place is edited: the
+// frame after the move is the one a fresh engine draws there, not the kept view's.
+TEST(MapEngine, AKeptViewIsDrawnAgainWhenItsCentreMoves) {
+    const auto cache = uniformCache(0xFFFFFF, 0x404040, 0);
+    const auto centredOn = [&](MapTestHost& h, qv::GeoPoint place) {
+        h.cache = cache.data();
+        h.clock = qv::Instant::fromSeconds(8e8);
+        h.params.displayCentering = qv::CenteringKind::Place;
+        h.params.displayGeoLocation = place;
+    };
+    MapTestHost host(40, 20);
+    centredOn(host, {0, 0});
+    qv::MapEngine engine(host);
+    const auto frame = [&] {
+        engine.applyParameters();
+        engine.projectionDispatch();
+        engine.renderPixels();
+        return host.earth;
+    };
+    frame();
+    const std::vector<std::uint8_t> kept = frame();
+    centredOn(host, {20, 120});
+    const std::vector<std::uint8_t> moved = frame();
+
+    MapTestHost fresh(40, 20);
+    centredOn(fresh, {20, 120});
+    renderFrame(fresh);
+    EXPECT_NE(moved, kept);
+    EXPECT_EQ(moved, fresh.earth);
+}
+
 // Poles, a far zoom either way, tiny images, no cache file: every projection gives every pixel
 // a defined colour and never a position outside the file.
 TEST(MapEngine, OddInputsGiveDefinedPixels) {
