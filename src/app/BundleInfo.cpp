@@ -77,10 +77,6 @@ std::future<QList<QImage>> applicationIconImagesAhead(int largestSide) {
     }
 }
 
-QIcon applicationIcon(int largestSide) {
-    return iconFromImages(applicationIconImages(largestSide));
-}
-
 QString shortVersion() {
     return infoDictionary().value("CFBundleShortVersionString").toString();
 }

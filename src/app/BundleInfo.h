@@ -7,7 +7,6 @@
 #include <QVariantMap>
 
 #include <future>
-#include <limits>
 
 namespace qv {
 
@@ -29,10 +28,9 @@ inline QString versionString() {
 
 // The desktop entry that starts the program, as the desktop names it (without ".desktop").
 inline constexpr const char* kDesktopFileName = "com.lomarvik.Quorvane";
-// The program's icon in every size the resources hold (the hicolor theme's PNG sizes) up to
-// `largestSide` pixels square.
-QIcon applicationIcon(int largestSide = std::numeric_limits<int>::max());
-// The same in two steps: its images, read on any thread, and the icon made of them.
+// The program's icon, in two steps: its images in every size the resources hold (the hicolor
+// theme's PNG sizes) up to `largestSide` pixels square, read on any thread, and the icon made of
+// them.
 QList<QImage> applicationIconImages(int largestSide);
 QIcon iconFromImages(const QList<QImage>& images);
 // The images read on a thread of their own, begun now (at once here when no thread is to be had).

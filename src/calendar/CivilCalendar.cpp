@@ -144,9 +144,6 @@ CivilFields civilForInstant(Instant t) {
 CivilFields civilForLocalDate(LocalDate d) {
     return civilForSeconds(d.seconds);
 }
-int weekdayForInstant(Instant t) {
-    return weekdayForSeconds(t.seconds);
-}
 int weekdayForLocalDate(LocalDate d) {
     return weekdayForSeconds(d.seconds);
 }

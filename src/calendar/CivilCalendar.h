@@ -44,7 +44,6 @@ CivilFields civilForInstant(Instant t);
 CivilFields civilForLocalDate(LocalDate d);
 
 // 1 (Sunday) to 7 (Saturday).
-int weekdayForInstant(Instant t);
 int weekdayForLocalDate(LocalDate d);
 int weekdayForDayNumber(std::int64_t dayNumber);
 

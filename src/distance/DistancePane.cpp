@@ -137,8 +137,7 @@ void DistancePane::selectUnits() {
 }
 
 void DistancePane::gazetteerDidSelectLocation(const QString& key) {
-    rows_->appendStop(gazetteer_.locationForKey(key), false);
-    calculate();
+    insertLocation(gazetteer_.locationForKey(key), false);
 }
 
 void DistancePane::insertLocation(const LocationRef& location, bool newTrip) {

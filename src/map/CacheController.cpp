@@ -163,7 +163,7 @@ bool CacheController::needsBuild(int kind, const std::string& record) {
     Entry& e = *entryFor(kind);
     if (!e.file.isOpen()) return false;
     const std::string recordFile = recordPath(e.file.path());
-    if (e.file.isMarkedComplete() && cache::readBuiltFrom(recordFile) == record) {
+    if (cacheFileValidForMapType(kind) && cache::readBuiltFrom(recordFile) == record) {
         e.usable = true;
         return false;
     }

@@ -23,8 +23,4 @@ std::string cacheFileName(int mapImageKind) {
     return {};
 }
 
-bool cacheFileValid(const std::uint8_t* base) {
-    return base && base[kMarkerOffset] == kMarkerComplete;
-}
-
 } // namespace qv::cache

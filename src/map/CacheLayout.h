@@ -51,7 +51,4 @@ std::string filenameForMap(int mapImageKind, int layer, int strip);
 // The cache file name of a map image kind; empty for a kind that has no file.
 std::string cacheFileName(int mapImageKind);
 
-// True when the marker of a mapped file says it is complete; false for a null mapping.
-bool cacheFileValid(const std::uint8_t* base);
-
 } // namespace qv::cache

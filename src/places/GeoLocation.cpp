@@ -261,14 +261,4 @@ QString GeoLocation::description() const {
     return s;
 }
 
-QVariant GeoLocation::valueForKey(const QString& property) const {
-    for (int i = 0; i < 8; ++i)
-        if (property == QLatin1String(kPropertyNames[i])) return texts_.get(i);
-    if (property == QLatin1String("selected")) return selected();
-    if (property == QLatin1String("country")) return country();
-    if (property == QLatin1String("longName")) return longName();
-    if (property == QLatin1String("mediumName")) return mediumName();
-    return {};
-}
-
 } // namespace qv

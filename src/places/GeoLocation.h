@@ -45,8 +45,6 @@ class GeoLocation : public QObject {
   public:
     static constexpr const char* kItemKeys[8] = {"LocationID", "City",    "Region",  "Latitude",
                                                  "Longitude",  "Airport", "Weather", "ZoneID"};
-    static constexpr const char* kPropertyNames[8] = {"key",       "name",    "region",  "latitude",
-                                                      "longitude", "airport", "weather", "zoneKey"};
 
     // Without an item: the default place, "Default Location, 0°N 0°E" in zone "ZZ/Earth".
     GeoLocation(Gazetteer* gazetteer, const QVariantMap* item);
@@ -93,9 +91,6 @@ class GeoLocation : public QObject {
 
     QVariantMap dictionary() const;
     QString description() const;
-
-    // A property by its name ("key", "name", …, "country", "selected").
-    QVariant valueForKey(const QString& property) const;
 
   signals:
     void keyChanged();

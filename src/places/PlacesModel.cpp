@@ -133,13 +133,6 @@ void PlacesModel::removeAt(int row) {
     endRemoveRows();
 }
 
-void PlacesModel::replace(int row, const LocationRef& location) {
-    if (row < 0 || row >= items_.size()) return;
-    const LocationRef old = std::exchange(items_[row], location);
-    forgetLookup();
-    emit dataChanged(index(row), index(row));
-}
-
 void PlacesModel::reset(QList<LocationRef> items) {
     beginResetModel();
     items_ = std::move(items);

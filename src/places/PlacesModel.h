@@ -45,7 +45,6 @@ class PlacesModel : public QAbstractListModel {
 
     void insert(int row, const LocationRef& location);
     void removeAt(int row);
-    void replace(int row, const LocationRef& location);
     void reset(QList<LocationRef> items);
 
     // Told by a place of the gazetteer when it changes, in place of a connection per place: its

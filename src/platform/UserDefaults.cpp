@@ -70,10 +70,6 @@ qint64 UserDefaults::integerForKey(const QString& key) const {
     return values_.value(key).toLongLong();
 }
 
-double UserDefaults::doubleForKey(const QString& key) const {
-    return values_.value(key).toDouble();
-}
-
 QString UserDefaults::stringForKey(const QString& key) const {
     const QVariant v = values_.value(key);
     return v.typeId() == QMetaType::QString ? v.toString() : QString();

@@ -31,7 +31,6 @@ class UserDefaults : public QObject {
     // The boolean value of what is stored: a missing key, an empty text or 0 read false.
     bool boolForKey(const QString& key) const;
     qint64 integerForKey(const QString& key) const;
-    double doubleForKey(const QString& key) const;
     QString stringForKey(const QString& key) const;
     QVariantList arrayForKey(const QString& key) const;
     // At most the first `maxCount` items, with one log line when there were more.

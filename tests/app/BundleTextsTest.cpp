@@ -8,6 +8,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace qv;
 
 TEST(StringsTable, AKeyTheTableLacksGivesTheKeyItself) {
@@ -61,6 +63,13 @@ TEST(BundleInfo, TheProgramCarriesTheProjectVersion) {
     EXPECT_EQ(shortVersion(), QUORVANE_PROJECT_VERSION);
     EXPECT_TRUE(versionString().startsWith(QString("Version ") + QUORVANE_PROJECT_VERSION + " ("));
 }
+
+namespace {
+// The program's icon as the program makes it, up to `largestSide` pixels square.
+QIcon applicationIcon(int largestSide = std::numeric_limits<int>::max()) {
+    return iconFromImages(applicationIconImagesAhead(largestSide).get());
+}
+} // namespace
 
 TEST(BundleInfo, TheIconComesInTheThemesSizes) {
     const QIcon icon = applicationIcon();

@@ -57,7 +57,7 @@ TEST(CivilCalendar, InstantFieldsRoundTrip) {
     EXPECT_EQ(f.hour, 12);
     EXPECT_EQ(f.minute, 34);
     EXPECT_DOUBLE_EQ(f.second, 56.5);
-    EXPECT_EQ(weekdayForInstant(t), 2); // Monday
+    EXPECT_EQ(weekdayForLocalDate(gmtWallClock(t)), 2); // Monday
     const CivilFields before = civilForInstant(instantForCivil(1000, 3, 1).plusSeconds(-1));
     EXPECT_EQ(before.year, 1000);
     EXPECT_EQ(before.month, 2);
@@ -69,7 +69,8 @@ TEST(CivilCalendar, NonFiniteInstantsAreSafe) {
     const CivilFields f =
         civilForInstant(Instant::fromSeconds(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_EQ(f.year, 2001);
-    EXPECT_GE(weekdayForInstant(Instant::fromSeconds(std::numeric_limits<double>::infinity())), 1);
+    EXPECT_GE(weekdayForLocalDate(LocalDate::fromSeconds(std::numeric_limits<double>::infinity())),
+              1);
 }
 
 // A GMT instant and a wall-clock date never stand in for each other unnoticed.

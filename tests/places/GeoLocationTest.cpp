@@ -43,13 +43,13 @@ TEST(GeoLocation, NamesAndCountries) {
     EXPECT_FALSE(a->selected());
 }
 
-TEST(GeoLocation, DictionaryRoundTripsAndPropertiesReadByName) {
+TEST(GeoLocation, DictionaryRoundTripsAndPropertiesRead) {
     PlacesFixture f;
     const QVariantMap item = f.place("42", "Zürich", "ZZ/Earth", "ZH");
     GeoLocation p(nullptr, &item);
     EXPECT_EQ(p.dictionary(), item);
-    EXPECT_EQ(p.valueForKey("name").toString(), QString::fromUtf8("Zürich"));
-    EXPECT_EQ(p.valueForKey("selected").toBool(), false);
+    EXPECT_EQ(p.name(), QString::fromUtf8("Zürich"));
+    EXPECT_FALSE(p.selected());
     EXPECT_DOUBLE_EQ(p.latitudeDegrees(), 10.5);
     EXPECT_DOUBLE_EQ(p.longitudeDegrees(), -20.25);
 

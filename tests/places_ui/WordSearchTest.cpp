@@ -172,7 +172,6 @@ TEST(WordSearch, RowsThatComeGoAndChangeAreSearchedAsAfresh) {
         [&] { model->insert(model->rowCount(), made("12", "Zug", "Zug")); },
         [&] { model->removeAt(2); },
         [&] { model->removeAt(0); },
-        [&] { model->replace(1, made("13", "Newport", "Rhode Island")); },
         [&] { places.at("4")->setName("Yorktown"); },
     };
     for (const auto& change : changes) {
