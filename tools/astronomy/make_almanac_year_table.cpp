@@ -9,6 +9,7 @@
 #include "astronomy/AlmanacYear.h" // tests/astronomy
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -47,6 +48,14 @@ bool grazing(const test::DailySearch& s, const PlaceClock& place, LocalDate day)
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf(
+            "usage: %s OUTPUT.tsv\n\nWrites every event the almanac finds through a year at "
+            "five places\n(tests/astronomy/data/almanac_year.tsv). Needs nothing beyond "
+            "the build:\n    cmake --build build --target make_almanac_year_table\n",
+            argv[0]);
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT.tsv\n", argv[0]);
         return 2;

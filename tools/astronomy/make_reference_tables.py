@@ -30,8 +30,16 @@ import math
 import os
 import sys
 
-import ephem
-from geographiclib.geodesic import Geodesic
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generator  # noqa: E402  (tools/generator.py)
+
+generator.start(
+    __doc__,
+    arguments=[("--positions-only", "remake positions.tsv alone")],
+    modules=[("ephem", "python3-ephem"), ("geographiclib", "python3-geographiclib")])
+
+import ephem  # noqa: E402
+from geographiclib.geodesic import Geodesic  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "astronomy",
                    "data")

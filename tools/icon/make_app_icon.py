@@ -9,8 +9,13 @@ Run from anywhere: /usr/bin/python3 tools/icon/make_app_icon.py
 The output is committed; the build never runs this script.
 """
 
+import os
 import pathlib
 import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generator  # noqa: E402  (tools/generator.py)
 
 THEME = pathlib.Path(__file__).resolve().parents[2] / "resources" / "AppIcon" / "hicolor"
 NAME = "com.lomarvik.Quorvane"
@@ -18,6 +23,7 @@ SIZES = [16, 22, 24, 32, 48, 64, 128, 256, 512]
 
 
 def main():
+    generator.start(__doc__, programs=[("rsvg-convert", "librsvg2-bin")])
     svg = THEME / "scalable" / "apps" / (NAME + ".svg")
     for size in SIZES:
         folder = THEME / f"{size}x{size}" / "apps"

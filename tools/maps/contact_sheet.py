@@ -15,8 +15,17 @@ Uses python3-pil and python3-numpy (apt-get install python3-pil python3-numpy).
 import os
 import sys
 
-import numpy as np
-from PIL import Image, ImageDraw
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generator  # noqa: E402  (tools/generator.py)
+
+generator.start(
+    __doc__,
+    arguments=[("strip-folder", "the strips to read (default: resources/Maps)"),
+               ("out.png", "the sheet to write (default: /tmp/map-contact-sheet.png)")],
+    modules=[("numpy", "python3-numpy"), ("PIL", "python3-pil")])
+
+import numpy as np  # noqa: E402
+from PIL import Image, ImageDraw  # noqa: E402
 
 BANDS = 6
 SUN = (12.0, 20.0)  # latitude, longitude of the point below the sun

@@ -33,8 +33,8 @@ import sqlite3
 import struct
 import sys
 
-import numpy as np
-from PIL import Image, ImageDraw
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generator  # noqa: E402  (tools/generator.py)
 
 WIDTH, HEIGHT = 2700, 1350
 BANDS = 6
@@ -46,6 +46,16 @@ MARBLE = "/usr/share/marble/data/maps/earth"
 DAY_MAP = os.path.join(MARBLE, "bluemarble", "bluemarble.jpg")
 LIGHTS_MAP = os.path.join(MARBLE, "citylights", "citylights.jpg")
 COUNTRIES = "/usr/share/qgis/resources/data/world_map.gpkg"
+
+generator.start(
+    __doc__,
+    arguments=[("output-folder", "where the strips go (default: resources/Maps)")],
+    modules=[("numpy", "python3-numpy"), ("PIL", "python3-pil")],
+    files=[(DAY_MAP, "marble-qt-data"), (LIGHTS_MAP, "marble-qt-data"),
+           (COUNTRIES, "qgis-common")])
+
+import numpy as np  # noqa: E402
+from PIL import Image, ImageDraw  # noqa: E402
 
 # Political rendering is drawn this many times finer and averaged down, so
 # coasts and borders are smooth.

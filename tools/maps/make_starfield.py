@@ -24,10 +24,19 @@ import os
 import shlex
 import sys
 
-import numpy as np
-from PIL import Image
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generator  # noqa: E402  (tools/generator.py)
 
 CATALOGUE = "/usr/share/xplanet/stars/BSC"
+generator.start(
+    __doc__,
+    arguments=[("out.jpg", "the picture to write (default: resources/starfield.jpg)")],
+    modules=[("numpy", "python3-numpy"), ("PIL", "python3-pil")],
+    files=[(CATALOGUE, "xplanet")])
+
+import numpy as np  # noqa: E402
+from PIL import Image  # noqa: E402
+
 WIDTH, HEIGHT = 2048, 1024
 JPEG_QUALITY = 90
 

@@ -20,9 +20,16 @@ seconds of daylight for "daylight"; "phase KIND LOCALDATE LOCALTIME" for the pri
 import datetime as dt
 import math
 import os
+import sys
 from zoneinfo import ZoneInfo
 
-import ephem
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generator  # noqa: E402  (tools/generator.py)
+
+generator.start(__doc__, modules=[("ephem", "python3-ephem")],
+                files=[("/usr/share/zoneinfo/America/New_York", "tzdata")])
+
+import ephem  # noqa: E402
 
 LAT, LON = 40.7128, -74.0060
 ZONE = ZoneInfo("America/New_York")

@@ -15,10 +15,16 @@ import math
 import os
 import sys
 
-import numpy as np
-from PIL import Image
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generator  # noqa: E402  (tools/generator.py)
 
 SOURCE = "/usr/share/marble/data/maps/moon/clementine/clementine.jpg"
+generator.start(__doc__, modules=[("numpy", "python3-numpy"), ("PIL", "python3-pil")],
+                files=[(SOURCE, "marble-qt-data")])
+
+import numpy as np  # noqa: E402
+from PIL import Image  # noqa: E402
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
 ICON = 32
 
@@ -52,8 +58,6 @@ def phase_icon(surface, lit):
 
 
 def main():
-    if not os.path.exists(SOURCE):
-        sys.exit("missing %s: apt-get install marble-qt-data" % SOURCE)
     surface = moon_map(Image.open(SOURCE))
     # As seen from the northern hemisphere: a waxing moon is lit on its right (east on the
     # sky is left, so the lit limb of the first quarter is the moon's western, right-hand half).

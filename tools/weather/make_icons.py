@@ -8,9 +8,13 @@ Run from anywhere: /usr/bin/python3 tools/weather/make_icons.py
 The output is committed; the build never runs this script.
 """
 
+import os
 import pathlib
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generator  # noqa: E402  (tools/generator.py)
 
 SOURCE = pathlib.Path("/usr/share/icons/breeze/applets/48")
 OUTPUT = pathlib.Path(__file__).resolve().parents[2] / "resources" / "WeatherIcons"
@@ -40,6 +44,8 @@ Source: Debian package breeze-icon-theme, folder /usr/share/icons/breeze/applets
 
 
 def main():
+    generator.start(__doc__, programs=[("rsvg-convert", "librsvg2-bin")],
+                    files=[(SOURCE, "breeze-icon-theme")])
     OUTPUT.mkdir(parents=True, exist_ok=True)
     for name in ICONS:
         svg = SOURCE / (name + ".svg")

@@ -7,8 +7,13 @@ Only Python's standard library is needed: /usr/bin/python3 tools/weather/make_tr
 The icon files are made by tools/weather/make_icons.py.
 """
 
+import os
 import pathlib
 import plistlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generator  # noqa: E402  (tools/generator.py)
 
 OUTPUT = (pathlib.Path(__file__).resolve().parents[2] / "resources" /
           "com.lomarvik.noaa.translation.plist")
@@ -78,6 +83,7 @@ def icon(name):
 
 
 def main():
+    generator.start(__doc__)
     table = {
         "WXParseXMLData": {k: icon(v) for k, v in sorted(XML.items())},
         "WXParseRawData": [{"String": s, "DayIcon": icon(d), "NightIcon": icon(n)}

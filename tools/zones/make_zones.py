@@ -49,6 +49,9 @@ import sys
 import zoneinfo
 from collections import Counter, defaultdict
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generator  # noqa: E402  (tools/generator.py)
+
 ZONEINFO = "/usr/share/zoneinfo"
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT_PLIST = os.path.join(ROOT, "resources", "com.lomarvik.zones.plist")
@@ -575,6 +578,8 @@ def case_instants(periods):
 
 
 def main():
+    generator.start(__doc__, files=[(os.path.join(ZONEINFO, "zone.tab"), "tzdata"),
+                                    (ISO_CODES, "iso-codes")])
     self_check()
     countries = country_names()
     zones = read_tab(os.path.join(ZONEINFO, "zone.tab"))
