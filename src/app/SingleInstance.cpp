@@ -5,11 +5,16 @@
 #include "platform/Paths.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QThread>
+#include <QTimer>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +22,10 @@ namespace qv {
 
 namespace {
 constexpr int kWaitMs = 1000;
+// How long a start that finds the lock held tries to reach the copy that holds it: longer than
+// that copy takes to time out idle peers and listen again.
+constexpr int kHandOverMs = SingleInstance::kRequestTimeoutMs + 2 * kWaitMs;
+constexpr int kRelistenMs = 500;
 
 // The user at the other end of a connected local socket, as the kernel recorded it, when that is
 // not this user: their number, or "unknown" when the kernel does not say. Empty for this user.
@@ -46,73 +55,142 @@ QString SingleInstance::defaultServerPath() {
 SingleInstance::SingleInstance(const QString& serverPath, QObject* parent)
     : QObject(parent), path_(serverPath) {}
 
+SingleInstance::~SingleInstance() {
+    if (lock_ >= 0) ::close(lock_);
+}
+
 bool SingleInstance::claim(const LaunchToken& token) {
     if (path_.isEmpty()) {
         qCWarning(lcApp) << "running without looking for another copy; a second start will not "
                             "find this one";
         return true;
     }
-    // Looking for a running copy and starting to listen must not interleave with another start.
-    QLockFile lock(path_ + ".lock");
-    if (!lock.tryLock(5 * kWaitMs))
-        qCWarning(lcApp) << "could not lock" << lock.fileName() << "; going on without it";
+    // The running copy holds this lock until it ends, however it ends: the kernel lets it go.
+    const QByteArray lockName = QFile::encodeName(path_ + ".running");
+    lock_ = ::open(lockName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock_ < 0) {
+        qCWarning(lcApp).noquote()
+            << "could not open the lock" << path_ + ".running:" << qt_error_string(errno)
+            << "; going on without it";
+    } else if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock_);
+        lock_ = -1;
+        if (handOver(token, kHandOverMs)) return false;
+        qCWarning(lcApp) << "another copy of Quorvane runs on these files but does not answer; "
+                            "not starting a second one";
+        return false;
+    }
+    // Without the lock, a copy that answers is still the running one.
+    if (lock_ < 0 && handOver(token, 0)) return false;
 
-    QLocalSocket socket;
-    socket.connectToServer(path_);
-    if (socket.waitForConnected(kWaitMs)) {
-        // Only a copy of this user's is asked; another user listening here is not one of ours.
-        const QString stranger = otherUser(socket);
-        if (stranger.isEmpty()) {
-            socket.write(raiseRequest(token));
-            socket.waitForBytesWritten(kWaitMs);
-            socket.disconnectFromServer();
-            qCInfo(lcApp) << "Quorvane is running already; asked it to come forward";
+    // No copy of ours runs: a socket file left by one that crashed, or by a stranger, goes.
+    if (!listen()) {
+        qCWarning(lcApp) << "cannot listen at" << path_ << server_->errorString()
+                         << "; a second start will not find this copy";
+        keepListening();
+    }
+    return true;
+}
+
+bool SingleInstance::handOver(const LaunchToken& token, int waitMs) {
+    // The running copy may be between two listeners: it is tried again until the time is up.
+    const QDeadlineTimer deadline(waitMs);
+    do {
+        QLocalSocket socket;
+        socket.connectToServer(path_);
+        if (socket.waitForConnected(kWaitMs)) {
+            // Only a copy of this user's is asked; another user listening here is not one of ours.
+            const QString stranger = otherUser(socket);
+            if (stranger.isEmpty()) {
+                socket.write(raiseRequest(token));
+                socket.waitForBytesWritten(kWaitMs);
+                socket.disconnectFromServer();
+                qCInfo(lcApp) << "Quorvane is running already; asked it to come forward";
+                return true;
+            }
+            qCWarning(lcApp).noquote()
+                << QString("the socket %1 is held by user %2; not handing over")
+                       .arg(path_, stranger);
             return false;
         }
-        qCWarning(lcApp).noquote()
-            << QString("the socket %1 is held by user %2; not handing over").arg(path_, stranger);
-        socket.abort();
-    }
+        if (!deadline.hasExpired()) QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return false;
+}
 
-    // No copy of ours answers: a socket file left by one that crashed, or by a stranger, goes.
+bool SingleInstance::listen() {
+    delete server_;
     QLocalServer::removeServer(path_);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path_)) {
-        qCWarning(lcApp) << "cannot listen at" << path_ << server_->errorString()
-                         << "; a second start will not find this copy";
-        return true;
-    }
+    if (!server_->listen(path_)) return false;
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     return true;
 }
 
+void SingleInstance::keepListening() {
+    // The toolkit closes the listener when it cannot take a connection (no descriptor left, say)
+    // and tells no one; it is found gone once a peer leaves, and replaced.
+    if (!server_ || server_->isListening() || relistenPending_) return;
+    qCWarning(lcApp).noquote() << "the socket" << path_ << "stopped listening ("
+                               << server_->errorString() << "); listening again";
+    if (listen()) return;
+    relistenPending_ = true;
+    QTimer::singleShot(kRelistenMs, this, [this] {
+        relistenPending_ = false;
+        keepListening();
+    });
+}
+
 void SingleInstance::acceptConnections() {
     while (QLocalSocket* peer = server_->nextPendingConnection()) {
+        peer->setParent(this);
         connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        connect(peer, &QObject::destroyed, this, [this, peer] {
+            pending_.remove(peer);
+            peers_.removeOne(peer);
+            keepListening();
+        });
         if (const QString stranger = otherUser(*peer); !stranger.isEmpty()) {
             qCWarning(lcApp).noquote() << "refused a request from user" << stranger;
             peer->abort();
             peer->deleteLater();
             continue;
         }
-        connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-            // Only the one short request line is understood; anything else is dropped.
-            QByteArray& line = pending_[peer];
-            line += peer->read(kMaxRaiseRequest + 1 - line.size());
-            const bool ended = line.contains('\n');
-            if (!ended && line.size() <= kMaxRaiseRequest) return;
-            const std::optional<LaunchToken> token =
-                ended ? parseRaiseRequest(line.left(line.indexOf('\n') + 1)) : std::nullopt;
-            pending_.remove(peer);
-            peer->disconnectFromServer();
-            if (token)
-                emit activationRequested(*token);
-            else
-                qCWarning(lcApp) << "dropped a request that is not one of ours";
+        // A start sends its request at once: one that is quiet, or the oldest when too many are
+        // held, is let go, so that idle connections cannot use up the descriptors.
+        if (peers_.size() >= kMaxPeers) {
+            QLocalSocket* oldest = peers_.takeFirst();
+            oldest->abort();
+            oldest->deleteLater();
+        }
+        peers_.append(peer);
+        QTimer::singleShot(kRequestTimeoutMs, peer, [peer] {
+            peer->abort();
+            peer->deleteLater();
         });
-        connect(peer, &QObject::destroyed, this, [this, peer] { pending_.remove(peer); });
+        connect(peer, &QLocalSocket::readyRead, this, [this, peer] { readRequest(peer); });
+        // What came with the connection is read now, before later connections can push it out.
+        if (peer->waitForReadyRead(0)) readRequest(peer);
     }
+}
+
+void SingleInstance::readRequest(QLocalSocket* peer) {
+    // Only the one short request line is understood; anything else is dropped.
+    if (!pending_.contains(peer) && !peers_.contains(peer)) return;
+    QByteArray& line = pending_[peer];
+    line += peer->read(kMaxRaiseRequest + 1 - line.size());
+    const bool ended = line.contains('\n');
+    if (!ended && line.size() <= kMaxRaiseRequest) return;
+    const std::optional<LaunchToken> token =
+        ended ? parseRaiseRequest(line.left(line.indexOf('\n') + 1)) : std::nullopt;
+    pending_.remove(peer);
+    peers_.removeOne(peer);
+    peer->disconnectFromServer();
+    if (token)
+        emit activationRequested(*token);
+    else
+        qCWarning(lcApp) << "dropped a request that is not one of ours";
 }
 
 } // namespace qv

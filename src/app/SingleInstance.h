@@ -3,6 +3,7 @@
 #include "app/LaunchToken.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -14,19 +15,26 @@ namespace qv {
 // Keeps one running copy per user and data folder: a second start finds the first through a
 // local socket in a private folder of the user's, asks it to bring its windows forward and
 // leaves, so two copies never write the same place files. Both ends check that the other is the
-// same user.
+// same user. The running copy holds a lock beside the socket for its whole life, so that a start
+// that cannot reach it still knows it is there.
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
+    // How long a connected start has to send its request, and how many are held at once: a start
+    // sends it at once, so anything slower is not one, and the oldest gives way to a newer one.
+    static constexpr int kRequestTimeoutMs = 3000;
+    static constexpr int kMaxPeers = 16;
+
     // The socket of the copy that owns this user's place files; empty (and logged) when there is
     // no private folder for it.
     static QString defaultServerPath();
 
     explicit SingleInstance(const QString& serverPath, QObject* parent = nullptr);
+    ~SingleInstance() override;
 
     // True when this process is now the running copy (or, without a server path, runs without
-    // one); false when another copy of this user's answered and was asked to raise its windows,
-    // with the launcher's token of this start.
+    // one); false when another copy of this user's runs: it answered and was asked to raise its
+    // windows, with the launcher's token of this start, or it holds the lock but did not answer.
     bool claim(const LaunchToken& token = {});
 
   signals:
@@ -34,11 +42,18 @@ class SingleInstance : public QObject {
     void activationRequested(const qv::LaunchToken& token);
 
   private:
+    bool handOver(const LaunchToken& token, int waitMs);
+    bool listen();
+    void keepListening();
     void acceptConnections();
+    void readRequest(QLocalSocket* peer);
 
     QString path_;
+    int lock_ = -1;
     QLocalServer* server_ = nullptr;
-    // What each connected start has sent so far.
+    bool relistenPending_ = false;
+    // The connected starts, oldest first, and what each has sent so far.
+    QList<QLocalSocket*> peers_;
     QHash<const QObject*, QByteArray> pending_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,11 +20,20 @@ QString privateFolderProblem(const QString& path, bool closeIfOpen) {
         return QString("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     if (S_ISLNK(st.st_mode)) return path + " is a symbolic link";
     if (!S_ISDIR(st.st_mode)) return path + " is not a folder";
+    // The folder itself, never one a link put in its place since: its mode is set on it.
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        const int code = errno;
+        if (fd >= 0) ::close(fd);
+        return QString("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code)));
+    }
+    QString problem;
     if (st.st_uid != ::geteuid())
-        return QString("%1 belongs to user %2, not to this one").arg(path).arg(st.st_uid);
-    if ((st.st_mode & 07777) != 0700 && !(closeIfOpen && ::chmod(name.constData(), 0700) == 0))
-        return QString("%1 has mode %2, not 700").arg(path).arg(st.st_mode & 07777, 0, 8);
-    return {};
+        problem = QString("%1 belongs to user %2, not to this one").arg(path).arg(st.st_uid);
+    else if ((st.st_mode & 07777) != 0700 && !(closeIfOpen && ::fchmod(fd, 0700) == 0))
+        problem = QString("%1 has mode %2, not 700").arg(path).arg(st.st_mode & 07777, 0, 8);
+    ::close(fd);
+    return problem;
 }
 
 QString runningCopyFolder(QString* why) {

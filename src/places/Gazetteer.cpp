@@ -5,6 +5,7 @@
 #include "places/ZoneRules.h"
 #include "platform/AtomicWrite.h"
 #include "platform/DamagedFile.h"
+#include "platform/FileMode.h"
 #include "platform/Logging.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
@@ -55,12 +56,10 @@ bool installFile(const QString& resource, const QString& installed) {
 }
 
 // A place file's mode: set only when it differs, so that the start leaves the status of a file
-// that is as it should be unchanged (and a read made ahead of the start good).
+// that is as it should be unchanged (and a read made ahead of the start good); never through a
+// link, nor on a file that is not this user's.
 void setPlaceFileMode(const QString& path) {
-    constexpr QFile::Permissions mode =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    if (const auto stamp = fileStamp(path); stamp && (stamp->mode & 07777) == 0644) return;
-    QFile::setPermissions(path, mode);
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) setOwnFileMode(path, 0644);
 }
 
 } // namespace

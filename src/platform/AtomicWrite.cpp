@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -101,14 +102,35 @@ void syncFolder(const QByteArray& file) {
     ::close(fd);
 }
 
+// A linked settings file (kept in a folder of dotfiles, say) stays a link, and its target is
+// replaced, but only a regular file of this user's: a link to nothing would make a new file
+// wherever it points, and one to another user's file would replace theirs (a program run as root
+// would replace a system file with ours). Such a link is kept, and nothing is written.
+bool followOwnLink(QByteArray* path, QString* error) {
+    struct stat st = {};
+    if (::lstat(path->constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    const auto refuse = [&](const QString& why) {
+        if (error) *error = why + "; nothing was written there";
+        return false;
+    };
+    if (::stat(path->constData(), &st) != 0)
+        return refuse("it is a link to nothing that can be written (" + qt_error_string(errno) +
+                      ")");
+    if (!S_ISREG(st.st_mode)) return refuse(QStringLiteral("it is a link to no regular file"));
+    if (st.st_uid != ::geteuid())
+        return refuse(QStringLiteral("it is a link to a file of user %1").arg(st.st_uid));
+    char* real = ::realpath(path->constData(), nullptr);
+    if (!real) return refuse(qt_error_string(errno));
+    *path = real;
+    std::free(real);
+    return true;
+}
+
 } // namespace
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    // A linked settings file (kept in a folder of dotfiles, say) stays a link.
-    const QFileInfo info(path);
-    QString final = path;
-    if (info.isSymLink()) final = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
-    const QByteArray target = QFile::encodeName(final);
+    QByteArray target = QFile::encodeName(path);
+    if (!followOwnLink(&target, error)) return false;
 
     QByteArray temporary;
     const int fd = openTemporary(target, &temporary);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -13,10 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <poll.h>
 #include <pwd.h>
+#include <set>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -81,6 +86,80 @@ sockaddr_un unixAddress(const QByteArray& path) {
                 std::min<size_t>(path.size(), sizeof address.sun_path - 1));
     return address;
 }
+
+// Idle connections to `path` from a child process, held until the object goes: the way a
+// hostile local program would use up the running copy's descriptors. The child only makes system
+// calls; the test's own event loop runs meanwhile, so that the copy under test accepts them.
+struct Flood {
+    static constexpr int kPipes = 4; // the descriptors it takes in this process
+
+    Flood(const QByteArray& path, int count) {
+        int pipes[2];
+        if (::pipe(done) != 0 || ::pipe(pipes) != 0) ADD_FAILURE();
+        child = ::fork();
+        if (child == 0) {
+            ::close(pipes[0]);
+            ::close(done[1]);
+            // The flood is not held to a limit lowered for the copy under test.
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            int made = 0;
+            const sockaddr_un address = unixAddress(path);
+            for (int tries = 0; made < count && tries < 20000; ++tries) {
+                const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                if (::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+                    0) {
+                    ++made;
+                    continue;
+                }
+                ::close(s);
+                if (errno != EAGAIN) break; // nobody listens any more
+                ::usleep(1000);             // the backlog is full: wait for the copy to accept
+            }
+            ::write(pipes[1], &made, sizeof made);
+            char c;
+            (void)::read(done[0], &c, 1); // until the test lets go
+            ::_exit(0);
+        }
+        ::close(pipes[1]);
+        for (pollfd in{pipes[0], POLLIN, 0}; ::poll(&in, 1, 0) == 0;)
+            QTest::qWait(5);
+        (void)::read(pipes[0], &made, sizeof made);
+        ::close(pipes[0]);
+    }
+    ~Flood() {
+        ::close(done[1]);
+        ::waitpid(child, nullptr, 0);
+        ::close(done[0]);
+    }
+    int done[2] = {-1, -1};
+    pid_t child = -1;
+    int made = 0;
+};
+
+// The limit of open files that leaves exactly `free` descriptors to open besides those open now.
+rlim_t limitLeaving(int free) {
+    std::set<rlim_t> open;
+    for (const QString& name : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System))
+        open.insert(name.toULong());
+    rlim_t limit = 0;
+    for (int left = free; left > 0; ++limit)
+        if (!open.count(limit)) --left;
+    return limit;
+}
+
+// Lowers this process's limit of open files for the life of the object.
+struct DescriptorLimit {
+    explicit DescriptorLimit(rlim_t soft) {
+        ::getrlimit(RLIMIT_NOFILE, &saved);
+        const rlimit lowered{soft, saved.rlim_max};
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved); }
+    rlimit saved{};
+};
 
 } // namespace
 
@@ -330,13 +409,18 @@ TEST(SingleInstance, EachDataFolderHasItsOwnAddress) {
 namespace {
 
 // The built program on the offscreen platform, over the fixture's files, with its socket in the
-// fixture's home.
-void startProgram(QProcess& program, const PlacesFixture& f) {
+// fixture's home; with `descriptors`, allowed that many open files.
+void startProgram(QProcess& program, const PlacesFixture& f, rlim_t descriptors = 0) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QUORVANE_RESOURCES", f.resources());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", f.home.path());
     program.setProcessEnvironment(env);
+    if (descriptors)
+        program.setChildProcessModifier([descriptors] {
+            const rlimit limit{descriptors, descriptors};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QUORVANE_EXECUTABLE, {});
 }
@@ -344,10 +428,10 @@ void startProgram(QProcess& program, const PlacesFixture& f) {
 // A first copy of the program over one place, started and settled: its place files installed and
 // read. It reads requests only from its event loop, after its whole start, so an answered request
 // says it is settled however slowly it started.
-void startFirstCopy(QProcess& first, PlacesFixture& f) {
+void startFirstCopy(QProcess& first, PlacesFixture& f, rlim_t descriptors = 0) {
     f.corePlaces = {f.place("6104", "First", "ZZ/Earth")};
     f.writeResources();
-    startProgram(first, f);
+    startProgram(first, f, descriptors);
     ASSERT_TRUE(first.waitForStarted());
     const QDir runtime(f.home.path());
     QByteArray said;
@@ -370,6 +454,19 @@ void startFirstCopy(QProcess& first, PlacesFixture& f) {
     ASSERT_TRUE(said.contains("bringing the windows forward")) << said.toStdString();
 }
 
+// The first copy says that it was asked to come forward, and quits cleanly when told to.
+void expectRaisedThenQuit(QProcess& first) {
+    QByteArray said;
+    for (int i = 0; i < 100 && !said.contains("bringing the windows forward"); ++i) {
+        first.waitForReadyRead(50);
+        said += first.readAll();
+    }
+    EXPECT_TRUE(said.contains("bringing the windows forward")) << said.toStdString();
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
 } // namespace
 
 // The program itself: a second start leaves at once with 0 and brings the first one forward.
@@ -385,15 +482,7 @@ TEST(SingleInstance, StartingTheProgramAgainRaisesTheRunningCopy) {
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
 
-    QByteArray said;
-    for (int i = 0; i < 100 && !said.contains("bringing the windows forward"); ++i) {
-        first.waitForReadyRead(50);
-        said += first.readAll();
-    }
-    EXPECT_TRUE(said.contains("bringing the windows forward")) << said.toStdString();
-    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
-    ASSERT_TRUE(first.waitForFinished(10000));
-    EXPECT_EQ(first.exitCode(), 0);
+    expectRaisedThenQuit(first);
 }
 
 // The program itself: a second start, which reads the place files while it starts, changes
@@ -430,4 +519,97 @@ TEST(SingleInstance, ACopyThatHandsOverLeavesThePlaceFilesAlone) {
     EXPECT_EQ(file.readAll(), damaged);
     ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(10000));
+}
+
+// Idle connections are let go: after a few seconds, and the oldest as soon as too many are held,
+// so that a flood of them cannot use up the descriptors. Where there are fewer descriptors than
+// that, accepting runs out and the toolkit closes the listener: it is made again once the idle
+// connections are let go. Either way a start that comes after the flood is handed over.
+TEST(SingleInstance, AFloodOfIdleConnectionsKeepsNoStartFromHandingOver) {
+    const struct Case {
+        const char* what;
+        int free; // descriptors left for the copy under test
+        int flood;
+        int wait; // after the flood
+    } cases[] = {
+        {"room for the connections held at once", SingleInstance::kMaxPeers + 8, 400, 100},
+        {"fewer descriptors than that", 3, 40, 2 * SingleInstance::kRequestTimeoutMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        const QString path = home.path() + "/copy.socket";
+        SingleInstance first(path);
+        ASSERT_TRUE(first.claim());
+        QSignalSpy raised(&first, &SingleInstance::activationRequested);
+        QLocalSocket idle;
+        idle.connectToServer(path);
+        ASSERT_TRUE(idle.waitForConnected(1000));
+        QSignalSpy hungUp(&idle, &QLocalSocket::disconnected);
+        EXPECT_TRUE(hungUp.wait(3 * SingleInstance::kRequestTimeoutMs));
+        {
+            DescriptorLimit limit(limitLeaving(Flood::kPipes + c.free));
+            Flood flood(QFile::encodeName(path), c.flood);
+            if (c.free > SingleInstance::kMaxPeers) {
+                EXPECT_EQ(flood.made, c.flood);
+            }
+            QTest::qWait(c.wait);
+        }
+        SingleInstance second(path);
+        EXPECT_FALSE(second.claim());
+        EXPECT_TRUE(raised.wait(3000));
+    }
+}
+
+// A copy that holds the files but does not answer (its listener gone, say) is not joined by a
+// second full copy: the start gives up rather than run beside it.
+TEST(SingleInstance, AStartThatCannotReachTheRunningCopyDoesNotRunBesideIt) {
+    TempHome home;
+    const QString path = home.path() + "/copy.socket";
+    int held[2], release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    bool claimed = true;
+    runAs(
+        std::nullopt,
+        [&] {
+            // The running copy: it holds the lock, and nothing listens.
+            ::close(release[1]);
+            const int lock =
+                ::open(QFile::encodeName(path + ".running").constData(), O_RDWR | O_CREAT, 0600);
+            if (lock < 0 || ::flock(lock, LOCK_EX) != 0) return 91;
+            ::write(held[1], "!", 1);
+            char c;
+            (void)::read(release[0], &c, 1);
+            return 0;
+        },
+        [&] {
+            char c;
+            ASSERT_EQ(::read(held[0], &c, 1), 1);
+            SingleInstance copy(path);
+            claimed = copy.claim();
+            ::close(release[1]);
+        });
+    EXPECT_FALSE(claimed);
+    EXPECT_FALSE(QFileInfo::exists(path)); // it did not start listening in the other's place
+}
+
+// The program itself, allowed few descriptors: a flood of idle connections neither takes its
+// socket down nor keeps a second start from handing over to it.
+TEST(SingleInstance, TheProgramHandsOverAfterAFloodOfIdleConnections) {
+    PlacesFixture f;
+    QProcess first;
+    ASSERT_NO_FATAL_FAILURE(startFirstCopy(first, f, 160));
+    const QStringList sockets =
+        QDir(f.home.path()).entryList({"quorvane-*.socket"}, QDir::System | QDir::Files);
+    ASSERT_EQ(sockets.size(), 1);
+    {
+        Flood flood(QFile::encodeName(f.home.path() + "/" + sockets.first()), 300);
+        EXPECT_EQ(flood.made, 300);
+        QProcess second;
+        startProgram(second, f);
+        ASSERT_TRUE(second.waitForFinished(20000));
+        EXPECT_EQ(second.exitCode(), 0);
+    }
+    expectRaisedThenQuit(first);
 }
