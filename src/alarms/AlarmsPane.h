@@ -18,6 +18,7 @@ class QWidget;
 namespace qv {
 
 class Gazetteer;
+class WriteSoon;
 
 inline constexpr const char* kAlarmInfoKey = "AlarmInfo";
 
@@ -79,6 +80,7 @@ class AlarmsPane : public QObject, public PalettePane {
     bool checking_ = false;
     bool prepared_ = false;
     QPointer<GazetteerSelectSheet> sheet_;
+    WriteSoon* storeSoon_; // each change stored within seconds, not only at quit
 };
 
 } // namespace qv
