@@ -40,7 +40,7 @@ QVariantMap digestsOf(const QVariantList& items) {
 } // namespace
 
 // The expected digests were made by Python's hashlib from the same rule.
-TEST(PlaceHistory, DigestOfAnItem) {
+TEST(CoreUpgrade, DigestOfAnItem) {
     const struct {
         QVariantMap item;
         const char* digest;
@@ -67,7 +67,7 @@ TEST(PlaceHistory, DigestOfAnItem) {
 }
 
 // Every kind of item at once: unedited, edited, removed, dropped unedited, dropped edited, new.
-TEST(PlaceHistory, NewerItemsKeepTheUsersChanges) {
+TEST(CoreUpgrade, NewerItemsKeepTheUsersChanges) {
     PlacesFixture f;
     const QVariantMap kept = f.place("1", "Kept", "ZZ/Earth");
     const QVariantMap edited = f.place("2", "Edited", "ZZ/Earth");
