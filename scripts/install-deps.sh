@@ -10,6 +10,7 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream
   locales
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do

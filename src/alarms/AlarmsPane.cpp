@@ -9,6 +9,7 @@
 #include "platform/Logging.h"
 #include "platform/OnTheSecond.h"
 #include "platform/UserDefaults.h"
+#include "platform/WriteSoon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +39,9 @@ AlarmsPane::AlarmsPane(Strings strings)
 
 AlarmsPane::AlarmsPane(Strings strings, Gazetteer& gazetteer)
     : strings_(std::move(strings)), gazetteer_(gazetteer), rows_(new AlarmsModel(this)),
-      timer_(new QTimer(this)), alert_(showModalAlert) {
+      timer_(new QTimer(this)), alert_(showModalAlert),
+      storeSoon_(new WriteSoon([this] { storePane(); }, this)) {
+    storeSoon_->scheduleOnChanges(rows_);
     keepOnTheSecond(*timer_);
     connect(timer_, &QTimer::timeout, this, [this] { alarmTimerFired(qv::now()); });
 }
@@ -124,6 +127,7 @@ void AlarmsPane::preparePane() {
 
 void AlarmsPane::disposePane() {
     timer_->stop();
+    storeSoon_->cancel();
     storePane();
     prepared_ = false;
 }

@@ -17,6 +17,7 @@ class QWidget;
 namespace qv {
 
 class Gazetteer;
+class WriteSoon;
 
 inline constexpr const char* kAlarmInfoKey = "AlarmInfo";
 
@@ -78,6 +79,7 @@ class AlarmsPane : public QObject, public PalettePane {
     bool checking_ = false;
     bool prepared_ = false;
     AddPlaceSheet addPlace_;
+    WriteSoon* storeSoon_; // each change stored within seconds, not only at quit
 };
 
 } // namespace qv

@@ -7,6 +7,7 @@
 #include "places/Gazetteer.h"
 #include "platform/Logging.h"
 #include "platform/UserDefaults.h"
+#include "platform/WriteSoon.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,7 +28,8 @@ DistancePane::DistancePane() : DistancePane(Gazetteer::sharedGazetteer()) {}
 DistancePane::DistancePane(Gazetteer& gazetteer)
     : gazetteer_(gazetteer), view_(new QWidget), tripTable_(new QTableView(view_)),
       rows_(new DistanceModel(this)), totalDistance_(new QLabel(view_)),
-      units_(new QComboBox(view_)) {
+      units_(new QComboBox(view_)), storeSoon_(new WriteSoon([this] { storePane(); }, this)) {
+    storeSoon_->scheduleOnChanges(rows_);
     UserDefaults::standard().setObjectIfMissingKey(qint64(0), kDistanceUnitsKey);
     // The pane may be shown before it is prepared: show the stored unit from the start.
     suffix_ = distanceSuffix(UserDefaults::standard().integerForKey(kDistanceUnitsKey));
@@ -100,6 +102,7 @@ void DistancePane::preparePane() {
 }
 
 void DistancePane::disposePane() {
+    storeSoon_->cancel();
     storePane();
     disconnect(updates_);
     prepared_ = false;

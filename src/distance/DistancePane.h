@@ -15,6 +15,7 @@ class QWidget;
 namespace qv {
 
 class Gazetteer;
+class WriteSoon;
 
 // The itinerary: stops with the leg arriving at each, the distance so far in the current trip
 // and the heading of the leg leaving it, and the total of all legs, in miles or kilometres.
@@ -54,6 +55,7 @@ class DistancePane : public QObject, public PalettePane {
     QString suffix_;
     bool prepared_ = false;
     AddPlaceSheet addPlace_;
+    WriteSoon* storeSoon_;            // each change stored within seconds, not only at quit
     QMetaObject::Connection updates_; // from the gazetteer, while prepared
 };
 

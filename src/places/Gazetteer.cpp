@@ -11,6 +11,7 @@
 #include "platform/PropertyList.h"
 #include "platform/RegularFile.h"
 #include "platform/UserDefaults.h"
+#include "platform/WriteSoon.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -80,7 +81,8 @@ Gazetteer::Gazetteer(Files files, QObject* parent)
 
 Gazetteer::Gazetteer(Files files, PrefetchedFiles prefetched, QObject* parent)
     : QObject(parent), files_(std::move(files)), prefetched_(std::move(prefetched)),
-      places_(new PlacesModel(this)) {
+      places_(new PlacesModel(this)),
+      writeSoon_(new WriteSoon([this] { writeLocations(); }, this)) {
     if (!files_.defaults) files_.defaults = &UserDefaults::standard();
     prepareFiles();
     readZones();
@@ -119,9 +121,9 @@ void Gazetteer::prepareFiles() {
             auto resource = readTree(coreResource, &error);
             if (!resource)
                 qCWarning(lcPlaces) << "could not read" << coreResource << ":" << error;
-            else if (versionOf(*resource) > versionOf(*installedCore_) &&
-                     installFile(coreResource, core))
-                installedCore_ = std::move(resource);
+            else if (versionOf(*resource) > versionOf(*installedCore_))
+                if (auto installed = installNewerCore(*resource, coreResource, core))
+                    installedCore_ = std::move(installed);
         }
     }
     if (!QFileInfo::exists(user)) installFile(userResource, user);
@@ -129,6 +131,61 @@ void Gazetteer::prepareFiles() {
     // rewrite keeps an existing file's mode: set it here.
     setPlaceFileMode(core);
     setPlaceFileMode(user);
+}
+
+const PlaceHistory* Gazetteer::history() {
+    if (!historyRead_) {
+        historyRead_ = true;
+        const QString path = files_.resourceRoot + "/" + kPlaceHistoryFileName;
+        QString error;
+        history_ = readPlaceHistory(path, &error);
+        if (!history_ && QFileInfo::exists(path))
+            qCWarning(lcPlaces).noquote() << "could not read" << path << ":" << error;
+    }
+    return history_ ? &*history_ : nullptr;
+}
+
+std::optional<QVariantMap> Gazetteer::installNewerCore(const QVariantMap& resource,
+                                                       const QString& resourcePath,
+                                                       const QString& core) {
+    const qint64 from = versionOf(*installedCore_);
+    const qint64 to = versionOf(resource);
+    const PlaceHistory* record = history();
+    const QHash<QString, QString>* shipped = nullptr;
+    if (record)
+        if (const auto it = record->released.constFind(QString::number(from));
+            it != record->released.cend())
+            shipped = &*it;
+    const QVariant installedItems = installedCore_->value(kItems);
+    if (!shipped || installedItems.typeId() != QMetaType::QVariantList) {
+        qCWarning(lcPlaces).noquote()
+            << QStringLiteral("no record of what Version %1 of the core place file shipped: "
+                              "Version %2 replaces it whole, without the changes made to it")
+                   .arg(from)
+                   .arg(to);
+        if (!installFile(resourcePath, core)) return std::nullopt;
+        return resource;
+    }
+    CoreUpgrade upgrade =
+        upgradeCoreItems(installedItems.toList(), *shipped, resource.value(kItems).toList());
+    QVariantMap tree = resource;
+    tree.insert(kItems, upgrade.items);
+    QString error;
+    if (!plist::writeFile(core, tree, &error)) {
+        qCWarning(lcPlaces).noquote()
+            << "could not install Version" << to << "of" << core << ":" << error;
+        return std::nullopt;
+    }
+    droppedNames_ = std::move(upgrade.droppedNames);
+    qCInfo(lcPlaces).noquote()
+        << QStringLiteral("the core place file went from Version %1 to %2, keeping %3 edited "
+                          "places, %4 removed ones and %5 edited places it no longer ships")
+               .arg(from)
+               .arg(to)
+               .arg(upgrade.keptEdits)
+               .arg(upgrade.keptRemovals)
+               .arg(upgrade.keptDropped);
+    return tree;
 }
 
 QString Gazetteer::installedCorePath() const {
@@ -279,8 +336,13 @@ void Gazetteer::readLocations() {
         }
     }
     places_->reset(all);
-    for (const QVariant& key : files_.defaults->arrayForKey(kGazetteerSelectedItemsKey))
-        locationForKey(key.toString())->setSelected(true);
+    unplacedFavourites_.clear();
+    for (const QVariant& key : files_.defaults->arrayForKey(kGazetteerSelectedItemsKey)) {
+        if (const LocationRef place = placeForKey(key.toString()))
+            place->setSelected(true);
+        else
+            unplacedFavourites_.append(key.toString());
+    }
 }
 
 bool Gazetteer::writeCorePlaceFile(const QString& path, QString* error) {
@@ -305,7 +367,16 @@ bool Gazetteer::writeCorePlaceFile(const QString& path, QString* error) {
     return true;
 }
 
+bool Gazetteer::hasPendingWrite() const {
+    return writeSoon_->isPending();
+}
+
+void Gazetteer::placesChanged() {
+    if (!files_.folder.isEmpty()) writeSoon_->schedule();
+}
+
 bool Gazetteer::writeLocations() {
+    writeSoon_->cancel();
     if (files_.folder.isEmpty()) return false;
     bool ok = true;
     const auto write = [&](const QVariantMap& tree, const QString& name) {
@@ -328,6 +399,8 @@ bool Gazetteer::writeLocations() {
     QVariantList favourites;
     for (const LocationRef& place : locations())
         if (place->selected()) favourites.append(place->key());
+    for (const QString& key : unplacedFavourites_)
+        if (!favourites.contains(key)) favourites.append(key);
     files_.defaults->setObject(kGazetteerSelectedItemsKey, favourites);
     return ok;
 }
@@ -346,6 +419,7 @@ void Gazetteer::addLocation(const LocationRef& location) {
     items.append(location->dictionary());
     userLocationsPlist_.insert(kItems, items);
     places_->insert(places_->rowCount(), location);
+    placesChanged();
 }
 
 void Gazetteer::removeLocation(const LocationRef& location) {
@@ -358,6 +432,7 @@ void Gazetteer::removeLocation(const LocationRef& location) {
     }
     const int row = places_->indexOf(location.get());
     if (row >= 0) places_->removeAt(row);
+    placesChanged();
     emit locationRemoved(key);
 }
 
@@ -375,6 +450,7 @@ void Gazetteer::updateLocation(const LocationRef& location) {
         items.append(location->dictionary());
         tree->insert(kItems, items);
     }
+    placesChanged();
     emit locationUpdated(key);
 }
 
@@ -390,9 +466,29 @@ void Gazetteer::duplicateLocation(const LocationRef& location) {
     addLocation(copy);
 }
 
-LocationRef Gazetteer::locationForKey(const QString& key) {
+LocationRef Gazetteer::placeForKey(const QString& key) {
     if (LocationRef place = places_->firstWithKey(key)) return place;
-    return GeoLocation::create(this);
+    // Only an identifier of no place costs the read of the history.
+    const PlaceHistory* record = key.isEmpty() ? nullptr : history();
+    const QString successor = record ? record->successors.value(key) : QString();
+    if (successor.isEmpty()) return {};
+    LocationRef place = places_->firstWithKey(successor);
+    if (!place || reportedSuccessors_.contains(key)) return place;
+    reportedSuccessors_.insert(key);
+    const QString oldName = droppedNames_.value(key);
+    qCInfo(lcPlaces).noquote() << QStringLiteral("the place %1 is now %2 (%3)")
+                                      .arg(oldName.isEmpty()
+                                               ? key
+                                               : QStringLiteral("%1 (%2)").arg(key, oldName),
+                                           place->key(), place->name());
+    return place;
+}
+
+LocationRef Gazetteer::locationForKey(const QString& key) {
+    if (LocationRef place = placeForKey(key)) return place;
+    LocationRef place = GeoLocation::create(this);
+    if (!key.isEmpty()) place->setKey(key);
+    return place;
 }
 
 } // namespace qv

@@ -4,6 +4,7 @@
 #include "places/GazetteerPrefetch.h"
 #include "places/GeoLocation.h"
 #include "places/GeoZone.h"
+#include "places/PlaceHistory.h"
 #include "places/PlacesModel.h"
 
 #include <QHash>
@@ -17,6 +18,7 @@
 namespace qv {
 
 class UserDefaults;
+class WriteSoon;
 struct ZoneRules;
 
 inline constexpr const char* kZoneFileName = "com.lomarvik.zones.plist";
@@ -60,11 +62,16 @@ class Gazetteer : public QObject {
     void readLocations();
     // Writes both place files and the favourites; false (and a log line) when any write failed.
     bool writeLocations();
+    // Whether a change to the places waits to be written (it is, about a second after it).
+    bool hasPendingWrite() const;
     QString keyForIncrementedUserLocation();
     void addLocation(const LocationRef& location);
     void removeLocation(const LocationRef& location);
     void updateLocation(const LocationRef& location);
     void duplicateLocation(const LocationRef& location);
+    // The place of an identifier; one an earlier core file shipped and this one drops gives the
+    // place that took its place. One of no place gives a default place that keeps the
+    // identifier, so that whoever stores it back stores what was there.
     LocationRef locationForKey(const QString& key);
 
     const QHash<QString, std::shared_ptr<GeoZone>>& zones() const { return allZones_; }
@@ -108,6 +115,16 @@ class Gazetteer : public QObject {
     void leaveOutPlacesOffTheGlobe(QVariantMap& tree, const QString& installed);
     // The places made ready ahead from exactly these items (the same list, unchanged), or none.
     std::vector<ReadyPlace>* readyPlaces(const QVariantList& items);
+    // The resources' record of earlier core files, read when first needed; none without one.
+    const PlaceHistory* history();
+    // Installs the newer core resource `resource` (read from `resourcePath`) over the installed
+    // one, carrying over the user's edits and removals where the history tells them apart; the
+    // tree now installed, or none when the installed file stayed.
+    std::optional<QVariantMap> installNewerCore(const QVariantMap& resource,
+                                                const QString& resourcePath, const QString& core);
+    // The place of `key` or of its successor; none.
+    LocationRef placeForKey(const QString& key);
+    void placesChanged();
 
     Files files_;
     // While the files are first read: what was read ahead, and the place files' items made ready.
@@ -130,6 +147,14 @@ class Gazetteer : public QObject {
     };
     std::optional<CoreAsRead> coreAsRead_;
     QSet<QString> unwritable_; // installed files that could not be read nor moved aside
+    std::optional<PlaceHistory> history_;
+    bool historyRead_ = false;
+    // Names, from the core file installed before, of the places the newer one dropped.
+    QHash<QString, QString> droppedNames_;
+    QSet<QString> reportedSuccessors_;
+    // Favourite identifiers that name no place: kept, never dropped from the favourites.
+    QStringList unplacedFavourites_;
+    WriteSoon* writeSoon_;
 };
 
 // Orderings of offset and delta texts by their signed minutes, and of texts with numbers by value.

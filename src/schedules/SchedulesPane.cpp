@@ -6,6 +6,7 @@
 #include "places/Gazetteer.h"
 #include "platform/Logging.h"
 #include "platform/UserDefaults.h"
+#include "platform/WriteSoon.h"
 #include "schedules/ScheduleRowsModel.h"
 #include "schedules/ScheduleTimes.h"
 #include "strip/StripSettings.h"
@@ -47,7 +48,8 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
       masterGraph_(new DaylightView(gazetteer_, view_)), rows_(new ScheduleRowsModel(this)),
       arranged_(new QSortFilterProxyModel(this)), schedulesTable_(new QTableView(view_)),
       addButton_(new QPushButton(tr("Add…"), view_)),
-      removeButton_(new QPushButton(tr("Remove"), view_)) {
+      removeButton_(new QPushButton(tr("Remove"), view_)),
+      storeSoon_(new WriteSoon([this] { storePane(); }, this)) {
     view_->setObjectName(QStringLiteral("Schedules"));
     masterPicker_->setObjectName(QStringLiteral("masterPicker"));
     listenTo(masterPicker_);
@@ -107,6 +109,8 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     slotGrid->setColumnStretch(2, 1);
 
     arranged_->setSourceModel(rows_);
+    // The rows' times change with the slider; only their places and order are stored.
+    storeSoon_->scheduleOnChanges(arranged_, false);
     arranged_->setSortRole(ScheduleRowsModel::kSortRole);
     schedulesTable_->setObjectName(QStringLiteral("schedulesTable"));
     schedulesTable_->setModel(arranged_);
@@ -212,6 +216,7 @@ void SchedulesPane::preparePane() {
 }
 
 void SchedulesPane::disposePane() {
+    storeSoon_->cancel();
     storePane();
 }
 
@@ -230,6 +235,7 @@ void SchedulesPane::storePane() {
 void SchedulesPane::paletteDidSelectPane(QWidget*) {}
 
 void SchedulesPane::locationPickerSelectionDidChange(LocationPicker* picker) {
+    storeSoon_->schedule();
     if (auto* graph = qobject_cast<DaylightView*>(picker->representedObject()))
         graph->setLocation(picker->location());
     else if (auto* other = qobject_cast<LocationPicker*>(picker->representedObject()))

@@ -25,6 +25,7 @@ class DaylightView;
 class Gazetteer;
 class ScheduleRowsModel;
 class UserDefaults;
+class WriteSoon;
 
 // Compares one moment across places: a master place, a day and a time of day there, and the
 // wall-clock time of that moment at six further places in slots A to F (each with a daylight
@@ -96,6 +97,7 @@ class SchedulesPane : public QObject, public PalettePane {
     QPushButton* addButton_;
     QPushButton* removeButton_;
     AddPlaceSheet addPlace_;
+    WriteSoon* storeSoon_; // each change stored within seconds, not only at quit
 };
 
 } // namespace qv

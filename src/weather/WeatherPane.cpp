@@ -6,6 +6,7 @@
 #include "places/WordSearch.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "platform/WriteSoon.h"
 #include "weather/ReportText.h"
 #include "weather/WeatherLogging.h"
 #include "weather/WeatherPaneView.h"
@@ -29,7 +30,9 @@ WeatherPane::WeatherPane(Gazetteer* gazetteer, UserDefaults* defaults, QString r
     : QObject(parent), gazetteer_(gazetteer),
       defaults_(defaults ? *defaults : UserDefaults::standard()),
       resourceRoot_(resourceRoot.isEmpty() ? paths::resourceRoot() : std::move(resourceRoot)),
-      rows_(new WeatherRowsModel(this)), network_(new QNetworkAccessManager(this)) {
+      rows_(new WeatherRowsModel(this)), network_(new QNetworkAccessManager(this)),
+      storeSoon_(new WriteSoon([this] { storePane(); }, this)) {
+    storeSoon_->scheduleOnChanges(rows_);
     defaults_.setObjectIfMissingKey(qint64(0), kWeatherUnitsKey);
     registerWeatherServiceDefaults(defaults_);
     noaaDictionary_ = WeatherTranslation::load(
@@ -89,6 +92,7 @@ void WeatherPane::preparePane() {
 }
 
 void WeatherPane::disposePane() {
+    storeSoon_->cancel();
     storePane();
 }
 

@@ -15,6 +15,7 @@ class QNetworkAccessManager;
 namespace qv {
 
 class Gazetteer;
+class WriteSoon;
 class UserDefaults;
 
 // The Weather pane: a list of places, each with the current observation of its weather station,
@@ -80,6 +81,7 @@ class WeatherPane : public QObject, public PalettePane {
     QNetworkAccessManager* network_;
     PaneView<WeatherPaneView> view_;
     AddPlaceSheet addPlace_;
+    WriteSoon* storeSoon_; // each change stored within seconds, not only at quit
     int activityCount_ = 0;
     int deadlineMs_ = net::kRequestDeadlineMs;
 };

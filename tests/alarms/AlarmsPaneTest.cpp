@@ -210,7 +210,9 @@ TEST_F(AlarmsPaneTest, AlarmsSurviveQuitAndRelaunchInTableOrder) {
     EXPECT_EQ(pane->timePicker()->timeSpec(), Qt::UTC);
     AlarmsModel* m = pane->alarmArrayController();
     ASSERT_EQ(m->rowCount(), 4);
-    EXPECT_EQ(row(2).location->key(), "0"); // the default place stands in
+    // The default place stands in, keeping the identifier.
+    EXPECT_EQ(row(2).location->key(), "gone");
+    EXPECT_EQ(row(2).location->name(), GeoLocation(nullptr, nullptr).name());
     // A time that cannot be read is kept as 00:00, switched off.
     EXPECT_FALSE(row(3).active);
     EXPECT_EQ(dateTimeForLocalDate(row(3).localTime).time(), QTime(0, 0));
@@ -224,7 +226,7 @@ TEST_F(AlarmsPaneTest, AlarmsSurviveQuitAndRelaunchInTableOrder) {
     ASSERT_EQ(stored.size(), 4);
     EXPECT_EQ(stored[0], (QVariantMap{{"Active", true}, {"Location", "F"}, {"LocalTime", seven}}));
     EXPECT_EQ(stored[1], (QVariantMap{{"Active", false}, {"Location", "N"}, {"LocalTime", noon}}));
-    EXPECT_EQ(stored[2].toMap().value("Location"), "0");
+    EXPECT_EQ(stored[2].toMap().value("Location"), "gone");
     EXPECT_EQ(stored[3].toMap().value("Active"), false);
 
     d.reload();

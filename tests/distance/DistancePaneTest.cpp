@@ -197,7 +197,7 @@ TEST_F(DistancePaneTest, StopsAndUnitSurviveQuitAndRelaunch) {
     pane = std::make_unique<DistancePane>(*places.gazetteer);
     EXPECT_EQ(pane->totalDistance()->text(), "0 km"); // shown before it is prepared
     pane->preparePane();
-    EXPECT_EQ(order(), (QStringList{"T", "P", "0", "W"}));
+    EXPECT_EQ(order(), (QStringList{"T", "P", "gone", "W"}));
     EXPECT_EQ(pane->unitControl()->currentIndex(), 1);
     EXPECT_EQ(shown(0, DistanceModel::TripColumn), "0 km");
     // A place that is gone is measured as the default place, at 0°N 0°E.
@@ -208,7 +208,7 @@ TEST_F(DistancePaneTest, StopsAndUnitSurviveQuitAndRelaunch) {
     const QVariantList stored = d.arrayForKey(kDistanceLocationsKey);
     const QVariantList want{QVariantMap{{"Break", false}, {"Location", "T"}},
                             QVariantMap{{"Break", true}, {"Location", "P"}},
-                            QVariantMap{{"Break", false}, {"Location", "0"}},
+                            QVariantMap{{"Break", false}, {"Location", "gone"}},
                             QVariantMap{{"Break", false}, {"Location", "W"}}};
     EXPECT_EQ(stored, want);
 
@@ -216,7 +216,7 @@ TEST_F(DistancePaneTest, StopsAndUnitSurviveQuitAndRelaunch) {
     d.reload();
     pane = std::make_unique<DistancePane>(*places.gazetteer);
     pane->preparePane();
-    EXPECT_EQ(order(), (QStringList{"T", "P", "0", "W"}));
+    EXPECT_EQ(order(), (QStringList{"T", "P", "gone", "W"}));
     EXPECT_TRUE(pane->tripArrayController()->stops()[1].isBreak);
     EXPECT_EQ(d.integerForKey(kDistanceUnitsKey), 7);
     EXPECT_TRUE(pane->totalDistance()->text().endsWith(" km"));

@@ -313,7 +313,9 @@ TEST_F(PaneFixture, StoredValuesReachTheMapOnlyThroughTheControls) {
     EXPECT_EQ(qv::selectedTag(*pane->mapProjectionMenu()), 11);
     EXPECT_EQ(qv::selectedTag(*pane->mapShadingMenu()), 3);
     EXPECT_EQ(viewParameters().value(kZoomLevel).toInt(), pane->mapZoomSlider()->maximum());
-    EXPECT_EQ(pane->mapCenterPicker()->location()->key(), "0");
+    EXPECT_EQ(pane->mapCenterPicker()->location()->name(),
+              qv::GeoLocation(nullptr, nullptr).name());
+    EXPECT_EQ(pane->mapCenterPicker()->location()->key(), "no such place");
 }
 
 TEST_F(PaneFixture, WithoutStoredParametersPreparingChangesNothing) {

@@ -180,7 +180,8 @@ TEST_F(Store, FavouritesStoredTwiceOrUnknownAreHarmless) {
     EXPECT_TRUE(g.locationForKey("2")->selected());
     EXPECT_FALSE(g.locationForKey("1")->selected());
     g.writeLocations();
-    EXPECT_EQ(f.defaults->arrayForKey("GazetteerSelectedItems"), QVariantList{"2"});
+    // One that names no place is kept, after the places' own.
+    EXPECT_EQ(f.defaults->arrayForKey("GazetteerSelectedItems"), (QVariantList{"2", "nothing"}));
 }
 
 TEST_F(Store, OnlyAReadableNewerResourceReplacesTheCoreFile) {

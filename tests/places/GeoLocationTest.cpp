@@ -38,7 +38,9 @@ TEST(GeoLocation, NamesAndCountries) {
     EXPECT_NE(a.get(), b.get());
     EXPECT_EQ(a->dictionary(), b->dictionary());
     EXPECT_EQ(a->longName(), QString::fromUtf8("Default Location, 0\u00B0N 0\u00B0E, Earth"));
-    EXPECT_EQ(a->key(), "0");
+    // The default place keeps the identifier asked for, so that it is stored back as it was.
+    EXPECT_EQ(a->key(), "no such place");
+    EXPECT_EQ(g.locationForKey("")->key(), "0");
     EXPECT_EQ(a->zoneKey(), "ZZ/Earth");
     EXPECT_FALSE(a->selected());
 }

@@ -262,7 +262,8 @@ TEST_F(SchedulesPaneTest, ShortDamagedOrUnknownStoresGiveTheDefaultPlace) {
         QStringList restored; // master and the six slots
     } cases[] = {
         {QVariant(QVariantList{"ny", "lon", "syd"}), {"ny", "lon", "syd", def, def, def, def}},
-        {QVariant(QVariantList{"nowhere", "syd"}), {def, "syd", def, def, def, def, def}},
+        // An identifier of no place shows the default place and is stored back as it was.
+        {QVariant(QVariantList{"nowhere", "syd"}), {"nowhere", "syd", def, def, def, def, def}},
         {QVariant(QString("ny")), {def, def, def, def, def, def, def}},
         {QVariant(), {def, def, def, def, def, def, def}},
     };

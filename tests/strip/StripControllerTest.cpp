@@ -328,7 +328,8 @@ TEST_F(StripControllerTest, DamagedSettingsGiveAWorkingStrip) {
                      QString("not an item")});
     defaults().setObject("StripWindowClockWidth", qint64(-40));
     start();
-    EXPECT_EQ(keys(), (QStringList{"4515", "0", "0"}));
+    // An identifier of no place is kept; an item without one gets the default place's.
+    EXPECT_EQ(keys(), (QStringList{"4515", "999", "0"}));
     EXPECT_EQ(clock(0)->tileView()->color(), DigitalClockTileView::defaultColor());
     EXPECT_EQ(clock(1)->tileView()->color(), QColor(Qt::green));
     EXPECT_EQ(strip->window()->width(), 22 + 3 * 175);

@@ -66,7 +66,7 @@ class ReleasedIds:
         self.found, self.gone = {}, {}
         own = {key: gid for gid, key in fixed.items()}
         for key, name, lat, lon in released:
-            gid = self._city(own.get(key, key), key, name, lat, lon)
+            gid = self.city_of(own.get(key, key), key, name, lat, lon)
             if gid is None:
                 self.gone[key] = "GeoNames no longer lists it"
             elif not self._is_city(gid):
@@ -77,7 +77,7 @@ class ReleasedIds:
     def _is_city(self, gid):
         return self.entries[gid]["fcode"] not in SECTIONS or gid in TOWNS
 
-    def _city(self, gid, key, name, lat, lon):
+    def city_of(self, gid, key, name, lat, lon):
         """The gid of the released place's city: its own entry, a city bearing
         its name nearby, or its successor; else its own entry when that is a
         section of a city, else None."""
