@@ -43,10 +43,9 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     : gazetteer_(gazetteer), defaults_(defaults ? *defaults : UserDefaults::standard()),
       view_(new QWidget), masterPicker_(new LocationPicker(gazetteer, view_)),
       datePicker_(new PaneDateEdit(view_)), masterTime_(new QLineEdit(view_)),
-      timeSlider_(new QSlider(Qt::Horizontal, view_)),
-      masterGraph_(new DaylightView(gazetteer_, view_)), rows_(new ScheduleRowsModel(this)),
-      arranged_(new QSortFilterProxyModel(this)), schedulesTable_(new QTableView(view_)),
-      addButton_(new QPushButton(tr("Add…"), view_)),
+      timeSlider_(new TimeSlider(view_)), masterGraph_(new DaylightView(gazetteer_, view_)),
+      rows_(new ScheduleRowsModel(this)), arranged_(new QSortFilterProxyModel(this)),
+      schedulesTable_(new QTableView(view_)), addButton_(new QPushButton(tr("Add…"), view_)),
       removeButton_(new QPushButton(tr("Remove"), view_)) {
     view_->setObjectName(QStringLiteral("Schedules"));
     masterPicker_->setObjectName(QStringLiteral("masterPicker"));
@@ -265,6 +264,7 @@ void SchedulesPane::timeChanged() {
 
     const LocalDate masterLocal = gazetteer_.localTimeForGMT(moment, *master);
     masterTime_->setText(weekdayTimeText(masterLocal, use24Hour));
+    setSliderTime(timeSlider_, masterTime_->text());
     // At 24:00 the graph still shows the chosen day.
     masterGraph_->setDate(n == kScheduleSteps ? masterLocal.plusSeconds(-1) : masterLocal);
     masterGraph_->setLocation(master);
