@@ -1,6 +1,7 @@
 #include "schedules/SchedulesPane.h"
 
 #include "palette/DaylightView.h"
+#include "palette/ListPaneParts.h"
 #include "palette/PaneControls.h"
 #include "palette/PaneSettings.h"
 #include "places/Gazetteer.h"
@@ -109,6 +110,7 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     arranged_->setSortRole(ScheduleRowsModel::kSortRole);
     schedulesTable_->setObjectName(QStringLiteral("schedulesTable"));
     schedulesTable_->setModel(arranged_);
+    selectRowsAddedWhileShown(schedulesTable_);
     schedulesTable_->setSortingEnabled(true);
     // Unsorted until the user asks: rows in the order they were added.
     schedulesTable_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
