@@ -25,6 +25,9 @@ QVariant AlarmsModel::data(const QModelIndex& index, int role) const {
     if (!row) return {};
     if (index.column() == ActiveColumn && role == Qt::CheckStateRole)
         return row->active ? Qt::Checked : Qt::Unchecked;
+    // A check box alone has no words for a screen reader.
+    if (index.column() == ActiveColumn && role == Qt::AccessibleTextRole)
+        return row->active ? tr("Alarm on") : tr("Alarm off");
     if (role != Qt::DisplayRole) return {};
     if (index.column() == LocationColumn) return row->location->longName();
     if (index.column() == TimeColumn) return alarmTimeText(row->localTime);

@@ -8,6 +8,7 @@
 #include "astronomy/Horizon.h"
 #include "calendar/CivilCalendar.h"
 #include "palette/DaylightView.h"
+#include "palette/PaneControls.h"
 #include "palette/PaneSettings.h"
 #include "places/Gazetteer.h"
 #include "places/LocationClock.h"
@@ -184,6 +185,7 @@ void AlmanacPane::calculateInstantValues() {
     };
 
     show(F::LocalTime, weekdayTimeText(local, use24));
+    setSliderTime(view_->timeSlider(), weekdayTimeText(local, use24));
     show(F::SiderealTime, almanac::siderealTimeText(localSiderealTime(clock, t)));
     const double a = bodyAltitude(CelestialBody::Sun, clock, t);
     const double apparent = a + atmosphericRefraction(a);
@@ -273,6 +275,7 @@ void AlmanacPane::calculateMonthlyValues() {
             eventTime(CelestialBody::Moon, AltitudeEvent::Set, clock, day, moonHorizonAltitude);
         row.daylight = almanac::dayLengthText(daylightDuration(clock, day));
         row.lunarPhase = moonPhaseImageForDate(day);
+        row.lunarPhaseText = moonPhaseStringForDate(day);
 
         monthRows_.push_back(std::move(row));
     }

@@ -69,7 +69,7 @@ const char* almanacFieldName(AlmanacField field) {
 
 AlmanacPaneView::AlmanacPaneView(Gazetteer& gazetteer, QWidget* parent)
     : QWidget(parent), locationPicker_(new LocationPicker(gazetteer, this)),
-      datePicker_(new PaneDateEdit(this)), timeSlider_(new QSlider(Qt::Horizontal, this)),
+      datePicker_(new PaneDateEdit(this)), timeSlider_(new TimeSlider(this)),
       daylightGraph_(new DaylightView(gazetteer, this)), moonView_(new MoonView(gazetteer, this)),
       monthModel_(new QStandardItemModel(0, 7, this)), monthTable_(new QTableView(this)) {
     setObjectName(QStringLiteral("Almanac"));
@@ -220,6 +220,9 @@ void AlmanacPaneView::showMonth(const std::vector<AlmanacMonthRow>& rows) {
         // As an icon, so the table draws it at its icon size.
         if (!row.lunarPhase.isNull())
             phase->setData(QIcon(QPixmap::fromImage(row.lunarPhase)), Qt::DecorationRole);
+        // Read out in place of the icon, or of the empty cell.
+        phase->setData(row.lunarPhaseText.isEmpty() ? tr("No principal phase") : row.lunarPhaseText,
+                       Qt::AccessibleTextRole);
         items.append(phase);
         monthModel_->appendRow(items);
     }

@@ -67,7 +67,8 @@ const char* almanacFieldName(AlmanacField field);
 // One row of the month table.
 struct AlmanacMonthRow {
     QString date, solarRise, solarSet, lunarRise, lunarSet, daylight;
-    QImage lunarPhase; // null on a day without a principal phase
+    QImage lunarPhase;      // null on a day without a principal phase
+    QString lunarPhaseText; // what the icon says, empty without a principal phase
 };
 
 // The Almanac pane's page: the place and date pickers, the time slider, the daylight graph, the

@@ -5,6 +5,7 @@
 #include "app/WindowOrdering.h"
 #include "places/WindowCloseKeys.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -23,7 +24,8 @@ QString AboutController::versionString() {
 
 AboutController& AboutController::showWindow() {
     if (!initialised_) {
-        window_ = new QWidget(nullptr, Qt::Dialog);
+        // A dialog, as a screen reader announces it.
+        window_ = new QDialog;
         window_->setObjectName("About");
         closeWithStandardKeys(window_);
         window_->setWindowTitle("About Quorvane");

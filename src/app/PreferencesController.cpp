@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowOrdering.h"
+#include "places/PageButtons.h"
 #include "places/WindowCloseKeys.h"
 #include "platform/UserDefaults.h"
 #include "strip/StripSettings.h"
@@ -71,6 +72,7 @@ void PreferencesController::build() {
         const int tag = i.tag;
         connect(item, &QAction::triggered, this, [this, tag] { toolbarButtonAction(tag); });
     }
+    makePageButtons(toolbar_, group, window_);
     // The box lays nothing out: the window's size follows the pane shown.
     box_ = new QWidget(window_);
     window_->setCentralWidget(box_);
@@ -124,8 +126,10 @@ QWidget* PreferencesController::buildGeneralView() {
 QWidget* PreferencesController::buildUpdatesView() {
     QVBoxLayout* layout = nullptr;
     QWidget* view = newPaneView("updatesView", layout);
-    layout->addWidget(new QLabel("Address of the version document:", view));
+    auto* label = new QLabel("&Address of the version document:", view);
+    layout->addWidget(label);
     auto* field = new QLineEdit(view);
+    label->setBuddy(field); // names the field for a screen reader too
     field->setObjectName(kUpdateCheckURLKey);
     field->setPlaceholderText("https://…");
     connect(field, &QLineEdit::editingFinished, this, [field] {

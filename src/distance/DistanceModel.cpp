@@ -38,6 +38,9 @@ QVariant DistanceModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     if (column == BreakColumn && role == Qt::CheckStateRole)
         return stop.isBreak ? Qt::Checked : Qt::Unchecked;
+    // A check box alone has no words for a screen reader.
+    if (column == BreakColumn && role == Qt::AccessibleTextRole)
+        return stop.isBreak ? tr("Break") : tr("No break");
     if (role == Qt::TextAlignmentRole && column >= SegmentColumn)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};

@@ -52,6 +52,10 @@ DistancePane::DistancePane(Gazetteer& gazetteer)
     totalDistance_->setText(formatDistance(0, suffix_));
 
     bar->addSpacing(12);
+    // The label also names the menu for a screen reader, which reads a menu's name as its value.
+    auto* unitsLabel = new QLabel(tr("Units:"), view_);
+    unitsLabel->setBuddy(units_);
+    bar->addWidget(unitsLabel);
     bar->addWidget(units_);
     bar->addStretch();
     bar->addWidget(new QLabel(tr("Total:"), view_));

@@ -137,6 +137,16 @@ void LocationsPane::setUp() {
         if (table_->selectionModel()->hasSelection()) return;
         selectRow(std::min(first, items_->rowCount() - 1));
     });
+    // A removed place that no other place replaces in the list leaves the details empty: they
+    // would show its time standing still. (A list emptied by a search keeps what it showed.)
+    connect(&gazetteer_, &Gazetteer::locationRemoved, this, [this] {
+        if (table_->selectionModel()->hasSelection()) return;
+        localTimeField_->clear();
+        daylightView_->clearLocation();
+    });
+    connect(items_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+        if (adding_) selectRow(first);
+    });
     // An edited place shows its new texts at once.
     connect(items_, &QAbstractItemModel::dataChanged, this, [this] { showSelectedPlace(); });
     daylightView_->setDate(std::nullopt);
@@ -235,7 +245,7 @@ void LocationsPane::heartbeat() {
 }
 
 void LocationsPane::addLocation() {
-    GazetteerEditSheet::open(nullptr, searchField_->window(), gazetteer_);
+    adding_ = GazetteerEditSheet::open(nullptr, searchField_->window(), gazetteer_);
 }
 
 void LocationsPane::editChosenPlace() {

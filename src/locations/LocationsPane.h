@@ -13,6 +13,7 @@
 #include <functional>
 
 class QCheckBox;
+class QDialog;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -112,6 +113,8 @@ class LocationsPane : public QObject, public PalettePane {
     QPushButton* removeButton_;
     QTimer* heartbeat_ = nullptr;
     QPointer<QMessageBox> warning_;
+    // The sheet adding a new place, while it is open: the place it adds becomes the chosen one.
+    QPointer<QDialog> adding_;
 };
 
 } // namespace qv

@@ -125,15 +125,29 @@ MapPane::MapPane(Gazetteer& gazetteer) : gazetteer_(gazetteer) {
     mapView_->setProgressBar(bar);
     mapView_->setProgressText(caption);
 
+    // Two rows, so that a larger font or a wider style still fits the palette's width; each menu
+    // has its label, which is also how a screen reader names it.
     auto* controls = new QHBoxLayout;
     controls->addWidget(mapCenterPicker_, 1);
-    controls->addWidget(new QLabel(QCoreApplication::translate("MapPane", "Zoom:")));
+    auto* zoom = new QLabel(QCoreApplication::translate("MapPane", "Zoom:"));
+    zoom->setBuddy(mapZoomSlider_);
+    controls->addWidget(zoom);
     controls->addWidget(mapZoomSlider_, 1);
-    controls->addWidget(mapImageMenu_);
-    controls->addWidget(mapProjectionMenu_);
-    controls->addWidget(mapShadingMenu_);
+    auto* menus = new QHBoxLayout;
+    const std::pair<const char*, QComboBox*> labelled[] = {
+        {QT_TRANSLATE_NOOP("MapPane", "Map:"), mapImageMenu_},
+        {QT_TRANSLATE_NOOP("MapPane", "Projection:"), mapProjectionMenu_},
+        {QT_TRANSLATE_NOOP("MapPane", "Night:"), mapShadingMenu_}};
+    for (const auto& [title, menu] : labelled) {
+        auto* label = new QLabel(QCoreApplication::translate("MapPane", title));
+        label->setBuddy(menu);
+        menu->setAccessibleName(label->text().remove(u':'));
+        menus->addWidget(label);
+        menus->addWidget(menu, 1);
+    }
     auto* page = new QVBoxLayout(view_);
     page->addLayout(controls);
+    page->addLayout(menus);
     page->addWidget(mapView_, 1);
 }
 

@@ -31,6 +31,11 @@ void DaylightView::setLocation(const LocationRef& location) {
     update();
 }
 
+void DaylightView::clearLocation() {
+    location_.reset();
+    update();
+}
+
 QColor DaylightView::colorForAltitude(double a) const {
     if (a >= sunHorizonAltitude) return dayColor_;
     if (a >= civilTwilightAltitude) return civilColor_;

@@ -32,6 +32,8 @@ class DaylightView : public QWidget {
     // Null is ignored: nothing changes and nothing is redrawn. The place shown already is
     // redrawn only where it changed (see refresh).
     void setLocation(const LocationRef& location);
+    // Shows no place: the graph is left empty.
+    void clearLocation();
     // A companion for the host; the view never reads it.
     QObject* representedObject() const { return representedObject_; }
     void setRepresentedObject(QObject* object) { representedObject_ = object; }

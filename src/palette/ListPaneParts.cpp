@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
 
@@ -30,6 +31,25 @@ void setUpRowTable(QTableView* table, int stretchColumn) {
         QObject::connect(model, &QAbstractItemModel::dataChanged, header, remeasure);
         QObject::connect(model, &QAbstractItemModel::modelReset, header, remeasure);
     }
+    selectRowsAddedWhileShown(table);
+}
+
+void selectRowsAddedWhileShown(QTableView* table) {
+    QAbstractItemModel* model = table->model();
+    if (!model) return;
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, table,
+                     [table, model](const QModelIndex& parent, int first, int last) {
+                         if (parent.isValid() || !table->isVisible() || !table->selectionModel())
+                             return;
+                         QItemSelectionModel* selection = table->selectionModel();
+                         using F = QItemSelectionModel::SelectionFlag;
+                         const QModelIndex top = model->index(first, 0);
+                         selection->setCurrentIndex(top, F::ClearAndSelect | F::Rows);
+                         if (last > first)
+                             selection->select(QItemSelection(top, model->index(last, 0)),
+                                               F::Select | F::Rows);
+                         table->scrollTo(top);
+                     });
 }
 
 AddRemoveBar makeAddRemoveBar(QWidget* parent, const QString& addTip, const QString& removeTip) {

@@ -1,6 +1,7 @@
 #include "palette/PaletteController.h"
 
 #include "palette/PaneSettings.h"
+#include "places/PageButtons.h"
 #include "places/WindowCloseKeys.h"
 #include "platform/Logging.h"
 #include "platform/Paths.h"
@@ -31,6 +32,9 @@ class PaneScroller : public QScrollArea {
     explicit PaneScroller(QWidget* parent) : QScrollArea(parent) {
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
+        // No Tab stop of its own, which a reader could only call "unnamed": Tab goes to the
+        // pane's controls, and the area scrolls to the one with the focus.
+        setFocusPolicy(Qt::NoFocus);
     }
     QSize sizeHint() const override {
         const QWidget* box = widget();
@@ -141,6 +145,7 @@ void PaletteController::makeBars() {
         item->setIcon(QIcon(paths::resourcePath(QString::fromLatin1(icon))));
     }
     toolbar_->addActions(items_->actions());
+    makePageButtons(toolbar_, items_, window_.get());
     window_->addToolBar(Qt::TopToolBarArea, toolbar_);
     fillMenuBar();
 }

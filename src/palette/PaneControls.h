@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateEdit>
+#include <QSlider>
 
 #include <QList>
 
@@ -16,13 +17,27 @@ class PaneDateEdit : public QDateEdit {
   public:
     explicit PaneDateEdit(QWidget* parent = nullptr);
 
+    // A day or a month stepped past the end of its month or year goes on into the next one (the
+    // toolkit's own stepping stops at December 31 or wraps within the field).
+    void stepBy(int steps) override;
+
   protected:
     bool focusNextPrevChild(bool next) override;
+    StepEnabled stepEnabled() const override;
 };
 
 // The name a screen reader says for the control, and a description where the name alone does not
 // say what the control does.
 void nameControl(QWidget* control, const QString& name, const QString& description = {});
+
+// A slider of times of day: a screen reader says the moment it stands for (setSliderTime), not
+// its step count.
+class TimeSlider : public QSlider {
+    Q_OBJECT
+  public:
+    explicit TimeSlider(QWidget* parent = nullptr);
+};
+void setSliderTime(QWidget* slider, const QString& time);
 
 // A table is one Tab stop: Tab leaves it, the arrow keys move inside it.
 void takeOneTabStop(QAbstractItemView* table);

@@ -71,8 +71,14 @@ GazetteerEditSheet::GazetteerEditSheet(const LocationRef& location, QWidget* par
     offsetField_->setReadOnly(true);
     offsetField_->setFocusPolicy(Qt::NoFocus);
     offsetField_->setMaximumWidth(130);
+    offsetField_->setAccessibleName(tr("Offset from GMT"));
     latitudeField_->setPlaceholderText(QStringLiteral("51° 30' 26\" N"));
     longitudeField_->setPlaceholderText(QStringLiteral("0° 07' 39\" W"));
+    // Said in place of the examples, which a screen reader would read as the field's contents.
+    latitudeField_->setAccessibleDescription(
+        tr("Decimal degrees, north positive, or degrees, minutes and seconds with N or S"));
+    longitudeField_->setAccessibleDescription(
+        tr("Decimal degrees, east positive, or degrees, minutes and seconds with E or W"));
     okButton_->setDefault(true);
     cancelButton_->setAutoDefault(false);
 
@@ -83,7 +89,10 @@ GazetteerEditSheet::GazetteerEditSheet(const LocationRef& location, QWidget* par
     form->addRow(tr("City:"), nameField_);
     form->addRow(tr("Region:"), regionField_);
     form->addRow(tr("Country:"), countryMenu_);
-    form->addRow(tr("Time zone:"), zoneRow);
+    // A row of two fields: its label names the menu (the offset names itself).
+    auto* zoneLabel = new QLabel(tr("Time zone:"), this);
+    zoneLabel->setBuddy(zoneMenu_);
+    form->addRow(zoneLabel, zoneRow);
     form->addRow(tr("Latitude:"), latitudeField_);
     form->addRow(QString(), latitudeProblem_);
     form->addRow(tr("Longitude:"), longitudeField_);

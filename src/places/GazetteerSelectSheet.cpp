@@ -38,8 +38,13 @@ GazetteerSelectSheet::GazetteerSelectSheet(QWidget* parent, PlaceFilter predicat
       cancelButton_(new QPushButton(tr("Cancel"), this)), items_(new PlaceSearchModel(this)) {
     setObjectName(QStringLiteral("GazetteerSelectSheet"));
     setWindowModality(Qt::WindowModal);
+    setWindowTitle(tr("Choose a Location"));
     closeWithStandardKeys(this);
     searchField_->setObjectName(QStringLiteral("searchField"));
+    searchField_->setAccessibleName(tr("Search places"));
+    searchField_->setAccessibleDescription(
+        tr("Words of the place's name, region, country or airport code"));
+    table_->setAccessibleName(tr("Places found"));
     searchField_->setPlaceholderText(tr("Search"));
     searchField_->setClearButtonEnabled(true);
     okButton_->setObjectName(QStringLiteral("okButton"));

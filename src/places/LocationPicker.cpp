@@ -26,7 +26,7 @@ QIcon popUpFace() {
     path.lineTo(9, 3);
     path.lineTo(5, 8);
     path.closeSubpath();
-    p.fillPath(path, QColor(60, 60, 60));
+    p.fillPath(path, QColor(128, 128, 128)); // grey reads on a light field and a dark one
     return QIcon(pixmap);
 }
 
@@ -80,6 +80,7 @@ void LocationPicker::updateAccessibleName() {
     const QString title = title_.isEmpty() ? tr("Place") : title_;
     const QString place = labelText();
     popUpButton_->setAccessibleName(place.isEmpty() ? title : title + QStringLiteral(": ") + place);
+    emit labelChanged();
 }
 
 QString LocationPicker::labelText() const {
@@ -140,6 +141,7 @@ void LocationPicker::locationRemoved(const QString& key) {
 void LocationPicker::locationUpdated(const QString& key) {
     if (key != location_->key()) return;
     updateAccessibleName();
+    update(); // a renamed place shows its new name now, not at the next chance redraw
     emit selectionChanged();
 }
 
@@ -152,7 +154,8 @@ void LocationPicker::paintEvent(QPaintEvent*) {
     const int w = width(), h = height();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(rect(), Qt::white);
+    // A field's colours: white in a light theme, the theme's own in a dark one.
+    p.fillRect(rect(), palette().color(QPalette::Base));
     p.setPen(QPen(palette().color(QPalette::Mid), 0));
     if (borderMask_ & LeftBorder) p.drawLine(0, 0, 0, h - 1);
     if (borderMask_ & TopBorder) p.drawLine(0, 0, w - 1, 0);
@@ -162,8 +165,11 @@ void LocationPicker::paintEvent(QPaintEvent*) {
     p.drawLine(0, 1, w - 1, 1);
 
     if (!location_) return;
+    // The baseline sits where it does in the picker's own height, and a taller picker keeps its
+    // text in the middle.
+    const int baseline = sizeHint().height() - 6 + std::max(0, h - sizeHint().height()) / 2;
     drawCentredLine(p, labelText(), font(), 10, popUpButton_->width() + 3,
-                    w - popUpButton_->width() - 6, h - 6);
+                    w - popUpButton_->width() - 6, baseline, palette().color(QPalette::Text));
 }
 
 } // namespace qv

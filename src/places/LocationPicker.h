@@ -65,6 +65,8 @@ class LocationPicker : public QWidget {
   signals:
     // The place was chosen (even the one already shown), or the gazetteer removed or changed it.
     void selectionChanged();
+    // labelText() may read differently: another place, its new name, other name parts.
+    void labelChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

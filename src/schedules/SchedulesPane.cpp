@@ -1,6 +1,7 @@
 #include "schedules/SchedulesPane.h"
 
 #include "palette/DaylightView.h"
+#include "palette/ListPaneParts.h"
 #include "palette/PaneControls.h"
 #include "palette/PaneSettings.h"
 #include "places/Gazetteer.h"
@@ -44,10 +45,9 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     : gazetteer_(gazetteer), defaults_(defaults ? *defaults : UserDefaults::standard()),
       view_(new QWidget), masterPicker_(new LocationPicker(gazetteer, view_)),
       datePicker_(new PaneDateEdit(view_)), masterTime_(new QLineEdit(view_)),
-      timeSlider_(new QSlider(Qt::Horizontal, view_)),
-      masterGraph_(new DaylightView(gazetteer_, view_)), rows_(new ScheduleRowsModel(this)),
-      arranged_(new QSortFilterProxyModel(this)), schedulesTable_(new QTableView(view_)),
-      addButton_(new QPushButton(tr("Add…"), view_)),
+      timeSlider_(new TimeSlider(view_)), masterGraph_(new DaylightView(gazetteer_, view_)),
+      rows_(new ScheduleRowsModel(this)), arranged_(new QSortFilterProxyModel(this)),
+      schedulesTable_(new QTableView(view_)), addButton_(new QPushButton(tr("Add…"), view_)),
       removeButton_(new QPushButton(tr("Remove"), view_)),
       storeSoon_(new WriteSoon([this] { storePane(); }, this)) {
     view_->setObjectName(QStringLiteral("Schedules"));
@@ -114,6 +114,7 @@ SchedulesPane::SchedulesPane(Gazetteer& gazetteer, UserDefaults* defaults)
     arranged_->setSortRole(ScheduleRowsModel::kSortRole);
     schedulesTable_->setObjectName(QStringLiteral("schedulesTable"));
     schedulesTable_->setModel(arranged_);
+    selectRowsAddedWhileShown(schedulesTable_);
     schedulesTable_->setSortingEnabled(true);
     // Unsorted until the user asks: rows in the order they were added.
     schedulesTable_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -266,6 +267,7 @@ void SchedulesPane::timeChanged() {
 
     const LocalDate masterLocal = gazetteer_.localTimeForGMT(moment, *master);
     masterTime_->setText(weekdayTimeText(masterLocal, use24Hour));
+    setSliderTime(timeSlider_, masterTime_->text());
     // At 24:00 the graph still shows the chosen day.
     masterGraph_->setDate(n == kScheduleSteps ? masterLocal.plusSeconds(-1) : masterLocal);
     masterGraph_->setLocation(master);

@@ -1,5 +1,6 @@
 #include "strip/DigitalClockView.h"
 
+#include "places/AccessibleRole.h"
 #include "platform/UserDefaults.h"
 #include "strip/ClockText.h"
 #include "strip/ColorPanel.h"
@@ -26,6 +27,8 @@ DigitalClockTileView::DigitalClockTileView(Gazetteer& gazetteer, QWidget* parent
     : QWidget(parent), gazetteer_(gazetteer), options_(ClockOptions::fromDefaults()) {
     setObjectName(QStringLiteral("DigitalClockTileView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Read out as a text: its place as the name, the time it shows as the value.
+    setAccessibleRole(this, QAccessible::StaticText);
     connect(&UserDefaults::standard(), &UserDefaults::valueChanged, this,
             [this](const QString& key) {
                 if (ClockOptions::isOptionKey(key)) options_ = ClockOptions::fromDefaults();
@@ -108,12 +111,15 @@ void DigitalClockTileView::redrawIfChangedAt(Instant gmt) {
     // Most beats change a digit or two: only their part of the tile is painted again.
     const QString text = timeStringAt(gmt);
     if (color_ == shownColor_ && shown_.fits(text, font(), width(), height() - 5)) return;
+    setAccessibleValue(this, text);
     const QRegion stale = staleRegion(layoutFor(text));
     if (!stale.isEmpty()) update(stale);
 }
 
 void DigitalClockTileView::paintEvent(QPaintEvent* event) {
-    const TileTextLayout& text = layoutFor(timeString());
+    const QString shown = timeString();
+    setAccessibleValue(this, shown);
+    const TileTextLayout& text = layoutFor(shown);
     {
         QPainter p(this);
         paintTile(p, text, event->rect());
@@ -141,6 +147,9 @@ DigitalClockView::DigitalClockView(Gazetteer& gazetteer, QWidget* parent)
     : QWidget(parent), locationPicker_(new LocationPicker(gazetteer, this)),
       tileView_(new DigitalClockTileView(gazetteer, this)) {
     setObjectName(QStringLiteral("DigitalClockView"));
+    connect(locationPicker_, &LocationPicker::labelChanged, tileView_,
+            [this] { tileView_->setAccessibleName(locationPicker_->labelText()); });
+    tileView_->setAccessibleName(locationPicker_->labelText());
 }
 
 void DigitalClockView::resizeEvent(QResizeEvent*) {

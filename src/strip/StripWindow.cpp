@@ -1,5 +1,6 @@
 #include "strip/StripWindow.h"
 
+#include "places/AccessibleRole.h"
 #include "places/WindowCloseKeys.h"
 #include "strip/StripWindowChrome.h"
 
@@ -13,6 +14,7 @@ StripWindow::StripWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       titleView_(new StripWindowTitleView(this)), growView_(new StripWindowGrowView(this)) {
     setObjectName(QStringLiteral("StripWindow"));
+    setAccessibleRole(this, QAccessible::Window); // before the title tells any reader of it
     setWindowTitle(tr("Clock Strip"));
     closeWithStandardKeys(this, EscapeKey::Ignored);
     setMinimumWidth(kTitleBarSize + kGrowBoxSize + 100);

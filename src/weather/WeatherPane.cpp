@@ -1,6 +1,7 @@
 #include "weather/WeatherPane.h"
 
 #include "astronomy/Horizon.h"
+#include "palette/ListPaneParts.h"
 #include "places/Gazetteer.h"
 #include "places/LocationClock.h"
 #include "places/WordSearch.h"
@@ -60,6 +61,7 @@ void WeatherPane::buildView() {
     view_.reset(new WeatherPaneView);
     QTableView* table = view_->table();
     table->setModel(rows_);
+    selectRowsAddedWhileShown(table);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(WeatherRowsModel::IconColumn, 32);
     table->setColumnWidth(WeatherRowsModel::PlaceColumn, 170);

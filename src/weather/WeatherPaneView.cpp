@@ -61,7 +61,11 @@ WeatherPaneView::WeatherPaneView(QWidget* parent) : QWidget(parent) {
         auto* b = new QToolButton(this);
         b->setText(unitNames[u]);
         b->setCheckable(true);
-        nameControl(b, u == 0 ? tr("Degrees Fahrenheit") : tr("Degrees Celsius"));
+        // The reports shown keep their unit until they are downloaded again: say so, or the
+        // button looks as if it did nothing.
+        const QString note = tr("Applies from the next download on (Update)");
+        nameControl(b, u == 0 ? tr("Degrees Fahrenheit") : tr("Degrees Celsius"), note);
+        b->setToolTip((u == 0 ? tr("Degrees Fahrenheit") : tr("Degrees Celsius")) + u'\n' + note);
         units_->addButton(b, u);
         buttons->addWidget(b);
     }

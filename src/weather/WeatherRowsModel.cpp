@@ -18,6 +18,9 @@ QVariant WeatherRowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size()) return {};
     const WeatherRow& r = rows_[index.row()];
     if (role == Qt::DecorationRole && index.column() == IconColumn) return iconAt(index.row());
+    // The icon stands for the conditions, which a screen reader says in its place.
+    if (role == Qt::AccessibleTextRole && index.column() == IconColumn)
+        return r.conditions.isEmpty() ? tr("No conditions reported") : r.conditions;
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     switch (index.column()) {
     case PlaceColumn:

@@ -119,7 +119,13 @@ TEST(Startup, ProgramOpensAndStoresTheWindowsTheSettingsName) {
 // The program's own command line and its checks before any window: what it prints and its exit
 // status, with no display at all.
 TEST(Startup, CommandLineAndMissingDisplayOrResources) {
-    enum Env { NoDisplay, UnreachableDisplay, UnreachableWayland, OffscreenNoResources };
+    enum Env {
+        NoDisplay,
+        UnreachableDisplay,
+        UnreachableWayland,
+        OffscreenNoResources,
+        NoResources
+    };
     const struct Case {
         QStringList args;
         Env env;
@@ -138,6 +144,20 @@ TEST(Startup, CommandLineAndMissingDisplayOrResources) {
         {{"extra"}, NoDisplay, 2, "", "takes no arguments"},
         {{"--version", "extra"}, NoDisplay, 2, "", "takes no arguments"},
         {{}, OffscreenNoResources, 1, "", "/nonexistent/resources"},
+        // The toolkit's own options, in its spellings, reach the toolkit: without a display in
+        // the environment, "-platform offscreen" alone opens one.
+        {{"-style", "Fusion", "-platform", "offscreen", "-reverse"},
+         NoResources,
+         1,
+         "",
+         "/nonexistent/resources"},
+        {{"--style=Fusion", "-display", ":97", "-qwindowtitle", "T", "--version"},
+         NoDisplay,
+         0,
+         "Quorvane " + versionNumbers() + "\n",
+         ""},
+        {{"-stylish"}, NoDisplay, 2, "", "Unknown option 'stylish'"},
+        {{"-style"}, NoDisplay, 2, "", "Missing value after '-style'"},
     };
     ASSERT_EQ(versionNumbers(), "1.0.0 (10000)");
     for (const Case& c : cases) {
@@ -154,10 +174,9 @@ TEST(Startup, CommandLineAndMissingDisplayOrResources) {
             env.insert("QT_QPA_PLATFORM", "wayland");
             env.insert("WAYLAND_DISPLAY", "quorvane-test-none");
         }
-        if (c.env == OffscreenNoResources) {
-            env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (c.env == OffscreenNoResources) env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (c.env == OffscreenNoResources || c.env == NoResources)
             env.insert("QUORVANE_RESOURCES", "/nonexistent/resources");
-        }
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(QUORVANE_EXECUTABLE, c.args);
@@ -172,13 +191,14 @@ TEST(Startup, CommandLineAndMissingDisplayOrResources) {
         if (!c.errHas.isEmpty()) {
             EXPECT_EQ(err.count(c.errHas), 1) << err.toStdString();
         }
-        if (c.env != OffscreenNoResources && c.status == 1) {
+        if (c.env != OffscreenNoResources && c.env != NoResources && c.status == 1) {
             // One line, without the toolkit's advice to reinstall.
             EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
         }
         if (c.args == QStringList{"--help"}) {
             EXPECT_TRUE(out.contains("--help") && out.contains("--version")) << out.toStdString();
             EXPECT_FALSE(out.contains("--help-all"));
+            EXPECT_TRUE(out.contains("--style <style>") && out.contains("--platform <name>"));
             // The program's name, not the path it was started by.
             EXPECT_TRUE(out.startsWith("Usage: quorvane [options]")) << out.toStdString();
         }

@@ -393,3 +393,25 @@ TEST_F(DistancePaneTest, ChosenPlacesAreAppendedAndSelectedRowsRemoved) {
         m->headerData(DistanceModel::TripColumn, Qt::Horizontal, DistanceModel::IdentifierRole),
         "Trip");
 }
+
+// A place added while the pane shows is the chosen row; the stops restored before it showed
+// leave the choice empty.
+TEST_F(DistancePaneTest, AnAddedPlaceIsTheChosenRow) {
+    pane->preparePane();
+    itinerary({{"P", false}, {"W", false}});
+    QItemSelectionModel* selection = pane->tripTable()->selectionModel();
+    EXPECT_FALSE(selection->hasSelection());
+    pane->view()->resize(500, 300);
+    pane->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane->view()));
+    QTest::mouseClick(pane->view()->findChild<QPushButton*>("addLocation"), Qt::LeftButton);
+    auto* sheet = pane->view()->findChild<GazetteerSelectSheet*>();
+    ASSERT_TRUE(sheet);
+    sheet->searchField()->setText("georgetown");
+    QTest::keyClick(sheet->searchField(), Qt::Key_Return);
+    ASSERT_EQ(order(), (QStringList{"P", "W", "Q"}));
+    const QModelIndexList chosen = selection->selectedRows();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first().row(), 2);
+    EXPECT_EQ(selection->currentIndex().row(), 2);
+}

@@ -233,6 +233,22 @@ TEST_F(LocationsPaneTest, RemoveAsksFirstAndCancelKeepsThePlace) {
     EXPECT_EQ(places.gazetteer->locationForKey("5")->name(),
               QString::fromUtf8("Default Location, 0°N 0°E")); // gone from the gazetteer
     EXPECT_EQ(selectedKeys(), QStringList{"6"}); // the choice passes to the next place
+    // and the details show that place, not the removed one's last time and graph
+    EXPECT_EQ(pane.daylightView()->location()->key(), "6");
+    const LocationRef six = places.gazetteer->locationForKey("6");
+    EXPECT_EQ(pane.localTimeField()->text(),
+              LocationsPane::localTimeText(places.gazetteer->currentTimeForLocation(*six)));
+
+    // The only place of a search removed: nothing of it stays in the details.
+    pane.searchField()->setText("zurich");
+    ASSERT_EQ(listed().size(), 1);
+    pane.removeChosenPlace();
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(pane.localTimeField()->text(), "");
+    EXPECT_EQ(pane.daylightView()->location(), nullptr);
+    EXPECT_EQ(pane.latitudeField()->text(), "");
+    pane.heartbeat();
+    EXPECT_EQ(pane.localTimeField()->text(), "");
 }
 
 TEST_F(LocationsPaneTest, WithoutAStringsTableTheWarningShowsItsKeys) {
@@ -316,6 +332,7 @@ TEST_F(LocationsPaneTest, AddOpensAnEmptySheetWhoseOkAddsToTheList) {
     sheet->nameField()->setText("Newtown");
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
     EXPECT_EQ(listed().size(), 8);
+    EXPECT_EQ(selectedKeys(), QStringList{"U1"}); // the new place is the one chosen
     pane.searchField()->setText("newtown");
     EXPECT_EQ(selectedKeys(), QStringList{"U1"});
 }

@@ -39,6 +39,14 @@ struct StripControllerTest : ::testing::Test {
         strip->setUp();
         return *strip;
     }
+    // Starts with the strip on screen and every first paint done.
+    bool startShown() {
+        start();
+        strip->window()->show();
+        if (!QTest::qWaitForWindowExposed(strip->window())) return false;
+        QCoreApplication::processEvents();
+        return true;
+    }
     // Quits and starts again from the settings on disk.
     StripController& restart() {
         strip->saveClocks();
@@ -390,10 +398,7 @@ struct PaintCounter : QObject {
 };
 
 TEST_F(StripControllerTest, AHeartbeatRepaintsOnlyTheTilesWhoseTextOrColourChanged) {
-    start();
-    strip->window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(strip->window()));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(startShown());
     PaintCounter counter;
     for (int i = 0; i < 3; ++i)
         clock(i)->tileView()->installEventFilter(&counter);
@@ -540,4 +545,28 @@ TEST_F(StripControllerTest, AnOverlongStoredClockListGivesTheMostTheMenuOffers) 
     defaults().setObject("StripWindowClockItems", items);
     start();
     EXPECT_EQ(keys(), QStringList(StripController::kMaxClockCount, "4515"));
+}
+
+// A place renamed or removed elsewhere (the Locations pane) shows at once in its clock's picker,
+// and a screen reader hears the clock's new name.
+TEST_F(StripControllerTest, ARenamedOrRemovedPlaceShowsAtOnce) {
+    ASSERT_TRUE(startShown());
+    PaintCounter counter;
+    for (int i = 0; i < 3; ++i)
+        clock(i)->locationPicker()->installEventFilter(&counter);
+    const LocationRef london = places.at("4515");
+    london->setName("Londinium");
+    places.gazetteer->updateLocation(london);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints.value(clock(1)->locationPicker()), 1);
+    EXPECT_EQ(counter.paints.value(clock(0)->locationPicker()), 0);
+    EXPECT_TRUE(clock(1)->tileView()->accessibleName().startsWith("Londinium"))
+        << clock(1)->tileView()->accessibleName().toStdString();
+
+    counter.paints.clear();
+    places.gazetteer->removeLocation(places.at("2933"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints.value(clock(2)->locationPicker()), 1);
+    EXPECT_EQ(clock(2)->locationPicker()->labelText(), clock(2)->tileView()->accessibleName());
+    EXPECT_TRUE(clock(2)->tileView()->accessibleName().startsWith("Default Location"));
 }
