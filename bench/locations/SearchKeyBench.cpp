@@ -11,6 +11,7 @@
 #include "ShippedGazetteer.h"
 #include "locations/LocationsPane.h"
 #include "places/WordSearch.h"
+#include "support/KeyTiming.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -22,8 +23,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
+
+using bench::cpuMilliseconds;
+using bench::median;
+using bench::settle;
 
 namespace {
 
@@ -35,27 +39,6 @@ struct PaintCounter : QObject {
         return false;
     }
 };
-
-// Runs the event loop until it is idle: posted events (the repaint among them) and what they
-// post in turn.
-void settle() {
-    for (int i = 0; i < 4; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-// The processor time of the whole program so far: on a loaded machine the wall time of a key
-// also holds the time others ran.
-double cpuMilliseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 

@@ -39,8 +39,10 @@ double moonDiscRotation(double brightLimb, double parallacticAngle);
 std::uint8_t grayscaleSubpixelAtPoint(DoublePoint point, const std::uint8_t* source,
                                       std::uint16_t rowPixels);
 
-// The orthographic view of the sphere onto a 300 x 300 disc turned by `rotation`; pixels outside
-// the disc are left as they are.
-void renderMoonDisc(const std::uint8_t* source, std::uint8_t* output, double rotation);
+// The orthographic view of the sphere onto a size x size disc (300 x 300 unless told) turned by
+// `rotation`; pixels outside the disc are left as they are. A view draws it at the size it shows,
+// each pixel sampled at its own centre, rather than a larger disc scaled down.
+void renderMoonDisc(const std::uint8_t* source, std::uint8_t* output, double rotation,
+                    int size = kMoonDiscSize);
 
 } // namespace qv

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace qv {
@@ -48,6 +49,10 @@ void MoonView::setLocation(const LocationRef& location) {
 }
 
 QImage MoonView::renderDisc(const QImage& map) const {
+    return renderDisc(map, kMoonDiscSize);
+}
+
+QImage MoonView::renderDisc(const QImage& map, int size) const {
     // A private copy of the map in packed rows: the shadow is painted into it.
     std::vector<std::uint8_t> bytes(kMoonSourceWidth * kMoonSourceHeight, 0);
     if (!map.isNull()) {
@@ -59,11 +64,14 @@ QImage MoonView::renderDisc(const QImage& map) const {
     }
     darkenMoonShadow(bytes.data(), moonShadowForIllumination(percent_, trueAngle_));
 
-    std::vector<std::uint8_t> disc(kMoonDiscSize * kMoonDiscSize, 0); // starts black
-    renderMoonDisc(bytes.data(), disc.data(), moonDiscRotation(trueAngle_, parAngle_));
-    QImage output(kMoonDiscSize, kMoonDiscSize, QImage::Format_Grayscale8);
-    for (int row = 0; row < kMoonDiscSize; ++row)
-        std::copy_n(disc.begin() + row * kMoonDiscSize, kMoonDiscSize, output.scanLine(row));
+    size = std::max(size, 1);
+    QImage output(size, size, QImage::Format_Grayscale8);
+    output.fill(0); // starts black
+    // The image's rows are padded to four bytes: drawn packed, then laid into them.
+    std::vector<std::uint8_t> disc(std::size_t(size) * std::size_t(size), 0);
+    renderMoonDisc(bytes.data(), disc.data(), moonDiscRotation(trueAngle_, parAngle_), size);
+    for (int row = 0; row < size; ++row)
+        std::copy_n(disc.begin() + std::ptrdiff_t(row) * size, size, output.scanLine(row));
     return output;
 }
 
@@ -87,7 +95,13 @@ void MoonView::paintEvent(QPaintEvent*) {
     if (apparent >= moonHorizonAltitude) {
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.drawImage(inset, renderDisc(moonMap()));
+        // Drawn at the size shown, in device pixels: a larger disc scaled down looks the same
+        // at this size and costs several times the work.
+        const int side = std::max(
+            1, int(std::lround(std::min(inset.width(), inset.height()) * devicePixelRatioF())));
+        QImage disc = renderDisc(moonMap(), side);
+        disc.setDevicePixelRatio(devicePixelRatioF());
+        painter.drawImage(inset, disc);
         return;
     }
     painter.fillRect(inset, Qt::black);

@@ -34,6 +34,8 @@ class MoonView : public QWidget {
 
     // The 300 x 300 disc for the values of the last redraw, from the map given (600 x 300 grey).
     QImage renderDisc(const QImage& map) const;
+    // The same disc drawn size x size pixels.
+    QImage renderDisc(const QImage& map, int size) const;
 
     QSize sizeHint() const override { return {128, 128}; }
 

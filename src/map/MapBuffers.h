@@ -70,22 +70,49 @@ struct MapBuffers {
             line[4 * x] = 0;
     }
 
+    // The position word's halves: a latitude beyond the poles is held at the poles. Both
+    // fractions lie in [0, 1]: adding a half rounds halves away from zero, as lround does,
+    // without its call.
+    static std::uint32_t latitudeWord(double latitude) {
+        double f = (90 - latitude) / 180;
+        f = f < 0 ? 0 : (f > 1 ? 1 : f);
+        return std::uint32_t(f * 65535 + 0.5) & 0xFFFF;
+    }
+    static std::uint32_t longitudeWord(double longitude) {
+        double g = mapmath::reduce360(longitude + 180) / 360;
+        g = g < 0 ? 0 : (g > 1 ? 1 : g); // rounding of enormous longitudes
+        return (std::uint32_t(g * 65535 + 0.5) & 0xFFFF) << 16;
+    }
+
     // Marks pixel (x, y) as on the map and stores its point. A point with no value (NaN or
     // infinite) leaves the pixel off the map; latitudes beyond the poles are held at the poles.
     void setPixelGeoPoint(std::uint32_t x, std::uint32_t y, double latitude, double longitude) {
         if (!std::isfinite(latitude) || !std::isfinite(longitude)) return;
-        double f = (90 - latitude) / 180;
-        f = f < 0 ? 0 : (f > 1 ? 1 : f);
-        double g = mapmath::reduce360(longitude + 180) / 360;
-        g = g < 0 ? 0 : (g > 1 ? 1 : g); // rounding of enormous longitudes
-        // Both fractions lie in [0, 1]: adding a half rounds halves away from zero, as lround
-        // does, without its call.
-        const auto fw = std::uint32_t(f * 65535 + 0.5) & 0xFFFF;
-        const auto gw = std::uint32_t(g * 65535 + 0.5) & 0xFFFF;
         const std::size_t i = std::size_t(y) * width + x;
-        positions[i] = fw | (gw << 16);
+        positions[i] = latitudeWord(latitude) | longitudeWord(longitude);
         earth[i * 4] = 0xFF;
         if (exact) exact[i] = {latitude, longitude};
+    }
+
+    // setPixelGeoPoint for every column of row y at one latitude, column x at longitudes[x],
+    // whose word (longitudeWord, or kNoWord for a longitude with no value) is words[x].
+    static constexpr std::uint32_t kNoWord = 0xFFFFFFFF;
+    void setRowGeoPoints(std::uint32_t y, double latitude, const double* longitudes,
+                         const std::uint32_t* words) {
+        if (!std::isfinite(latitude)) return;
+        if (exact) {
+            for (std::uint32_t x = 0; x < width; ++x)
+                setPixelGeoPoint(x, y, latitude, longitudes[x]);
+            return;
+        }
+        const std::uint32_t row = latitudeWord(latitude);
+        std::uint32_t* out = positions + std::size_t(y) * width;
+        std::uint8_t* marks = earthPixel(0, y);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            if (words[x] == kNoWord) continue;
+            out[x] = row | words[x];
+            marks[4 * x] = 0xFF;
+        }
     }
 };
 

@@ -103,10 +103,15 @@ ProjectionFrame MapEngine::projectionFrame() const {
 }
 
 ShadingFrame MapEngine::shadingFrame() const {
-    const bool gathered = vmBaseAddr_ && gatheredFrom_ == vmBaseAddr_;
+    const ProjectionFrame geometry = projectionFrame();
+    if (vmBaseAddr_ && gatheredFrom_ == vmBaseAddr_)
+        return makeShadingFrame(sky_.sun, sky_.moon, displayShading_, displayBrightness_,
+                                displayProjection_, geometry, vmBaseAddr_, planes_.planes());
+    // A view projected whole but not gathered (a new view, or one gathered from another file
+    // or with no memory for it) is shaded from its position words.
+    const std::uint32_t* positions = kept_ ? kept_->positions : nullptr;
     return makeShadingFrame(sky_.sun, sky_.moon, displayShading_, displayBrightness_,
-                            displayProjection_, projectionFrame(), vmBaseAddr_,
-                            gathered ? planes_.planes() : shading::GatheredPlanes{});
+                            displayProjection_, geometry, vmBaseAddr_, positions);
 }
 
 void MapEngine::gatherSamples(const MapBuffers& b) {
@@ -141,8 +146,8 @@ void MapEngine::projectionDispatch() {
     const ProjectionFrame frame = projectionFrame();
     if (planes_.pixels() != std::size_t(width_) * height_)
         planes_ = ViewPlanes(std::size_t(width_) * height_);
-    // With no memory for the samples the map keeps the background.
-    const bool gather = vmBaseAddr_ && !planes_.empty();
+    // The new view is shaded from its position words; its samples are gathered at the next
+    // frame, once this one is shown.
     bool stopped = false;
     workers_.forEachRow(
         height_, kChunkRows,
@@ -151,12 +156,10 @@ void MapEngine::projectionDispatch() {
             row.clearAlphaBytes(y, y + 1);
             if (project) project(frame, y, y + 1, row); // an unknown code puts nothing on the map
             row.collectRuns(y, runs_[y]);
-            if (gather) planes_.gatherRow(vmBaseAddr_, b.positions, width_, y, runs_[y]);
         },
         [&] { return stopped = host_.stopRequested(); });
     if (stopped) return;
     kept_ = key;
-    if (gather) gatheredFrom_ = vmBaseAddr_;
 }
 
 void MapEngine::forgetView() {

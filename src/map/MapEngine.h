@@ -29,10 +29,11 @@ class MapEngine {
     // Takes the display fields, the cache file and the frame's instant (the end of its paced
     // rendering) from the host.
     void applyParameters();
-    // Places the view centre, then runs the chosen projection over the whole image and gathers
-    // each on-map pixel's samples of the cache file, or, for the view of the last frame, keeps
-    // them (gathering them again from another file only). A stop request ends the projection
-    // after the current row; the frame is then left unfinished and the view is not kept.
+    // Places the view centre, then runs the chosen projection over the whole image (that frame
+    // is shaded from the position words), or, for the view of the last frame, keeps it and
+    // gathers each on-map pixel's samples of the cache file once (again for another file). A stop
+    // request ends the projection after the current row; the frame is then left unfinished and the
+    // view is not kept.
     void projectionDispatch();
     void setCenter();
     // Shades every row, waiting after each for its deadline or a stop request. A frame that is

@@ -20,8 +20,10 @@ inline double clampedAcos(double v) {
     return std::acos(v > 1 ? 1 : (v < -1 ? -1 : v));
 }
 
-// v reduced to 0 ... < 360.
+// v reduced to 0 ... < 360. A v well inside the range is itself (what the formula gives there),
+// without its division.
 inline double reduce360(double v) {
+    if (v >= 0 && v < 359.5) return v;
     return v - 360 * std::floor(v / 360);
 }
 

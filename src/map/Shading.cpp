@@ -75,9 +75,22 @@ ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKi
 ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKind,
                               int brightnessPercent, ProjectionKind projectionKind,
                               const ProjectionFrame& geometry, const std::uint8_t* cache,
+                              const std::uint32_t* positions) {
+    ShadingFrame s =
+        makeShadingFrame(sun, moon, shadingKind, brightnessPercent, projectionKind, geometry, cache,
+                         static_cast<const shading::PixelSample*>(nullptr));
+    s.cache = positions ? cache : nullptr;
+    s.positions = positions;
+    return s;
+}
+
+ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKind,
+                              int brightnessPercent, ProjectionKind projectionKind,
+                              const ProjectionFrame& geometry, const std::uint8_t* cache,
                               const shading::GatheredPlanes& gathered) {
-    ShadingFrame s = makeShadingFrame(sun, moon, shadingKind, brightnessPercent, projectionKind,
-                                      geometry, cache, nullptr);
+    ShadingFrame s =
+        makeShadingFrame(sun, moon, shadingKind, brightnessPercent, projectionKind, geometry, cache,
+                         static_cast<const shading::PixelSample*>(nullptr));
     s.cache = gathered.empty() ? nullptr : cache;
     s.gathered = gathered;
     return s;
@@ -257,6 +270,15 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
     const std::size_t first = std::size_t(row) * buffers.width;
     const shading::PixelSample* samples = s.samples ? s.samples + first : nullptr;
     const bool gathered = !s.gathered.empty();
+    if (!samples && !gathered && s.positions && s.cache) {
+        // The row's records, by column, made from its words for the pixels on the map.
+        thread_local std::vector<shading::PixelSample> rowRecords;
+        rowRecords.resize(buffers.width);
+        for (const OnMapRun& run : runs)
+            shading::pixelSamples(s.positions + first + run.x0, run.x1 - run.x0,
+                                  rowRecords.data() + run.x0);
+        samples = rowRecords.data();
+    }
     const std::uint8_t* behind = background ? background : line;
     // Off-map pixels: the background, opaque. A pixel's word has its alpha in the low byte.
     const auto sky = [&](std::uint32_t from, std::uint32_t to) {

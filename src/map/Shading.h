@@ -30,6 +30,8 @@ struct ShadingFrame {
     const std::uint8_t* cache =
         nullptr; // null: no file to sample, on-map pixels keep the background
     const shading::PixelSample* samples = nullptr; // the view's, row by row
+    // Or the view's position words, row by row: a row's records are made as it is shaded.
+    const std::uint32_t* positions = nullptr;
     shading::GatheredPlanes gathered;  // when not empty, read instead of the file and the records
     bool allDay = false;               // shading 5
     bool moonFromAltitude = false;     // shading 1
@@ -48,6 +50,11 @@ ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKi
                               int brightnessPercent, ProjectionKind projectionKind,
                               const ProjectionFrame& geometry, const std::uint8_t* cache,
                               const shading::PixelSample* samples);
+// The same over the records of a view's position words (a new view's, not gathered yet).
+ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKind,
+                              int brightnessPercent, ProjectionKind projectionKind,
+                              const ProjectionFrame& geometry, const std::uint8_t* cache,
+                              const std::uint32_t* positions);
 // The same over samples gathered from `cache` (a kept view's): none gathered keeps the background.
 ShadingFrame makeShadingFrame(GeoPoint sun, GeoPoint moon, ShadingKind shadingKind,
                               int brightnessPercent, ProjectionKind projectionKind,

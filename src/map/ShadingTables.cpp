@@ -92,17 +92,32 @@ struct SineWeights {
 
 } // namespace
 
-PixelSample pixelSample(std::uint32_t position) {
-    const AxisTables& t = axisTables();
+namespace {
+
+// Written field by field into where the record goes: a record made on the stack and copied out
+// was read back whole before its 16-bit parts had landed, which stalled every pixel.
+inline void fillPixelSample(const AxisTables& t, std::uint32_t position, PixelSample& p) {
     const AxisEntry& lat = t.latitude[position & 0xFFFF];
     const AxisEntry& lon = t.longitude[position >> 16];
-    PixelSample p;
     p.cellAndFx = (lat.cell + lon.cell) | std::uint32_t(lon.fraction) << PixelSample::kCellBits;
     p.fy = lat.fraction;
     p.x = unitComponent(lat.cos * lon.cos);
     p.y = unitComponent(lat.cos * lon.sin);
     p.z = unitComponent(lat.sin);
+}
+
+} // namespace
+
+PixelSample pixelSample(std::uint32_t position) {
+    PixelSample p;
+    fillPixelSample(axisTables(), position, p);
     return p;
+}
+
+void pixelSamples(const std::uint32_t* positions, std::uint32_t count, PixelSample* out) {
+    const AxisTables& t = axisTables();
+    for (std::uint32_t i = 0; i < count; ++i)
+        fillPixelSample(t, positions[i], out[i]);
 }
 
 const WeightTable& weightsBySine() {

@@ -53,6 +53,8 @@ struct GatheredPlanes {
 // The record of a position word (latitude fraction x 65535 in the low 16 bits, longitude
 // fraction in the high 16).
 PixelSample pixelSample(std::uint32_t position);
+// The records of `count` position words into `out`.
+void pixelSamples(const std::uint32_t* positions, std::uint32_t count, PixelSample* out);
 
 // The day and moonlight weights (x 65536) by the sine of the altitude, from sin(-12 degrees),
 // below which both are 0, to sin(6 degrees), from which both are 1.

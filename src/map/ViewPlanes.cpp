@@ -36,8 +36,8 @@ void ViewPlanes::gatherRow(const std::uint8_t* cache, const std::uint32_t* posit
         for (std::uint32_t from = run.x0; from < run.x1; from += kBatch) {
             const std::uint32_t count = std::min(kBatch, run.x1 - from);
             const std::size_t first = std::size_t(row) * width + from;
+            shading::pixelSamples(positions + first, count, records);
             for (std::uint32_t i = 0; i < count; ++i) {
-                records[i] = shading::pixelSample(positions[first + i]);
                 x[first + i] = records[i].x;
                 y[first + i] = records[i].y;
                 z[first + i] = records[i].z;

@@ -1,3 +1,4 @@
+#include "map/projections/ColumnLongitudes.h"
 #include "map/projections/ProjectionTable.h"
 
 namespace qv {
@@ -16,12 +17,11 @@ void projectEquirectangular(const ProjectionFrame& f, std::uint32_t y0, std::uin
                             MapBuffers& out) {
     const double c = f.clampCentre(equirectangularGeoToXY({f.viewLat, 0}).y, kInfo.halfRange,
                                    *kInfo.centreBound);
+    const ColumnLongitudes& columns = cylinderColumns(kInfo.kind, f, kInfo.halfRange);
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yn = c + f.rowOffset(y, kInfo.halfRange);
         if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;
-        for (std::uint32_t x = 0; x < f.width; ++x)
-            out.setPixelGeoPoint(x, y, 90 * yn,
-                                 90 * f.columnOffset(x, kInfo.halfRange) + f.viewLon);
+        out.setRowGeoPoints(y, 90 * yn, columns.degrees.data(), columns.words.data());
     }
 }
 

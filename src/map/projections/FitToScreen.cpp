@@ -1,3 +1,4 @@
+#include "map/projections/ColumnLongitudes.h"
 #include "map/projections/ProjectionTable.h"
 
 namespace qv {
@@ -12,13 +13,14 @@ void projectFitToScreen(const ProjectionFrame& f, std::uint32_t y0, std::uint32_
                         MapBuffers& out) {
     const double c = f.clampCentre(equirectangularGeoToXY({f.viewLat, 0}).y, kInfo.halfRange,
                                    *kInfo.centreBound);
+    const ColumnLongitudes& columns = columnLongitudes(kInfo.kind, f, [&](std::uint32_t x) {
+        const double u = 2 * ((double(x) - f.cx) / f.cx) / f.z;
+        return 90 * (f.invert ? -u : u) + f.viewLon;
+    });
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yn = c + f.rowOffset(y, kInfo.halfRange);
         if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;
-        for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double u = 2 * ((double(x) - f.cx) / f.cx) / f.z;
-            out.setPixelGeoPoint(x, y, 90 * yn, 90 * (f.invert ? -u : u) + f.viewLon);
-        }
+        out.setRowGeoPoints(y, 90 * yn, columns.degrees.data(), columns.words.data());
     }
 }
 

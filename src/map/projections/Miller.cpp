@@ -1,3 +1,4 @@
+#include "map/projections/ColumnLongitudes.h"
 #include "map/projections/ProjectionTable.h"
 
 namespace qv {
@@ -16,12 +17,12 @@ void projectMiller(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1,
     using namespace mapmath;
     const double c =
         f.clampCentre(millerGeoToXY({f.viewLat, 0}).y, kInfo.halfRange, *kInfo.centreBound);
+    const ColumnLongitudes& columns = cylinderColumns(kInfo.kind, f, kInfo.halfRange);
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yn = c + f.rowOffset(y, kInfo.halfRange);
         if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;
         const double lat = 2.5 * (std::atan(std::exp(yn * kHalfPi / 1.25)) - kPi / 4) * kRadToDeg;
-        for (std::uint32_t x = 0; x < f.width; ++x)
-            out.setPixelGeoPoint(x, y, lat, 90 * f.columnOffset(x, kInfo.halfRange) + f.viewLon);
+        out.setRowGeoPoints(y, lat, columns.degrees.data(), columns.words.data());
     }
 }
 
