@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,8 +15,16 @@ namespace qv {
 
 namespace {
 
-const std::array<QString, 8>& itemKeys() {
-    static const auto keys = itemKeyTexts(GeoLocation::kItemKeys);
+// The eight keys of a place, then the two that only the search reads.
+const std::array<QString, 10>& itemKeys() {
+    static const auto keys = [] {
+        const auto eight = itemKeyTexts(GeoLocation::kItemKeys);
+        const auto two = itemKeyTexts(GeoLocation::kSearchItemKeys);
+        std::array<QString, 10> all;
+        std::copy(eight.begin(), eight.end(), all.begin());
+        std::copy(two.begin(), two.end(), all.begin() + 8);
+        return all;
+    }();
     return keys;
 }
 
@@ -45,7 +54,7 @@ GeoLocation::GeoLocation(Gazetteer* gazetteer, PlaceTexts texts) : gazetteer_(ga
 }
 
 void GeoLocation::adopt(PlaceTexts&& texts) {
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 10; ++i)
         texts_.adopt(i, std::move(texts.texts[i]));
     for (int k = 0; k < 2; ++k)
         degrees_[k].store(texts.degrees[k]);
@@ -55,12 +64,15 @@ PlaceTexts placeTexts(const QVariantMap& item) {
     PlaceTexts out;
     // One pass over the item's entries, each key told by equality (mostly by its length alone):
     // thousands of items pass here at each start.
-    const std::array<QString, 8>& keys = itemKeys();
+    const std::array<QString, 10>& keys = itemKeys();
     for (auto it = item.cbegin(); it != item.cend(); ++it) {
         size_t i = 0;
         while (i < keys.size() && it.key() != keys[i])
             ++i;
         if (i == keys.size()) continue;
+        // The search's texts are kept only as texts: any other value would not be written back
+        // as it was.
+        if (i >= 8 && it->typeId() != QMetaType::QString) continue;
         // Shared with the item, not copied: thousands of items pass here at each start, and a
         // shared text is as safe to read on any thread. A null text stays null.
         out.texts[i] = it->toString();
@@ -252,6 +264,8 @@ QVariantMap GeoLocation::dictionary() const {
     QVariantMap d;
     for (int i = 0; i < 8; ++i)
         d.insert(itemKey(i), texts_.get(i));
+    for (int i = 8; i < 10; ++i)
+        if (QString text = texts_.get(i); !text.isNull()) d.insert(itemKey(i), text);
     return d;
 }
 

@@ -16,10 +16,10 @@ namespace qv {
 class Gazetteer;
 class PlacesModel;
 
-// A place file's item made ready for a place, on any thread: its eight texts (null where the
-// item has none) and the numbers of its coordinates.
+// A place file's item made ready for a place, on any thread: its eight texts and the two that
+// only the search reads (null where the item has none), and the numbers of its coordinates.
 struct PlaceTexts {
-    std::array<QString, 8> texts;
+    std::array<QString, 10> texts;
     std::array<double, 2> degrees{0.0, 0.0}; // latitude, longitude
 };
 PlaceTexts placeTexts(const QVariantMap& item);
@@ -45,6 +45,10 @@ class GeoLocation : public QObject {
   public:
     static constexpr const char* kItemKeys[8] = {"LocationID", "City",    "Region",  "Latitude",
                                                  "Longitude",  "Airport", "Weather", "ZoneID"};
+    // Texts of the core file's items that only the search reads: other names people type for the
+    // place, apart by "; ", and "1" on a national capital. Neither shown nor edited, only kept:
+    // an item that has them is written back with them, one without them stays without.
+    static constexpr const char* kSearchItemKeys[2] = {"OtherNames", "Capital"};
 
     // Without an item: the default place, "Default Location, 0°N 0°E" in zone "ZZ/Earth".
     GeoLocation(Gazetteer* gazetteer, const QVariantMap* item);
@@ -66,6 +70,8 @@ class GeoLocation : public QObject {
     QString weather() const { return texts_.get(6); }
     QString zoneKey() const { return texts_.get(7); }
     bool selected() const { return selected_.load(); }
+    QString otherNames() const { return texts_.get(8); }
+    bool isCapital() const { return texts_.equals(9, QStringLiteral("1")); }
     // Whether `key` is its identifier, without a copy of it.
     bool hasKey(const QString& key) const { return texts_.equals(0, key); }
 
@@ -115,7 +121,7 @@ class GeoLocation : public QObject {
     bool store(int index, const QString& v);
 
     Gazetteer* const gazetteer_;
-    LockedTexts<8> texts_;
+    LockedTexts<10> texts_; // the eight of the item's keys, then the two of the search's
     std::atomic<double> degrees_[2]{0.0, 0.0}; // latitude, longitude
     std::atomic<bool> selected_{false};
 };

@@ -1,8 +1,10 @@
 #include "places/WordSearch.h"
 
+#include "places/CountryCodes.h"
 #include "places/PlacesModel.h"
 #include "places/RegionCodes.h"
 
+#include <QStringTokenizer>
 #include <QTimer>
 
 #include <algorithm>
@@ -155,36 +157,127 @@ quint64 letterMask(QStringView text) {
 }
 } // namespace
 
-FoldedPlace::FoldedPlace(QString name, QString region, QString country, QString airport,
-                         QString regionCode)
-    : name(std::move(name)), region(std::move(region)), country(std::move(country)),
-      airport(std::move(airport)), regionCode(std::move(regionCode)),
-      compactName(compactText(this->name)) {
-    const bool apart = !this->name.contains(kTextsApart) && !this->region.contains(kTextsApart) &&
-                       !this->country.contains(kTextsApart) && !this->airport.contains(kTextsApart);
-    if (apart)
-        joined = this->name + kTextsApart + this->region + kTextsApart + this->country +
-                 kTextsApart + this->airport + kTextsApart + compactName;
-    letters = letterMask(this->name) | letterMask(this->region) | letterMask(this->country) |
-              letterMask(this->airport);
+namespace {
+// Short forms of words of names, and the words they stand for, folded.
+struct ShortForm {
+    QLatin1StringView shortForm, longForm;
+};
+constexpr ShortForm kShortForms[] = {{QLatin1StringView("st"), QLatin1StringView("saint")},
+                                     {QLatin1StringView("ste"), QLatin1StringView("sainte")},
+                                     {QLatin1StringView("ft"), QLatin1StringView("fort")},
+                                     {QLatin1StringView("mt"), QLatin1StringView("mount")}};
+
+// The word a short form stands for; empty for any other word.
+QLatin1StringView longFormOf(QStringView word) {
+    for (const ShortForm& f : kShortForms)
+        if (word == f.shortForm) return f.longForm;
+    return {};
+}
+} // namespace
+
+QString spelledOut(const QString& foldedPhrase) {
+    QString out;
+    bool changed = false;
+    for (const QStringView word : QStringTokenizer(foldedPhrase, u' ')) {
+        if (!out.isEmpty() || word.data() != foldedPhrase.constData()) out.append(u' ');
+        const QLatin1StringView longForm = longFormOf(word);
+        changed = changed || !longForm.isEmpty();
+        if (longForm.isEmpty())
+            out.append(word);
+        else
+            out.append(longForm);
+    }
+    return changed ? out : foldedPhrase;
 }
 
-FoldedPlace FoldedPlace::of(const GeoLocation& place) {
-    return {foldedPhrase(place.name()), foldedPhrase(place.region()), foldedPhrase(place.country()),
-            foldedPhrase(place.airport()),
-            foldForSearch(qv::regionCode(place.country(), place.region()))};
-}
-
-SearchTerms::SearchTerms(QStringList foldedWords) : words(std::move(foldedWords)) {
+WordPhrases::WordPhrases(QStringList foldedWords) : words(std::move(foldedWords)) {
     whole = words.join(u' ');
     QString phrase;
     for (const QString& w : std::as_const(words)) {
         phrase = phrase.isEmpty() ? w : phrase + u' ' + w;
         phrases.append(phrase);
         together.append(compactText(phrase));
+    }
+}
+
+NameForms::NameForms(QString foldedName) : text(std::move(foldedName)) {
+    compact = compactText(text);
+    if (QString s = spelledOut(text); s != text) {
+        spelled = std::move(s);
+        spelledCompact = compactText(spelled);
+    }
+}
+
+FoldedPlace::FoldedPlace(QString name, QString region, QString country, QString airport,
+                         QString regionCode, const QStringList& otherNames, bool capital)
+    : name(std::move(name)), region(std::move(region)), country(std::move(country)),
+      airport(std::move(airport)), regionCode(std::move(regionCode)),
+      countryCodes(qv::countryCodes(this->country)), capital(capital) {
+    const NameForms own(this->name);
+    compactName = own.compact;
+    spelledName = own.spelled;
+    spelledCompactName = own.spelledCompact;
+    for (const QString& other : otherNames)
+        if (!other.isEmpty()) this->otherNames.append(NameForms(other));
+    // Each text once, the first five where they always were; the written-out forms only where
+    // they differ, so that most places' joined text is as long as before.
+    QStringList all{this->name, this->region, this->country, this->airport, compactName};
+    const auto add = [&all](const QString& text) {
+        if (!text.isEmpty()) all.append(text);
+    };
+    add(spelledName);
+    add(spelledCompactName);
+    for (const QString& text : {this->region, this->country})
+        if (const QString s = spelledOut(text); s != text) all.append(s);
+    for (const NameForms& other : std::as_const(this->otherNames)) {
+        all << other.text << other.compact;
+        add(other.spelled);
+        add(other.spelledCompact);
+    }
+    const bool apart = std::none_of(all.cbegin(), all.cend(),
+                                    [](const QString& t) { return t.contains(kTextsApart); });
+    if (apart)
+        joined = all.join(kTextsApart);
+    else
+        texts = all;
+    for (const QString& t : std::as_const(all))
+        letters |= letterMask(t);
+}
+
+namespace {
+// The other names of a place as its file writes them: apart by semicolons.
+QStringList foldedOtherNames(const QString& otherNames) {
+    QStringList out;
+    for (const QStringView name : QStringTokenizer(otherNames, u';'))
+        if (QString folded = foldedPhrase(name.trimmed().toString()); !folded.isEmpty())
+            out.append(std::move(folded));
+    return out;
+}
+} // namespace
+
+FoldedPlace FoldedPlace::of(const GeoLocation& place) {
+    const QString country = place.country();
+    return {foldedPhrase(place.name()),
+            foldedPhrase(place.region()),
+            foldedPhrase(country),
+            foldedPhrase(place.airport()),
+            foldForSearch(qv::regionCode(country, place.region())),
+            foldedOtherNames(place.otherNames()),
+            place.isCapital()};
+}
+
+SearchTerms::SearchTerms(QStringList foldedWords) : words(std::move(foldedWords)), typed(words) {
+    QStringList spelledWords;
+    for (const QString& w : std::as_const(words)) {
+        const QLatin1StringView longForm = longFormOf(w);
+        abbreviated = abbreviated || !longForm.isEmpty();
+        longForms.append(longForm.isEmpty() ? QString() : QString(longForm));
+        spelledWords.append(longForm.isEmpty() ? w : QString(longForm));
         letters.append(letterMask(w));
+        longLetters.append(letterMask(longForms.last()));
         apart.append(!w.contains(kTextsApart));
     }
+    spelled = abbreviated ? WordPhrases(spelledWords) : typed;
 }
 
 namespace {
@@ -212,52 +305,133 @@ bool holdsInOrder(const QString& text, const QStringList& words) {
     }
     return true;
 }
+
+// The word begins a word of the text, the text's blanks skipped within it: "halong" begins
+// "thanh pho ha long" at "ha", but is only inside "bahalong".
+bool beginsAWordOf(QStringView text, QStringView word) {
+    if (word.isEmpty()) return true;
+    const QChar first = word.front();
+    for (qsizetype at = text.indexOf(first); at >= 0; at = text.indexOf(first, at + 1)) {
+        if (at > 0 && text[at - 1] != u' ' && text[at - 1] != kTextsApart) continue;
+        qsizetype i = at;
+        qsizetype matched = 0;
+        for (; matched < word.size(); ++matched, ++i) {
+            while (i < text.size() && text[i] == u' ')
+                ++i;
+            if (i >= text.size() || text[i] != word[matched]) break;
+        }
+        if (matched == word.size()) return true;
+    }
+    return false;
+}
 } // namespace
 
+bool FoldedPlace::isCode(const QString& word) const {
+    return (!regionCode.isEmpty() && regionCode == word) || countryCodes.contains(word);
+}
+
 bool FoldedPlace::containsAllWords(const SearchTerms& terms) const {
+    const auto anyTextHolds = [this](const QString& w, quint64 wordLetters, bool apart) {
+        if ((wordLetters & ~letters) != 0) return false;
+        // A word of one letter or digit is in the texts exactly when its bit is.
+        if (w.size() == 1 && wordLetters != kOtherCharacters) return true;
+        // A word that holds the separator would match across two texts, and no text holds it.
+        if (!joined.isEmpty()) return apart && holds(joined, w);
+        return std::any_of(texts.cbegin(), texts.cend(),
+                           [&w](const QString& t) { return holds(t, w); });
+    };
     for (qsizetype i = 0; i < terms.words.size(); ++i) {
         const QString& w = terms.words[i];
-        bool found = (terms.letters[i] & ~letters) == 0;
-        // A word of one letter or digit is in the texts exactly when its bit is.
-        if (found && (w.size() != 1 || terms.letters[i] == kOtherCharacters)) {
-            // A word that holds the separator could match across two texts: it is looked for
-            // in each of them.
-            found = !joined.isEmpty() && terms.apart[i]
-                        ? holds(joined, w)
-                        : holds(name, w) || holds(compactName, w) || holds(region, w) ||
-                              holds(country, w) || holds(airport, w);
-        }
-        if (!found && (regionCode.isEmpty() || regionCode != w)) return false;
+        if (anyTextHolds(w, terms.letters[i], terms.apart[i])) continue;
+        if (!terms.longForms[i].isEmpty() &&
+            anyTextHolds(terms.longForms[i], terms.longLetters[i], true))
+            continue;
+        if (!isCode(w)) return false;
     }
     return true;
 }
 
-int matchRank(const FoldedPlace& place, const SearchTerms& terms) {
-    const QStringList& words = terms.words;
-    const int n = int(words.size());
-    if (n == 0) return 0;
-    // Kinds of match, best first; within a kind, covering more words ranks higher.
-    enum Kind { Equal, Prefix, HoldsAllInOrder, PrefixOfFirstWords, Contains, Elsewhere };
-    // A code or a country typed whole means that place, or the country's places ("usa").
-    if (place.airport == terms.whole || place.country == terms.whole) return Equal;
+namespace {
+// Kinds of match of a name, best first.
+enum Kind { Equal, Prefix, HoldsAllInOrder, PrefixOfFirstWords, Contains, Elsewhere };
+
+// How a name answers the words: its kind of match and how many words it covers, as
+// kind * (n + 1) + (n - covered); Elsewhere * (n + 1) when it answers none.
+int nameRank(const QString& name, const QString& compact, const WordPhrases& t) {
+    const int n = int(t.words.size());
     int best = Elsewhere * (n + 1);
     bool nameHoldsAll = true;
     for (int k = 1; k <= n; ++k) {
-        const QString& phrase = terms.phrases[k - 1];
-        const QString& together = terms.together[k - 1];
-        nameHoldsAll = nameHoldsAll && holds(place.name, words[k - 1]);
+        const QString& phrase = t.phrases[k - 1];
+        const QString& together = t.together[k - 1];
+        nameHoldsAll = nameHoldsAll && holds(name, t.words[k - 1]);
         int kind = Elsewhere;
-        if (place.name == phrase || place.compactName == together)
+        if (name == phrase || compact == together)
             kind = Equal;
-        else if (place.name.startsWith(phrase) || place.compactName.startsWith(together))
+        else if (name.startsWith(phrase) || compact.startsWith(together))
             kind = k == n ? Prefix : PrefixOfFirstWords;
-        else if (k == n && n > 1 && holdsInOrder(place.name, words))
+        else if (k == n && n > 1 && holdsInOrder(name, t.words))
             kind = HoldsAllInOrder;
         else if (nameHoldsAll)
             kind = Contains;
         best = std::min(best, kind * (n + 1) + (n - k));
     }
     return best;
+}
+
+// The best rank of a name's forms: as typed, and written out against the written-out words.
+int formsRank(const QString& name, const QString& compact, const QString& spelled,
+              const QString& spelledCompact, const SearchTerms& terms) {
+    int best = nameRank(name, compact, terms.typed);
+    if (!spelled.isEmpty())
+        best = std::min(best, nameRank(spelled, spelledCompact, terms.spelled));
+    else if (terms.abbreviated)
+        best = std::min(best, nameRank(name, compact, terms.spelled));
+    return best;
+}
+
+// Every word begins a word of the place's texts (or its written-out form does), or is a code.
+bool everyWordBeginsAWord(const FoldedPlace& place, const SearchTerms& terms) {
+    const auto begins = [&place](const QString& w) {
+        if (!place.joined.isEmpty()) return beginsAWordOf(place.joined, w);
+        return std::any_of(place.texts.cbegin(), place.texts.cend(),
+                           [&w](const QString& t) { return beginsAWordOf(t, w); });
+    };
+    for (qsizetype i = 0; i < terms.words.size(); ++i)
+        if (!begins(terms.words[i]) &&
+            (terms.longForms[i].isEmpty() || !begins(terms.longForms[i])) &&
+            !place.isCode(terms.words[i]))
+            return false;
+    return true;
+}
+} // namespace
+
+int matchRank(const FoldedPlace& place, const SearchTerms& terms) {
+    const int n = int(terms.words.size());
+    if (n == 0) return 0;
+    // A country typed whole, by name or code, means its capital first, then its places ("usa").
+    const bool countryTyped = place.country == terms.typed.whole ||
+                              place.country == terms.spelled.whole ||
+                              (n == 1 && place.countryCodes.contains(terms.words.front()));
+    if (countryTyped && place.capital) return 0;
+    // A code typed whole means that place.
+    int own = countryTyped || place.airport == terms.typed.whole
+                  ? Equal * (n + 1)
+                  : formsRank(place.name, place.compactName, place.spelledName,
+                              place.spelledCompactName, terms);
+    int other = Elsewhere * (n + 1);
+    for (const NameForms& o : place.otherNames)
+        other = std::min(other, formsRank(o.text, o.compact, o.spelled, o.spelledCompact, terms));
+    // Each kind by the place's own name first, then by its other names; then neither.
+    const auto twice = [n](int rank, int byOther) {
+        const int kind = rank / (n + 1);
+        return kind == Elsewhere ? 2 * Elsewhere * (n + 1)
+                                 : (2 * kind + byOther) * (n + 1) + rank % (n + 1);
+    };
+    const int byName = std::min(twice(own, 0), twice(other, 1));
+    constexpr int kKinds = 2 * Elsewhere + 1;
+    const int inside = everyWordBeginsAWord(place, terms) ? 0 : 1;
+    return (1 + inside) * kKinds * (n + 1) + byName;
 }
 
 PlaceSearchModel::PlaceSearchModel(QObject* parent) : QSortFilterProxyModel(parent) {}

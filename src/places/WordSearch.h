@@ -38,44 +38,82 @@ bool matchesLikePattern(const QString& text, const QString& pattern);
 // four characters).
 PlaceFilter weatherLike(const QString& pattern);
 
+// Folded words as one phrase: the words joined by blanks, and what a name is compared with.
+struct WordPhrases {
+    WordPhrases() = default;
+    explicit WordPhrases(QStringList foldedWords);
+    QStringList words;
+    QString whole;        // the words joined by blanks
+    QStringList phrases;  // the first k words joined by blanks, for k = 1 to n
+    QStringList together; // each phrase with its blanks left out
+};
+
+// A folded phrase with its short words written out ("st" as "saint", "ste" as "sainte", "ft" as
+// "fort", "mt" as "mount"), so that a name and a search that write a word differently compare
+// alike; the phrase itself where it has none.
+QString spelledOut(const QString& foldedPhrase);
+
 // The folded words of one search with what each place's test of them reads, made once per
 // search rather than once per place.
 struct SearchTerms {
     SearchTerms() = default;
     SearchTerms(QStringList foldedWords); // implicit: a word list makes its own terms
     QStringList words;
-    QString whole;          // the words joined by blanks
-    QStringList phrases;    // the first k words joined by blanks, for k = 1 to n
-    QStringList together;   // each phrase with its blanks left out
-    QList<quint64> letters; // each word's letters and digits, one bit each
-    QList<bool> apart;      // each word holds no separator of a place's joined texts
+    WordPhrases typed;          // the words as typed
+    WordPhrases spelled;        // the words with their short forms written out (as typed without)
+    bool abbreviated = false;   // some word is a short form
+    QStringList longForms;      // each word's written-out form, or empty
+    QList<quint64> letters;     // each word's letters and digits, one bit each
+    QList<quint64> longLetters; // the same of each written-out form
+    QList<bool> apart;          // each word holds no separator of a place's joined texts
 };
 
-// A place's four searchable texts, folded once, with their punctuation read as the search reads
-// it, and the short code of its region where people write one ("NY").
+// A name of a place as the search compares it: folded, with its words also written together
+// ("dalat" for "Đà Lạt", "halong"), and both with its short words written out where it has any.
+struct NameForms {
+    NameForms() = default;
+    explicit NameForms(QString foldedName);
+    QString text, compact;
+    QString spelled, spelledCompact; // empty when the same as the name's
+};
+
+// A place's searchable texts, folded once, with their punctuation read as the search reads it:
+// its name, region, country and airport, the other names people know it by, the short code of
+// its region where people write one ("NY") and the codes of its country ("uk").
 struct FoldedPlace {
     FoldedPlace() = default;
-    // The texts already folded; the compact name and the joined text are made from them.
-    FoldedPlace(QString name, QString region, QString country, QString airport, QString regionCode);
+    // The texts already folded; the other forms and the joined text are made from them.
+    FoldedPlace(QString name, QString region, QString country, QString airport, QString regionCode,
+                const QStringList& otherNames = {}, bool capital = false);
     QString name, region, country, airport, regionCode;
     // The name's words written together, as a name of two words is often typed as one ("dalat"
     // for "Đà Lạt", "halong").
     QString compactName;
-    // The four texts and the compact name in one, apart by a character no text holds, so that a
-    // word is looked for once per place (empty: looked for in each text).
+    QString spelledName, spelledCompactName; // empty when the same as the name's
+    QList<NameForms> otherNames;
+    QStringList countryCodes;
+    bool capital = false; // the national capital of its country
+    // Every text and form in one, apart by a character no text holds, so that a word is looked
+    // for once per place (empty: looked for in each of `texts`).
     QString joined;
-    quint64 letters = 0; // the four texts' letters and digits, one bit each
+    QStringList texts;   // only without a joined text
+    quint64 letters = 0; // the texts' letters and digits, one bit each
     static FoldedPlace of(const GeoLocation& place);
-    // Every folded word is contained in at least one of the four texts (the name's words also
-    // together), or is the region's code.
+    // Every folded word (or its written-out form) is contained in at least one of the texts (the
+    // names' words also together), or is the region's code or a code of the country.
     bool containsAllWords(const SearchTerms& terms) const;
+    // The word is the region's code or a code of the country.
+    bool isCode(const QString& word) const;
 };
 
-// How well a place that contains all the folded words answers them; lower is better. Best is a
-// name equal to the text typed (or to its first words, the others naming the region or country),
-// an airport code or a country equal to it; then a name beginning with it, then a name holding
-// every word in order, then a name beginning with its first words, then a name holding the words;
-// last a place found by its region, country or airport alone. Covering more words breaks ties.
+// How well a place that contains all the folded words answers them; lower is better. First the
+// capital of a country typed whole (by name or code); then places where every word begins a word
+// of their texts (or is a code), before those where a word is only found inside another. Within
+// each, best is a name equal to the text typed (or to its first words, the others naming the
+// region or country), an airport code or a country equal to it; then a name beginning with it,
+// then a name holding every word in order, then a name beginning with its first words, then a
+// name holding the words; each kind by the place's own name before its other names; last a place
+// found by its region, country or airport alone. Covering more words breaks ties.
 int matchRank(const FoldedPlace& place, const SearchTerms& terms);
 
 // A filter over the gazetteer's places model: a place passes when every search word is found in

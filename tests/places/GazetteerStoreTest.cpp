@@ -149,6 +149,37 @@ TEST_F(Store, ItemWithExtraKeysSurvivesRemovalOnDisk) {
     EXPECT_TRUE(keys(f.open()).contains("3"));
 }
 
+// The other names and the capital's mark of a core place stay in its item when the place is
+// updated and the files are written and read again; removing the place removes its item.
+TEST_F(Store, TheSearchsTextsStayWithTheirPlaceInTheFiles) {
+    QVariantMap capital = f.place("3", "Capital", "ZZ/Earth");
+    capital.insert("OtherNames", "Old Name; Local Name");
+    capital.insert("Capital", "1");
+    f.corePlaces.append(capital);
+    f.writeResources(5);
+    Gazetteer& g = f.open();
+    const LocationRef place = g.locationForKey("3");
+    place->setName("Renamed");
+    g.updateLocation(place);
+    ASSERT_TRUE(g.writeLocations());
+    const QVariantList items =
+        readInstalled(f, kCorePlacesFileName).value("LocationItems").toList();
+    ASSERT_EQ(items.size(), 3);
+    const QVariantMap written = items.last().toMap();
+    EXPECT_EQ(written.value("City"), "Renamed");
+    EXPECT_EQ(written.value("OtherNames"), "Old Name; Local Name");
+    EXPECT_EQ(written.value("Capital"), "1");
+    EXPECT_FALSE(items.first().toMap().contains("OtherNames"));
+    EXPECT_FALSE(items.first().toMap().contains("Capital"));
+
+    Gazetteer& again = f.open();
+    EXPECT_EQ(again.locationForKey("3")->otherNames(), "Old Name; Local Name");
+    EXPECT_TRUE(again.locationForKey("3")->isCapital());
+    again.removeLocation(again.locationForKey("3"));
+    ASSERT_TRUE(again.writeLocations());
+    EXPECT_EQ(keys(f.open()), (QStringList{"1", "2", "U7"}));
+}
+
 TEST_F(Store, DamagedInstalledFileIsKeptAsideNeverOverwritten) {
     QDir().mkpath(f.installed());
     const QString user = f.installed() + "/com.lomarvik.locations.user.plist";

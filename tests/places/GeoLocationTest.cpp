@@ -70,6 +70,39 @@ TEST(GeoLocation, DictionaryRoundTripsAndPropertiesRead) {
         EXPECT_DOUBLE_EQ(leadingDouble(text), value) << text;
 }
 
+// The other names and the capital's mark are kept as the item has them, through edits; an item
+// without them gets none.
+TEST(GeoLocation, TheSearchsTextsAreKeptWhereTheItemHasThem) {
+    PlacesFixture f;
+    QVariantMap item = f.place("42", "Munich", "ZZ/Earth", "Bavaria");
+    item.insert("OtherNames", QString::fromUtf8("München; Muenchen"));
+    item.insert("Capital", "1");
+    GeoLocation p(nullptr, &item);
+    EXPECT_EQ(p.otherNames(), QString::fromUtf8("München; Muenchen"));
+    EXPECT_TRUE(p.isCapital());
+    EXPECT_EQ(p.dictionary(), item);
+    p.setName("Monaco di Baviera");
+    item.insert("City", "Monaco di Baviera");
+    EXPECT_EQ(p.dictionary(), item);
+
+    const struct {
+        QVariant capital;
+        bool isCapital;
+        bool kept;
+    } cases[] = {{"0", false, true},
+                 {"", false, true},
+                 {QVariant(), false, false},
+                 {qint64(1), false, false}}; // a value no text: not ours to write back
+    for (const auto& c : cases) {
+        QVariantMap other = f.place("7", "Other", "ZZ/Earth");
+        if (c.capital.isValid()) other.insert("Capital", c.capital);
+        const GeoLocation q(nullptr, &other);
+        EXPECT_EQ(q.isCapital(), c.isCapital) << c.capital.toString().toStdString();
+        EXPECT_EQ(q.dictionary().contains("Capital"), c.kept) << c.capital.toString().toStdString();
+        EXPECT_FALSE(q.dictionary().contains("OtherNames"));
+    }
+}
+
 TEST(GeoLocation, CoordinatesReadWholeWhileAnotherThreadWrites) {
     GeoLocation p(nullptr, nullptr);
     std::atomic<bool> stop{false};

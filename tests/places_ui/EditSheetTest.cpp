@@ -38,7 +38,9 @@ struct EditPlaces : PlacesFixture {
                 m["Description"] = descriptions[m["ZoneID"].toString()];
             z = m;
         }
-        corePlaces.append(place("3", "New York", "America/New_York", "New York"));
+        QVariantMap newYork = place("3", "New York", "America/New_York", "New York");
+        newYork.insert("OtherNames", "New Amsterdam");
+        corePlaces.append(newYork);
         corePlaces.append(place("9", "Lost", "Nowhere/Zone", "Somewhere"));
         writeResources();
         open();
@@ -234,6 +236,8 @@ TEST_F(EditSheetTest, EditingChangesTheSamePlaceAndTellsListenersOnce) {
     const QVariantList core = installedItems(kCorePlacesFileName);
     ASSERT_EQ(core.size(), 2);
     EXPECT_TRUE(core.contains(place->dictionary()));
+    // The other names, which the sheet neither shows nor edits, stay.
+    EXPECT_EQ(core.last().toMap().value("OtherNames"), "New Amsterdam");
 }
 
 TEST_F(EditSheetTest, CancelOrEscapeChangesNothing) {

@@ -1,6 +1,7 @@
 #include "places/WordSearch.h"
 
 #include "UiPlaces.h"
+#include "places/CountryCodes.h"
 #include "places/Gazetteer.h"
 #include "places/PlacesModel.h"
 #include "places/RegionCodes.h"
@@ -121,6 +122,41 @@ TEST(WordSearch, RanksByHowTheNameAnswersTheWords) {
         {"london england",
          {"london", "england", "united kingdom", "lhr", ""},
          {"london england town", "x", "y", "", ""}},
+        // A word that begins a word of any text before one only inside a name.
+        {"uk",
+         {"kyiv", "kyiv city", "ukraine", "kbp", ""},
+         {"fukuoka", "fukuoka", "japan", "", ""}},
+        {"halong",
+         {"thanh pho ha long", "quang ninh", "vietnam", "", ""},
+         {"bahalong", "x", "y", "", ""}},
+        // A country's code typed whole before a name that holds it.
+        {"hk",
+         {"tuen mun", "tuen mun", "hong kong", "", ""},
+         {"tashkent", "tashkent", "uzbekistan", "", ""}},
+        // The capital of a country typed whole first, then the country's places.
+        {"kuwait",
+         {"kuwait city", "al asimah", "kuwait", "kwi", "", {}, true},
+         {"al ahmadi", "al ahmadi", "kuwait", "kwi", ""}},
+        {"kuwait", {"al ahmadi", "al ahmadi", "kuwait", "", ""}, {"kuwaiti", "x", "y", "", ""}},
+        // A name equal to an other name before one that begins with it, after one equal to it.
+        {"bombay",
+         {"mumbai", "maharashtra", "india", "bom", "", {"bombay"}},
+         {"bombay beach", "california", "usa", "", "ca"}},
+        {"bombay",
+         {"bombay", "x", "y", "", ""},
+         {"mumbai", "maharashtra", "india", "bom", "", {"bombay"}}},
+        // A name found by another name before one found by its region.
+        {"kiev",
+         {"kyiv", "kyiv city", "ukraine", "", "", {"kiev"}},
+         {"bila tserkva", "kiev", "ukraine", "", ""}},
+        // Short forms of words: an equal name, found as written or written out.
+        {"st petersburg",
+         {"st petersburg", "florida", "usa", "", "fl"},
+         {"st petersburg beach", "florida", "usa", "", "fl"}},
+        {"saint petersburg",
+         {"st petersburg", "florida", "usa", "", "fl"},
+         {"saint petersburg heights", "x", "usa", "", ""}},
+        {"mt vernon", {"mount vernon", "x", "usa", "", ""}, {"vernon", "montana", "usa", "", "mt"}},
     };
     for (const auto& c : cases) {
         const QStringList words = foldedSearchWords(QString::fromUtf8(c.typed));
@@ -130,6 +166,66 @@ TEST(WordSearch, RanksByHowTheNameAnswersTheWords) {
             << c.typed << ": " << c.better.name.toStdString() << " vs "
             << c.worse.name.toStdString();
     }
+}
+
+TEST(WordSearch, ShortFormsOfWordsAreWrittenOutWhole) {
+    const struct {
+        const char* phrase;
+        const char* spelled;
+    } cases[] = {
+        {"st petersburg", "saint petersburg"},
+        {"ste foy", "sainte foy"},
+        {"ft worth", "fort worth"},
+        {"mt pleasant", "mount pleasant"},
+        {"fort st john", "fort saint john"},
+        {"stockholm", "stockholm"},
+        {"west", "west"},
+        {"mtwara st", "mtwara saint"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spelledOut(c.phrase), c.spelled) << c.phrase;
+    // Found either way, and still as the letters typed.
+    const FoldedPlace saint{"saint louis", "x", "y", "", ""};
+    const FoldedPlace st{"st louis", "missouri", "usa", "stl", "mo"};
+    for (const char* typed : {"st louis", "st. louis", "saint louis", "sain"})
+        EXPECT_TRUE(saint.containsAllWords(foldedSearchWords(typed)) &&
+                    st.containsAllWords(foldedSearchWords(typed)))
+            << typed;
+    EXPECT_TRUE(FoldedPlace({"stockholm", "x", "y", "", ""}).containsAllWords(QStringList{"st"}));
+    EXPECT_FALSE(saint.containsAllWords(QStringList{"ste"}));
+}
+
+TEST(WordSearch, OtherNamesAndCountryCodesMatchAsTheNameAndCountryDo) {
+    const FoldedPlace hague{
+        "the hague", "south holland", "netherlands", "", "", {"den haag", "s gravenhage"}};
+    for (const char* typed : {"den haag", "denhaag", "haag", "gravenhage", "hague nl"})
+        EXPECT_TRUE(hague.containsAllWords(foldedSearchWords(typed))) << typed;
+    EXPECT_FALSE(hague.containsAllWords(foldedSearchWords("den haag be")));
+    const FoldedPlace london{"london", "england", "united kingdom", "lhr", ""};
+    EXPECT_TRUE(london.containsAllWords(foldedSearchWords("london uk")));
+    EXPECT_TRUE(london.containsAllWords(foldedSearchWords("London, GB")));
+    EXPECT_FALSE(london.containsAllWords(foldedSearchWords("london us")));
+    // Codes of the standard, by the names the zone file gives the countries.
+    const struct {
+        const char* country;
+        QStringList codes;
+    } cases[] = {
+        {"United Kingdom", {"gb", "uk"}},
+        {"USA", {"us"}},
+        {"Germany", {"de"}},
+        {"Côte d'Ivoire", {"ci"}},
+        {"Kosovo", {"xk"}},
+        {"Hong Kong", {"hk"}},
+        {"United Arab Emirates", {"ae", "uae"}},
+        {"Earth", {}},
+        // Typed as the short forms of "saint" and "mount" instead.
+        {"Sao Tome and Principe", {}},
+        {"Malta", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(countryCodes(foldedSearchWords(QString::fromUtf8(c.country)).join(u' ')), c.codes)
+            << c.country;
 }
 
 TEST(WordSearch, ARegionCodeMatchesOnlyAsAWholeWordOfItsOwnRegion) {
