@@ -5,7 +5,8 @@ A city's name is GeoNames' "name", with these changes, in this order:
     GeoNames' own preferred English names are not in the city table a
     package ships);
   - leftovers of the source dropped: a trailing ", county, province" list,
-    "District of ", " Township", " Mines", a Chinese " County", a Japanese
+    "District of ", " Township", " Mines", a Vietnamese "Thành Phố " (city
+    of), a Chinese " County", a Japanese
     "-shi"/" Shi" (city);
   - in countries whose own script is not the Latin one (ROMANISED), the
     transliteration marks English does not write (macrons, dots below,
@@ -57,10 +58,11 @@ REGION_NAMES = {"UA.12": "Kyiv", "UA.13": "Kyiv", "UA.17": "Odesa", "UA.20": "Se
 ROMANISED = set("""AE AF AM BD BH BT BY CN DZ EG ER ET GE GR IL IN IQ IR JO JP KG KH KP KR KW
 KZ LA LB LK LY MA MM MN MO MR MV NP OM PK PS QA RU SA SD SY TH TJ TN TW UA YE EH""".split())
 COMMA_BELOW = str.maketrans("ŞşŢţ", "ȘșȚț")
-SIGNS = "ʻʼʾʿ"  # ayn and hamza signs of romanisations
+SIGNS = "ʻʼʾʿ‘"  # ayn and hamza signs of romanisations
 # Names GeoNames writes with words of its source ("Zhu Cheng City").
 CLEANED = {"7602670": "Zhucheng"}
-LEFTOVERS = [re.compile(p) for p in (r",.*$", r"^District of ", r" Township$", r" Mines$")]
+LEFTOVERS = [re.compile(p) for p in (r",.*$", r"^District of ", r" Township$", r" Mines$",
+                                     r"^Thành Phố ")]  # Vietnamese "city of"
 CITY_WORD = re.compile(r"(-shi| Shi)$")
 COUNTY_WORD = re.compile(r" County$")
 
