@@ -665,7 +665,8 @@ def main(argv):
     for c in cities:
         if c["gid"] in parts and c["gid"] in shown:
             print("  %s %s, %s: %s" % (c["gid"], c["name"], c["cc"], parts[c["gid"]][2]))
-    print("names changed to the English ones: %d" % len(renamed))
+    print("names changed (English names, transliteration marks, leftovers of the source,"
+          " comma below): %d" % len(renamed))
     print("\n".join(renamed))
     print("cities dropped for a zone missing from the zone file: %d" % len(dropped))
     for gid, name, tz in dropped:
