@@ -56,7 +56,7 @@ the same place as or a part of another, the names changed, and how many
 places have an airport and a weather station.
 
 Choice of cities: every national capital, seat of government (PPLG) and
-first-level capital (PPLA), the places of NOTABLE, the three largest cities
+first-level capital (PPLA; not in MUNICIPAL_REGIONS), the places of NOTABLE, the three largest cities
 of every country, then the rest by population up to TARGET places, the main
 (largest) place of every zone of the zone file that none of these is in, by
 the boundary data, then the city of every released place (stored clocks and lists name places by identifier; see
@@ -74,8 +74,10 @@ The places are written largest first (GeoNames population), so that a search
 that finds several places equally well lists the larger one first.
 
 Airport is the IATA code of the city's main airport: of the airports with
-scheduled service within AIRPORT_KM (60 km), a large one before a medium one,
-one of the city's country before another's, then the nearer; empty when there is none. Where a
+scheduled service within AIRPORT_KM (60 km), one of the city's country
+before one across a border (a large one, or any for a country without
+airports; none across CLOSED_BORDERS), a large one before a medium one, then
+the nearer; empty when there is none. Where a
 city's busier large airport is the farther one, MAIN_AIRPORTS names it.
 Weather is the main airport's own ICAO code when that station reports METAR
 and lies within STATION_KM (50 km), else the nearest reporting station within
@@ -105,13 +107,19 @@ import tarfile
 import tempfile
 from collections import defaultdict
 
-from city_parts import CAPITALS, distance_km, left_out
-from place_names import FORMER_NAMES, city_name, other_names, region_name
-from history import HistoryError
-import history
-from place_ids import SECTIONS, ReleasedIds
-from place_zones import ZoneChooser, read_zone_tab, write_table
-from tz_boundaries import Boundaries
+try:
+    import zoneinfo  # noqa: F401  (place_zones.py's; Python 3.9 and later)
+except ModuleNotFoundError:
+    sys.exit("make_places: needs Python 3.9 or later (its zoneinfo module): run it with"
+             " Debian 12's /usr/bin/python3")
+
+import history  # noqa: E402
+from city_parts import CAPITALS, distance_km, left_out  # noqa: E402
+from history import HistoryError  # noqa: E402
+from place_ids import SECTIONS, ReleasedIds  # noqa: E402
+from place_names import FORMER_NAMES, city_name, other_names, region_name  # noqa: E402
+from place_zones import ZoneChooser, read_zone_tab, write_table  # noqa: E402
+from tz_boundaries import Boundaries  # noqa: E402
 
 GEONAMES = "/usr/share/libtimezonemap/ui"
 WEATHER = "/usr/share/weather-util"
@@ -162,6 +170,11 @@ NOTABLE = {
     "282239": "Ramallah, the seat of the Palestinian government",
     "6619347": "Navi Mumbai, a planned city of its own, coded as a section of Mumbai",
 }
+# Countries whose first-level regions in GeoNames are municipalities,
+# parishes or villages (Slovenia's 212 municipalities, Puerto Rico's
+# municipios): their seats are no capitals a user looks for, and come in by
+# population like other towns.
+MUNICIPAL_REGIONS = {"SI", "MK", "MT", "LV", "PR", "ME", "MH", "IM", "GU", "CV", "BS"}
 # Western Sahara lies south of 27 degrees 40 minutes north; GeoNames files
 # some of its towns under Morocco.
 WESTERN_SAHARA_NORTH = 27.6667
@@ -290,6 +303,18 @@ class Grid:
         return out
 
 
+# Borders a traveller does not cross to fly: pairs of countries, and
+# countries whose borders are all closed.
+CLOSED_BORDERS = {frozenset(p) for p in (("IN", "PK"), ("IL", "LB"), ("IL", "SY"), ("IL", "PS"),
+                                         ("EG", "PS"), ("AM", "AZ"), ("AM", "TR"))}
+CLOSED_COUNTRIES = {"KP"}
+
+
+def crossable(home, other):
+    return home == other or not (home in CLOSED_COUNTRIES or other in CLOSED_COUNTRIES
+                                 or frozenset((home, other)) in CLOSED_BORDERS)
+
+
 class Airports:
     """A city's main airport and its weather station."""
 
@@ -299,6 +324,7 @@ class Airports:
                   and a["type"] in AIRPORT_SIZE and re.fullmatch(r"[A-Z]{3}", a["iata_code"])
                   and a["iata_code"] not in NO_PASSENGERS]
         self.airports = {a["id"]: a for a in served}
+        self.countries = {a["iso_country"] for a in served}
         self.grid = Grid((a["id"], float(a["latitude_deg"]), float(a["longitude_deg"]))
                          for a in served)
         # Reporting stations that are airports open today (a closed airfield
@@ -313,14 +339,21 @@ class Airports:
                                  if code in self.positions)
 
     def main_airport(self, lat, lon, country, busiest=None):
-        """A large airport before a medium one, across a border where that is
-        nearer (Basel's, which the data files under France), one of the
-        city's own country before another's of the same size."""
+        """One of the city's own country before one across a border (Basel's,
+        which the data files under France, for Basel and Freiburg), a large
+        one before a medium one, then the nearer. Across a border only a large
+        one, except for a country without airports (Monaco, San Marino)."""
         found = [(self.airports[k]["iata_code"] != busiest,
-                  AIRPORT_SIZE[self.airports[k]["type"]],
-                  self.airports[k]["iso_country"] != country, d, self.airports[k]["iata_code"], k)
-                 for d, k in self.grid.within(lat, lon, AIRPORT_KM)]
+                  self.airports[k]["iso_country"] != country,
+                  AIRPORT_SIZE[self.airports[k]["type"]], d, self.airports[k]["iata_code"], k)
+                 for d, k in self.grid.within(lat, lon, AIRPORT_KM)
+                 if self._serves(country, self.airports[k])]
         return self.airports[min(found)[-1]] if found else None
+
+    def _serves(self, country, airport):
+        other = airport["iso_country"]
+        return other == country or (crossable(country, other) and (
+            airport["type"] == "large_airport" or country not in self.countries))
 
     def station(self, lat, lon, airport):
         """The main airport's own station where it lies within STATION_KM
@@ -391,7 +424,7 @@ def choose(cities, capitals, shipped):
     for c in by_size:
         if c["fcode"] == "PPLG":
             rules.setdefault(c["gid"], "seat of government")
-        elif c["fcode"] == "PPLA":
+        elif c["fcode"] == "PPLA" and c["cc"] not in MUNICIPAL_REGIONS:
             rules.setdefault(c["gid"], "first-level capital")
         elif c["gid"] in NOTABLE:
             rules.setdefault(c["gid"], "of note: " + NOTABLE[c["gid"]])
@@ -632,7 +665,8 @@ def main(argv):
     for c in cities:
         if c["gid"] in parts and c["gid"] in shown:
             print("  %s %s, %s: %s" % (c["gid"], c["name"], c["cc"], parts[c["gid"]][2]))
-    print("names changed to the English ones: %d" % len(renamed))
+    print("names changed (English names, transliteration marks, leftovers of the source,"
+          " comma below): %d" % len(renamed))
     print("\n".join(renamed))
     print("cities dropped for a zone missing from the zone file: %d" % len(dropped))
     for gid, name, tz in dropped:

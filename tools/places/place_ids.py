@@ -114,8 +114,9 @@ class ReleasedIds:
         for gid, keys in sorted(claims.items()):
             own = self.fixed.get(gid, gid)
             latest = [k for k in keys if k in self.latest]
-            if latest:  # the identifier the last release shipped the city under stays
-                keep = min(latest, key=lambda k: self.latest[k])
+            if latest:  # the identifier the last release shipped the city under stays,
+                # of two the one named as the city is
+                keep = max(latest, key=lambda k: (self._rank(k, gid)[0], -self.latest[k]))
             else:
                 keep = own if own in keys else max(keys, key=lambda k: self._rank(k, gid))
             out[gid] = keep

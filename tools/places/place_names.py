@@ -5,7 +5,8 @@ A city's name is GeoNames' "name", with these changes, in this order:
     GeoNames' own preferred English names are not in the city table a
     package ships);
   - leftovers of the source dropped: a trailing ", county, province" list,
-    "District of ", " Township", " Mines", a Chinese " County", a Japanese
+    "District of ", " Township", " Mines", a Vietnamese "Thành Phố " (city
+    of), a Chinese " County", a Japanese
     "-shi"/" Shi" (city);
   - in countries whose own script is not the Latin one (ROMANISED), the
     transliteration marks English does not write (macrons, dots below,
@@ -49,6 +50,8 @@ FORMER_NAMES = {
     "756135": ["Warszawa"], "2800866": ["Bruxelles", "Brussel"], "2618425": ["København"],
     "3169070": ["Roma"], "3176959": ["Firenze"], "3165524": ["Torino"], "3172394": ["Napoli"],
     "3176219": ["Genova"], "2267057": ["Lisboa"], "264371": ["Athína"], "683506": ["București"],
+    "3173435": ["Milano"], "3164603": ["Venezia"], "792680": ["Beograd"],
+    "3530597": ["Ciudad de México"], "1253405": ["Benares"], "1526384": ["Alma-Ata"],
 }
 # Regions GeoNames spells two ways (Kyiv, "Kiev" for the province and "Kyiv
 # City" for the city): "country.admin1" -> name.
@@ -57,10 +60,11 @@ REGION_NAMES = {"UA.12": "Kyiv", "UA.13": "Kyiv", "UA.17": "Odesa", "UA.20": "Se
 ROMANISED = set("""AE AF AM BD BH BT BY CN DZ EG ER ET GE GR IL IN IQ IR JO JP KG KH KP KR KW
 KZ LA LB LK LY MA MM MN MO MR MV NP OM PK PS QA RU SA SD SY TH TJ TN TW UA YE EH""".split())
 COMMA_BELOW = str.maketrans("ŞşŢţ", "ȘșȚț")
-SIGNS = "ʻʼʾʿ"  # ayn and hamza signs of romanisations
+SIGNS = "ʻʼʾʿ‘"  # ayn and hamza signs of romanisations
 # Names GeoNames writes with words of its source ("Zhu Cheng City").
 CLEANED = {"7602670": "Zhucheng"}
-LEFTOVERS = [re.compile(p) for p in (r",.*$", r"^District of ", r" Township$", r" Mines$")]
+LEFTOVERS = [re.compile(p) for p in (r",.*$", r"^District of ", r" Township$", r" Mines$",
+                                     r"^Thành Phố ")]  # Vietnamese "city of"
 CITY_WORD = re.compile(r"(-shi| Shi)$")
 COUNTY_WORD = re.compile(r" County$")
 
