@@ -13,7 +13,7 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" > "$tmp/install.log"
 
 desktop-file-validate "$prefix/share/applications/$id.desktop"
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 for f in "$prefix/share/icons/hicolor/scalable/apps/$id.svg" \
          "$prefix/share/icons/hicolor/48x48/apps/$id.png" \
          "$prefix/share/man/man1/quorvane.1" "$prefix/share/doc/quorvane/CREDITS"; do

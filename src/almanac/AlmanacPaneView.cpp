@@ -95,7 +95,11 @@ AlmanacPaneView::AlmanacPaneView(Gazetteer& gazetteer, QWidget* parent)
     monthTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     monthTable_->verticalHeader()->hide();
     monthTable_->verticalHeader()->setDefaultSectionSize(monthTable_->fontMetrics().height() + 6);
-    monthTable_->horizontalHeader()->setStretchLastSection(true);
+    // The columns fit their texts and the phase takes the rest, for every month shown (sizing
+    // them once to the contents after a change of month left the last one at its icon's width).
+    QHeaderView* header = monthTable_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setStretchLastSection(true);
     monthTable_->setShowGrid(false);
     monthTable_->setIconSize(QSize(16, 16));
     takeOneTabStop(monthTable_);
@@ -226,7 +230,6 @@ void AlmanacPaneView::showMonth(const std::vector<AlmanacMonthRow>& rows) {
         items.append(phase);
         monthModel_->appendRow(items);
     }
-    monthTable_->resizeColumnsToContents();
 }
 
 int AlmanacPaneView::selectedRow() const {

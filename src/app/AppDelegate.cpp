@@ -148,6 +148,7 @@ void AppDelegate::start() {
     // Back where the user left them; the strip sizes itself from its clocks.
     restoreWindowFrame(stripWindow(), kStripWindowFrameKey, false);
     restoreWindowFrame(paletteWindow(), kPaletteWindowFrameKey, true);
+    keepMainWindowsClearOfEachOther(stripWindow(), paletteWindow());
     const UserDefaults& d = UserDefaults::standard();
     if (d.boolForKey(kOpenClockStripKey)) showStripInFront();
     if (d.boolForKey(kOpenPaletteKey)) showInFront(paletteWindow());

@@ -21,6 +21,15 @@ qint64 overlap(const QRect& a, const QRect& b) {
     return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
 }
 
+// The area that holds most of the frame, or the first one when it overlaps none. Not empty.
+const QRect& areaOverlappingMost(const QList<QRect>& areas, const QRect& frame) {
+    const auto most =
+        std::max_element(areas.begin(), areas.end(), [&](const QRect& a, const QRect& b) {
+            return overlap(a, frame) < overlap(b, frame);
+        });
+    return overlap(*most, frame) > 0 ? *most : areas.first();
+}
+
 // The stored text: "x y width height", whole numbers, the position of the window's frame and
 // the size of its inside.
 QString frameText(const QPoint& topLeft, const QSize& size) {
@@ -51,14 +60,47 @@ QRect frameKeptOnScreens(const QRect& frame, const QList<QRect>& areas) {
     if (areas.isEmpty()) return frame;
     for (const QRect& area : areas)
         if (area.contains(frame)) return frame;
-    const auto most =
-        std::max_element(areas.begin(), areas.end(), [&](const QRect& a, const QRect& b) {
-            return overlap(a, frame) < overlap(b, frame);
-        });
-    const QRect area = overlap(*most, frame) > 0 ? *most : areas.first();
+    const QRect& area = areaOverlappingMost(areas, frame);
     QRect kept(frame.topLeft(), frame.size().boundedTo(area.size()));
     kept.moveTopLeft(insideTopLeft(kept, area));
     return kept;
+}
+
+namespace {
+// Room above a window's inside for a window manager's title bar, which is not known before the
+// window shows.
+constexpr int kTitleBarRoom = 32;
+constexpr int kGap = 4;
+} // namespace
+
+MainFrames mainFramesClearOfEachOther(MainFrames f, const QRect& area,
+                                      const QSize& paletteMinimum) {
+    const QRect behind = f.palette.adjusted(0, -kTitleBarRoom, 0, 0);
+    if (!behind.contains(f.strip)) return f;
+    const int h = f.strip.height();
+    for (const int y : {behind.top() - kGap - h, f.palette.bottom() + 1 + kGap}) {
+        const QRect tried(f.strip.x(), y, f.strip.width(), h);
+        if (area.contains(tried)) {
+            f.strip = tried;
+            return f;
+        }
+    }
+    f.strip.moveTop(area.top());
+    const int top = f.strip.bottom() + 1 + kGap + kTitleBarRoom;
+    const int height = std::max(paletteMinimum.height(), area.bottom() + 1 - top);
+    f.palette = QRect(f.palette.x(), top, f.palette.width(), height);
+    return f;
+}
+
+void keepMainWindowsClearOfEachOther(QWidget* strip, QWidget* palette) {
+    if (!strip || !palette) return;
+    const QList<QRect> areas = availableScreenAreas();
+    if (areas.isEmpty()) return;
+    const MainFrames kept = mainFramesClearOfEachOther(
+        {strip->geometry(), palette->geometry()}, areaOverlappingMost(areas, palette->geometry()),
+        palette->minimumSize());
+    if (kept.strip != strip->geometry()) strip->move(kept.strip.topLeft());
+    if (kept.palette != palette->geometry()) palette->setGeometry(kept.palette);
 }
 
 QList<QRect> availableScreenAreas() {

@@ -13,6 +13,20 @@ namespace qv {
 // With no area at all the frame stays as it is.
 QRect frameKeptOnScreens(const QRect& frame, const QList<QRect>& areas);
 
+// Two main windows restored from frames of a larger screen may land one wholly behind the other.
+// Where the strip lies wholly within the palette, it goes just above the palette (clear of its
+// title bar) or else just below it, where the area holds it; where neither fits, it goes to the
+// area's top and the palette moves down below it, shrinking to fit the area as far as
+// `paletteMinimum` allows. Frames that do not hide one another are kept as they are.
+struct MainFrames {
+    QRect strip;
+    QRect palette;
+};
+MainFrames mainFramesClearOfEachOther(MainFrames frames, const QRect& area,
+                                      const QSize& paletteMinimum);
+// The same for the two windows as restored (before either is shown).
+void keepMainWindowsClearOfEachOther(QWidget* strip, QWidget* palette);
+
 // The screens' available areas, the primary screen's first.
 QList<QRect> availableScreenAreas();
 

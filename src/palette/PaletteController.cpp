@@ -2,6 +2,7 @@
 
 #include "palette/PaneSettings.h"
 #include "places/PageButtons.h"
+#include "places/ThemeColors.h"
 #include "places/WindowCloseKeys.h"
 #include "platform/Logging.h"
 #include "platform/Paths.h"
@@ -142,7 +143,8 @@ void PaletteController::makeBars() {
     toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
     for (QAction* item : items_->actions()) {
         const char* icon = paneInfo(item->data().toInt())->icon;
-        item->setIcon(QIcon(paths::resourcePath(QString::fromLatin1(icon))));
+        item->setIcon(
+            pictureForPalette(paths::resourcePath(QString::fromLatin1(icon)), window_->palette()));
     }
     toolbar_->addActions(items_->actions());
     makePageButtons(toolbar_, items_, window_.get());

@@ -20,10 +20,10 @@ class PaneDateEdit : public QDateEdit {
     // A day or a month stepped past the end of its month or year goes on into the next one (the
     // toolkit's own stepping stops at December 31 or wraps within the field).
     void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
 
   protected:
     bool focusNextPrevChild(bool next) override;
-    StepEnabled stepEnabled() const override;
 };
 
 // The name a screen reader says for the control, and a description where the name alone does not

@@ -2,6 +2,7 @@
 
 #include "places/CoordinateFormatters.h"
 #include "places/Gazetteer.h"
+#include "places/ThemeColors.h"
 #include "places/TypedCoordinate.h"
 #include "places/WindowCloseKeys.h"
 
@@ -41,7 +42,9 @@ QLabel* problemLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xB0, 0x1C, 0x1C));
+    // A red that reads on the window: darker on a light one, lighter on a dark one.
+    palette.setColor(QPalette::WindowText,
+                     isDarkPalette(palette) ? QColor(0xFF, 0x80, 0x80) : QColor(0xB0, 0x1C, 0x1C));
     label->setPalette(palette);
     return label;
 }

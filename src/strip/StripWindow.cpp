@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace qv {
 
 StripWindow::StripWindow()
@@ -17,15 +19,15 @@ StripWindow::StripWindow()
     setAccessibleRole(this, QAccessible::Window); // before the title tells any reader of it
     setWindowTitle(tr("Clock Strip"));
     closeWithStandardKeys(this, EscapeKey::Ignored);
-    setMinimumWidth(kTitleBarSize + kGrowBoxSize + 100);
-    // The clocks are laid out for this height: the strip grows and shrinks in width only,
-    // whatever a window manager or another program asks.
-    setFixedHeight(kHeight);
-    resize(kTitleBarSize + kGrowBoxSize + 100, kHeight);
+    // The clocks are laid out for this height, and their count and width make the width: only
+    // the grow box (through setFrame) changes the size, whatever a window manager or another
+    // program asks.
+    setFixedSize(kLeastWidth, kHeight);
 }
 
 void StripWindow::setFrame(const QRect& frame) {
     const QSize before = geometry().size();
+    setFixedWidth(std::max(frame.width(), kLeastWidth));
     setGeometry(frame);
     if (isVisible()) repaint();
     if (geometry().size() != before) emit resized();

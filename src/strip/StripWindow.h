@@ -16,6 +16,8 @@ class StripWindow : public QWidget {
     static constexpr int kTitleBarSize = 12;
     static constexpr int kGrowBoxSize = 10;
     static constexpr int kHeight = 42;
+    // The narrowest the grow box makes the strip.
+    static constexpr int kLeastWidth = kTitleBarSize + kGrowBoxSize + 100;
 
     StripWindow();
 

@@ -142,7 +142,7 @@ void StripWindowGrowView::mouseMoveEvent(QMouseEvent* event) {
     const QSize answer = window_->snappedSize(proposed);
     if (answer == current.size()) return;
     QRect frame = origFrame_;
-    if (answer.width() >= window_->minimumWidth()) {
+    if (answer.width() >= StripWindow::kLeastWidth) {
         frame.setWidth(answer.width());
     } else {
         frame.moveLeft(current.x());

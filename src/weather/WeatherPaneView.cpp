@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
 
@@ -77,7 +78,10 @@ WeatherPaneView::WeatherPaneView(QWidget* parent) : QWidget(parent) {
     buttons->addStretch(1);
     buttons->addWidget(activity_);
     buttons->addWidget(update_);
-    connect(units_, &QButtonGroup::idClicked, this, &WeatherPaneView::unitsChosen);
+    // Toggled, not clicked: a screen reader's Toggle chooses a unit without a click.
+    connect(units_, &QButtonGroup::idToggled, this, [this](int units, bool on) {
+        if (on) emit unitsChosen(units);
+    });
 
     QList<QWidget*> chain = {table_, add_, remove_};
     for (QAbstractButton* b : units_->buttons())
@@ -104,6 +108,7 @@ QAbstractButton* WeatherPaneView::unitButton(int units) const {
 }
 
 void WeatherPaneView::setUnits(int units) {
+    const QSignalBlocker quiet(units_); // shows the stored unit; nobody chose it
     unitButton(units)->setChecked(true);
 }
 

@@ -16,6 +16,7 @@
 
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -404,4 +405,25 @@ TEST(AlmanacPaneSettings, PlaceIsStoredAtQuitAndRestoredAtLaunch) {
     lost.preparePane();
     EXPECT_TRUE(
         lost.paneView()->locationPicker()->location()->name().startsWith("Default Location"));
+}
+
+// The month table fills its width whatever month it shows: its columns reach the right edge and
+// the phase column is not narrowed to its icon.
+TEST_F(AlmanacPaneTest, TheMonthTableKeepsItsWidthAcrossMonths) {
+    pane.view()->resize(700, 560);
+    pane.view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.view()));
+    QTableView* table = view.monthTable();
+    QHeaderView* header = table->horizontalHeader();
+    const int last = header->count() - 1;
+    for (const QDate day : {QDate(2026, 3, 10), QDate(2026, 4, 2), QDate(2026, 2, 14)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        chooseDay(day.year(), day.month(), day.day());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(header->sectionViewportPosition(last) + header->sectionSize(last),
+                  table->viewport()->width());
+        EXPECT_GE(header->sectionSize(last), header->sectionSizeHint(last));
+        EXPECT_GT(header->sectionSize(last), 100);
+    }
+    pane.view()->hide();
 }

@@ -10,6 +10,7 @@
 #include "places/GazetteerEditSheet.h"
 #include "places/GazetteerSelectSheet.h"
 #include "strip/DigitalClockView.h"
+#include "weather/WeatherSettings.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -18,7 +19,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QSlider>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -57,8 +60,22 @@ std::string describe(QAccessibleInterface* face) {
     std::string text =
         o ? std::string(o->metaObject()->className()) + " '" + o->objectName().toStdString() + "'"
           : std::string("(item)");
+    if (QAccessibleTableCellInterface* cell = face->tableCellInterface())
+        text += " column " + std::to_string(cell->columnIndex());
     return text + " role " + std::to_string(int(face->role())) + " value '" +
            face->text(QAccessible::Value).toStdString() + "'";
+}
+
+// A table cell that shows nothing at all (no text, picture or check box), which a reader
+// rightly calls blank.
+bool isBlankCell(QAccessibleInterface* face) {
+    QAccessibleTableCellInterface* cell = face->tableCellInterface();
+    if (!cell || face->state().checkable) return false;
+    const auto* view = qobject_cast<const QAbstractItemView*>(cell->table()->object());
+    if (!view) return false;
+    const QModelIndex index = view->model()->index(cell->rowIndex(), cell->columnIndex());
+    return index.data(Qt::DisplayRole).toString().isEmpty() &&
+           !index.data(Qt::DecorationRole).isValid();
 }
 
 // Walks what a screen reader sees of a window: every interactive object that shows has a name,
@@ -77,7 +94,7 @@ void expectEveryObjectNamed(QWidget* window, const char* where, int* clocks = nu
         const QString name = face->text(QAccessible::Name).trimmed();
         // (A label selectable by the mouse takes the focus from a click, not from Tab.)
         const bool focusable = face->state().focusable && face->role() != QAccessible::StaticText;
-        if (isInteractive(face->role()) || focusable) {
+        if ((isInteractive(face->role()) || focusable) && !isBlankCell(face)) {
             EXPECT_FALSE(name.isEmpty()) << describe(face);
         }
         // On this desktop a menu's name is its current item: a label must say what it chooses.
@@ -98,9 +115,17 @@ void expectEveryObjectNamed(QWidget* window, const char* where, int* clocks = nu
 
 struct ShownInterface {
     ShownInterface() {
+        // The strip's three first places, one with a weather station for the Weather pane.
+        QVariantMap second = f.place("4515", "Second", "ZZ/Earth");
+        second["Weather"] = "EGLL";
+        f.corePlaces = {f.place("6104", "First", "ZZ/Earth"), second,
+                        f.place("2933", "Third", "ZZ/Earth")};
         f.writeResources();
         qputenv("QUORVANE_RESOURCES", f.resources().toUtf8());
         UserDefaults::standard().reload();
+        // Downloads go nowhere: no test reaches a real host.
+        for (const char* key : {kWeatherXmlHostKey, kWeatherMetarHostKey})
+            UserDefaults::standard().setObject(key, "127.0.0.1:9");
         ui = std::make_unique<MainInterface>();
         ui->delegate()->start();
         palette = ui->palette();
@@ -156,6 +181,21 @@ TEST(AccessibleTree, EveryInteractiveObjectHasANameAndEveryClockItsTime) {
     for (const PaneInfo& pane : kPanes) {
         shown.palette->toolbarButtonAction(pane.tag);
         QApplication::processEvents();
+        // A list pane with a row, so that its cells (check boxes, icons) are read too.
+        QWidget* view = shown.palette->contentView();
+        if (auto* add = view->findChild<QPushButton*>("addLocation")) {
+            add->click();
+            GazetteerSelectSheet* sheet = nullptr;
+            for (auto* open : view->window()->findChildren<GazetteerSelectSheet*>())
+                if (open->isVisible()) sheet = open;
+            ASSERT_TRUE(sheet) << pane.identifier;
+            sheet->searchField()->setText("Second");
+            sheet->okButtonAction();
+            QApplication::processEvents();
+            auto* table = view->findChild<QTableView*>();
+            ASSERT_TRUE(table);
+            EXPECT_GT(table->model()->rowCount(), 0) << pane.identifier;
+        }
         expectEveryObjectNamed(shown.palette->window(), pane.identifier);
     }
 

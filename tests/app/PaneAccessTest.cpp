@@ -153,4 +153,19 @@ TEST(PaneAccess, TabFollowsTheLayoutAndATableIsOneStop) {
     });
 }
 
+// The Map pane's controls fit the palette's first width with room to spare, so a larger font (a
+// desktop's 11-point one against the toolkit's 9) or a wider style does not push them behind a
+// scroll bar.
+TEST(PaneAccess, TheMapPaneFitsThePalettesWidthInALargerFont) {
+    const QFont usual = QApplication::font();
+    QFont larger = usual;
+    larger.setPointSizeF(larger.pointSizeF() * 11.0 / 9.0);
+    QApplication::setFont(larger);
+    PanePlaces places;
+    MadePane pane = kPanes[std::size(kPanes) - 1].make(places);
+    ASSERT_STREQ(kPanes[std::size(kPanes) - 1].name, "Map");
+    EXPECT_LE(pane.view->minimumSizeHint().width(), 720);
+    QApplication::setFont(usual);
+}
+
 } // namespace

@@ -244,12 +244,48 @@ TEST(WindowFrames, AFrameIsKeptOrPulledBackOntoTheScreens) {
     }
 }
 
+// Frames restored on a small screen never leave the strip wholly behind the palette.
+TEST(WindowFrames, RestoredFramesDoNotHideTheStripBehindThePalette) {
+    const QRect small(0, 0, 1024, 740);
+    const QSize least(600, 400);
+    const struct Case {
+        const char* what;
+        MainFrames frames;
+        MainFrames want;
+    } cases[] = {
+        {"apart",
+         {{10, 700, 400, 42}, {100, 80, 760, 540}},
+         {{10, 700, 400, 42}, {100, 80, 760, 540}}},
+        {"partly over",
+         {{600, 600, 600, 42}, {100, 80, 760, 540}},
+         {{600, 600, 600, 42}, {100, 80, 760, 540}}},
+        {"behind, room above",
+         {{200, 300, 400, 42}, {100, 120, 760, 540}},
+         {{200, 42, 400, 42}, {100, 120, 760, 540}}},
+        {"behind, room below",
+         {{200, 300, 400, 42}, {100, 40, 760, 540}},
+         {{200, 584, 400, 42}, {100, 40, 760, 540}}},
+        {"behind a palette filling the screen",
+         {{200, 300, 400, 42}, {0, 30, 1024, 710}},
+         {{200, 0, 400, 42}, {0, 78, 1024, 662}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MainFrames got = mainFramesClearOfEachOther(c.frames, small, least);
+        EXPECT_EQ(got.strip, c.want.strip);
+        EXPECT_EQ(got.palette, c.want.palette);
+    }
+    const MainFrames tall =
+        mainFramesClearOfEachOther({{200, 300, 400, 42}, {0, 30, 1024, 710}}, small, {600, 700});
+    EXPECT_EQ(tall.palette, QRect(0, 78, 1024, 700)); // the palette's least height holds
+}
+
 // Both windows come back where the user left them at the last quit, the palette at its size too.
 TEST(WindowFrames, WindowsComeBackWhereTheyWereLeft) {
     ShellFixture f;
     QWidget* strip = f.strip->window();
     QMainWindow* palette = f.palette->window();
-    strip->setGeometry(235, 400, 300, 42);
+    strip->setGeometry(235, 520, 300, 42); // below the palette: neither hides the other
     palette->move(100, 60);
     palette->resize(560, 430);
     f.delegate->aboutToQuit();
@@ -260,7 +296,7 @@ TEST(WindowFrames, WindowsComeBackWhereTheyWereLeft) {
     centreWindow(palette);
     UserDefaults::standard().reload();
     f.delegate->start();
-    EXPECT_EQ(strip->pos(), QPoint(235, 400));
+    EXPECT_EQ(strip->pos(), QPoint(235, 520));
     EXPECT_EQ(palette->pos(), QPoint(100, 60));
     EXPECT_EQ(palette->size(), QSize(560, 430));
 }

@@ -1,6 +1,7 @@
 #include "places/LocationPicker.h"
 
 #include "UiPlaces.h"
+#include "places/ThemeColors.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -160,6 +161,41 @@ TEST_F(LocationPickerTest, DrawsTheEdgesTheMaskSelectsAndCutsLongLabels) {
             if (qGray(img.pixel(x, y)) < 128) rightmostInk = std::max(rightmostInk, x);
     EXPECT_GT(rightmostInk, img.width() - 20);
     EXPECT_LE(rightmostInk, img.width() - 3);
+}
+
+// On a dark palette the picker is a dark field with light text, and a toolbar picture of black
+// strokes comes in its light form; a light palette keeps both as they were.
+TEST_F(LocationPickerTest, FollowsADarkPalette) {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    EXPECT_TRUE(isDarkPalette(dark));
+    EXPECT_FALSE(isDarkPalette(QPalette(Qt::black, Qt::white, Qt::white, Qt::gray, Qt::gray,
+                                        Qt::black, Qt::white, Qt::white, Qt::white)));
+    picker.setLocation(places.at("7"));
+    picker.setPalette(dark);
+    const QImage img = picker.grab().toImage();
+    const int h = img.height();
+    // Away from the edges: the field's own colour, and some ink lighter than it.
+    EXPECT_EQ(QColor(img.pixel(img.width() - 4, h / 2)), QColor(35, 35, 35));
+    int lightest = 0;
+    for (int x = picker.popUpButton()->width(); x < img.width() - 2; ++x)
+        for (int y = 3; y < h - 2; ++y)
+            lightest = std::max(lightest, qGray(img.pixel(x, y)));
+    EXPECT_GT(lightest, 160);
+
+    QImage strokes(8, 8, QImage::Format_ARGB32);
+    strokes.fill(Qt::transparent);
+    strokes.setPixel(3, 3, qRgba(0, 0, 0, 255));
+    const QString path = places.home.path() + "/strokes.png";
+    ASSERT_TRUE(strokes.save(path));
+    const QImage light = pictureForPalette(path, dark).pixmap(8, 8).toImage();
+    EXPECT_EQ(QColor::fromRgba(light.pixel(3, 3)), QColor(255, 255, 255));
+    EXPECT_EQ(qAlpha(light.pixel(0, 0)), 0);
+    const QImage same = pictureForPalette(path, QPalette(Qt::white)).pixmap(8, 8).toImage();
+    EXPECT_EQ(QColor::fromRgba(same.pixel(3, 3)), QColor(0, 0, 0));
 }
 
 } // namespace

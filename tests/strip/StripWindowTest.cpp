@@ -161,16 +161,23 @@ TEST_F(StripWindowTest, CtrlWClosesTheStripAndEscapeOnlyTheColourPanel) {
     }
 }
 
-// The clocks are laid out for one height: a window manager (or another program) asking for a
-// taller or shorter strip changes nothing, while the width still follows the clocks.
-TEST_F(StripWindowTest, TheStripsHeightIsFixed) {
+// The clocks are laid out for one height, and make the width: a window manager (or another
+// program) asking for another size changes nothing, while the clocks' count still sets the width.
+TEST_F(StripWindowTest, TheStripsHeightAndWidthAreFixed) {
     EXPECT_EQ(window->minimumHeight(), StripWindow::kHeight);
     EXPECT_EQ(window->maximumHeight(), StripWindow::kHeight);
     const int width = window->width();
-    for (const int asked : {200, 10}) {
-        window->resize(width, asked);
-        EXPECT_EQ(window->height(), StripWindow::kHeight);
+    EXPECT_EQ(window->minimumWidth(), width);
+    EXPECT_EQ(window->maximumWidth(), width);
+    for (const QSize asked :
+         {QSize(width, 200), QSize(width, 10), QSize(width + 300, 42), QSize(width - 50, 42)}) {
+        window->resize(asked);
+        EXPECT_EQ(window->size(), QSize(width, StripWindow::kHeight));
     }
+    const int clockWidth = strip.clockWidth();
+    strip.setNumberOfClocks(strip.clockCount() + 1);
+    EXPECT_EQ(window->width(), width + clockWidth);
+    EXPECT_EQ(window->maximumWidth(), width + clockWidth);
 }
 
 TEST_F(StripWindowTest, F10OpensTheStripsMenu) {

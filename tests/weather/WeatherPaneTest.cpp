@@ -11,6 +11,8 @@
 #include "weather/WeatherSettings.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QFile>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -117,8 +119,17 @@ TEST_F(WeatherPaneTest, XmlReportFillsTheRowInTheUnitOfItsDownload) {
     EXPECT_EQ(log,
               (QStringList{"didReceiveResponse", "didReceiveData", "connectionDidFinishLoading"}));
 
-    // The unit applies from the next download on.
-    QTest::mouseClick(pane->paneView()->unitButton(1), Qt::LeftButton);
+    // The unit applies from the next download on, and its buttons say so. A screen reader's
+    // Toggle chooses a unit as a click does.
+    QAbstractButton* celsius = pane->paneView()->unitButton(1);
+    EXPECT_TRUE(celsius->toolTip().contains("next download")) << celsius->toolTip().toStdString();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(celsius);
+    ASSERT_TRUE(face && face->actionInterface());
+    face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(places.defaults->integerForKey(kWeatherUnitsKey), 1);
+    QTest::mouseClick(pane->paneView()->unitButton(0), Qt::LeftButton);
+    EXPECT_EQ(places.defaults->integerForKey(kWeatherUnitsKey), 0);
+    QTest::mouseClick(celsius, Qt::LeftButton);
     EXPECT_EQ(places.defaults->integerForKey(kWeatherUnitsKey), 1);
     EXPECT_EQ(row(0).temperature, "38.0° F");
     pane->updateWeather();
