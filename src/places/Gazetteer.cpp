@@ -469,8 +469,12 @@ void Gazetteer::duplicateLocation(const LocationRef& location) {
 
 LocationRef Gazetteer::placeForKey(const QString& key) {
     if (LocationRef place = places_->firstWithKey(key)) return place;
-    // Only an identifier of no place costs the read of the history.
-    const PlaceHistory* record = key.isEmpty() ? nullptr : history();
+    // Only a core identifier of no place costs the read of the history: not the default
+    // place's "0", which the pickers store for every empty slot, nor a user identifier.
+    const bool coreKey =
+        !key.isEmpty() && key != QLatin1String("0") &&
+        std::all_of(key.begin(), key.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const PlaceHistory* record = coreKey ? history() : nullptr;
     const QString successor = record ? record->successors.value(key) : QString();
     if (successor.isEmpty()) return {};
     LocationRef place = places_->firstWithKey(successor);
