@@ -1,5 +1,6 @@
 #include "PlacesFixture.h"
 
+#include "places/PlaceHistory.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 
@@ -156,4 +157,27 @@ TEST(PreviousRelease, ItsUserKeepsEveryChoice) {
                              "the place 1819609 (Kowloon) is now 1819729"})
         EXPECT_EQ(log.count(QString::fromUtf8(line)), 1) << line << "\n" << log.toStdString();
     EXPECT_FALSE(log.contains("the place 5110302")) << log.toStdString();
+}
+
+// An upgrade tells an unedited item by its digest, so the store must write an item it did not
+// change back with the very keys and texts it read: every item of the previous release's file,
+// written and read again, still has the digest the generator recorded for it.
+TEST(PreviousRelease, AnUnchangedItemKeepsItsDigestThroughAWrite) {
+    const auto history =
+        readPlaceHistory(QStringLiteral(QUORVANE_SOURCE_RESOURCES "/") + kPlaceHistoryFileName);
+    ASSERT_TRUE(history);
+    const QHash<QString, QString> shipped = history->released.value("2");
+    const QString fixture = QStringLiteral(QUORVANE_TEST_DATA "/locations.core.version2.plist");
+    TempHome home;
+    const QString written = home.path() + "/" + kCoreName;
+    ASSERT_TRUE(plist::writeFile(written, *plist::readFile(fixture)));
+    for (const QString& path : {fixture, written}) {
+        const QVariantList items = itemsOf(path);
+        ASSERT_EQ(items.size(), 3500);
+        int same = 0;
+        for (const QVariant& item : items)
+            same += shipped.value(item.toMap().value("LocationID").toString()) ==
+                    placeItemDigest(item.toMap());
+        EXPECT_EQ(same, 3500) << path.toStdString();
+    }
 }
