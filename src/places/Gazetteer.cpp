@@ -117,14 +117,13 @@ void Gazetteer::prepareFiles() {
         // A newer core file replaces the installed one; one that cannot be read is left for
         // readLocations to keep aside. The installed file is parsed once (it is large and read
         // anyway); the resource only when its version says it is newer.
-        if (versionOfFile(coreResource) > versionOf(*installedCore_)) {
+        if (isCoreResourceNewerThanResourceAtPath(coreResource, core)) {
             QString error;
             auto resource = readTree(coreResource, &error);
             if (!resource)
                 qCWarning(lcPlaces) << "could not read" << coreResource << ":" << error;
-            else if (versionOf(*resource) > versionOf(*installedCore_))
-                if (auto installed = installNewerCore(*resource, coreResource, core))
-                    installedCore_ = std::move(installed);
+            else if (auto installed = installNewerCore(*resource, coreResource, core))
+                installedCore_ = std::move(installed);
         }
     }
     if (!QFileInfo::exists(user)) installFile(userResource, user);
@@ -453,18 +452,6 @@ void Gazetteer::updateLocation(const LocationRef& location) {
     }
     placesChanged();
     emit locationUpdated(key);
-}
-
-void Gazetteer::duplicateLocation(const LocationRef& location) {
-    const LocationRef copy = GeoLocation::create(this);
-    copy->setName(location->name());
-    copy->setRegion(location->region());
-    copy->setLatitude(location->latitude());
-    copy->setLongitude(location->longitude());
-    copy->setAirport(location->airport());
-    copy->setWeather(location->weather());
-    copy->setZoneKey(location->zoneKey());
-    addLocation(copy);
 }
 
 LocationRef Gazetteer::placeForKey(const QString& key) {

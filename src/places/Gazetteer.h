@@ -56,6 +56,8 @@ class Gazetteer : public QObject {
 
     // Store.
     void prepareFiles();
+    // The one test of whether a core file replaces the installed one: the resource's "Version"
+    // strictly greater, both read as signed integers (absent counts as 0).
     static bool isCoreResourceNewerThanResourceAtPath(const QString& resource,
                                                       const QString& installed);
     void readZones();
@@ -68,7 +70,6 @@ class Gazetteer : public QObject {
     void addLocation(const LocationRef& location);
     void removeLocation(const LocationRef& location);
     void updateLocation(const LocationRef& location);
-    void duplicateLocation(const LocationRef& location);
     // The place of an identifier; one an earlier core file shipped and this one drops gives the
     // place that took its place. One of no place gives a default place that keeps the
     // identifier, so that whoever stores it back stores what was there.
