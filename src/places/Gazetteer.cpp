@@ -232,11 +232,11 @@ void Gazetteer::readZones() {
     if (coreZonesPlist_.isEmpty())
         qCWarning(lcPlaces) << "could not read the zone file" << path << ":" << error
                             << "; every place keeps GMT";
-    zoneTable_ = coreZonesPlist_.value("ZoneTable").toMap();
     const QVariantMap items = coreZonesPlist_.value("ZoneItems").toMap();
     // Made while the file was read ahead, from these very items, or made now.
-    allZones_ =
-        items.isSharedWith(readyZones_.first) ? std::move(readyZones_.second) : makeZones(items);
+    conversions_ = ZoneConversions(
+        items.isSharedWith(readyZones_.first) ? std::move(readyZones_.second) : makeZones(items),
+        coreZonesPlist_.value("ZoneTable").toMap());
     readyZones_ = {};
 }
 

@@ -6,6 +6,7 @@
 #include "places/GeoZone.h"
 #include "places/PlaceHistory.h"
 #include "places/PlacesModel.h"
+#include "places/ZoneConversions.h"
 
 #include <QHash>
 #include <QObject>
@@ -19,7 +20,6 @@ namespace qv {
 
 class UserDefaults;
 class WriteSoon;
-struct ZoneRules;
 
 inline constexpr const char* kZoneFileName = "com.lomarvik.zones.plist";
 inline constexpr const char* kCorePlacesFileName = "com.lomarvik.locations.core.plist";
@@ -75,26 +75,49 @@ class Gazetteer : public QObject {
     // identifier, so that whoever stores it back stores what was there.
     LocationRef locationForKey(const QString& key);
 
-    const QHash<QString, std::shared_ptr<GeoZone>>& zones() const { return allZones_; }
-    std::shared_ptr<GeoZone> zoneForKey(const QString& key) const { return allZones_.value(key); }
+    const ZoneConversions::Zones& zones() const { return conversions_.zones(); }
+    std::shared_ptr<GeoZone> zoneForKey(const QString& key) const {
+        return conversions_.zoneForKey(key);
+    }
     const QList<LocationRef>& locations() const { return places_->items(); }
     // The observable list of places: rows are counted, read, inserted, removed and replaced there.
     PlacesModel* places() const { return places_; }
 
-    // Conversions; callable from any thread.
-    LocalDate currentTimeForLocation(const GeoLocation& location) const;
-    LocalDate localTimeForGMT(Instant gmt, const GeoLocation& location) const;
-    Instant gmtForLocalTime(LocalDate local, const GeoLocation& location) const;
-    Instant gmtForLocalMidnight(LocalDate local, const GeoLocation& location) const;
-    double secondsInDate(LocalDate local, const GeoLocation& location) const;
-    QString localZoneStringForGMT(Instant gmt, const GeoLocation& location) const;
-    QString daylightRuleForZone(const GeoZone& zone, const QString& ruleKey, LocalDate date) const;
-    LocalDate parseDaylightRule(const QString& rule, LocalDate date) const;
-    static QString stringForOffset(const GeoZone& zone);
-
-    // The parsed rules of a place's zone (GMT without daylight time when the zone is unknown).
-    std::shared_ptr<const ZoneRules> rulesForLocation(const GeoLocation& location) const;
-    std::shared_ptr<const ZoneRules> rulesForZone(const GeoZone& zone) const;
+    // Conversions, made by the zones' own class; callable from any thread.
+    const ZoneConversions& conversions() const { return conversions_; }
+    LocalDate currentTimeForLocation(const GeoLocation& location) const {
+        return conversions_.currentTimeForLocation(location);
+    }
+    LocalDate localTimeForGMT(Instant gmt, const GeoLocation& location) const {
+        return conversions_.localTimeForGMT(gmt, location);
+    }
+    Instant gmtForLocalTime(LocalDate local, const GeoLocation& location) const {
+        return conversions_.gmtForLocalTime(local, location);
+    }
+    Instant gmtForLocalMidnight(LocalDate local, const GeoLocation& location) const {
+        return conversions_.gmtForLocalMidnight(local, location);
+    }
+    double secondsInDate(LocalDate local, const GeoLocation& location) const {
+        return conversions_.secondsInDate(local, location);
+    }
+    QString localZoneStringForGMT(Instant gmt, const GeoLocation& location) const {
+        return conversions_.localZoneStringForGMT(gmt, location);
+    }
+    QString daylightRuleForZone(const GeoZone& zone, const QString& ruleKey, LocalDate date) const {
+        return conversions_.daylightRuleForZone(zone, ruleKey, date);
+    }
+    LocalDate parseDaylightRule(const QString& rule, LocalDate date) const {
+        return conversions_.parseDaylightRule(rule, date);
+    }
+    static QString stringForOffset(const GeoZone& zone) {
+        return ZoneConversions::stringForOffset(zone);
+    }
+    std::shared_ptr<const ZoneRules> rulesForLocation(const GeoLocation& location) const {
+        return conversions_.rulesForLocation(location);
+    }
+    std::shared_ptr<const ZoneRules> rulesForZone(const GeoZone& zone) const {
+        return conversions_.rulesForZone(zone);
+    }
 
   signals:
     // The place of this identifier left the store (removeLocation).
@@ -136,8 +159,7 @@ class Gazetteer : public QObject {
     QVariantMap coreZonesPlist_;
     QVariantMap coreLocationsPlist_;
     QVariantMap userLocationsPlist_;
-    QVariantMap zoneTable_;
-    QHash<QString, std::shared_ptr<GeoZone>> allZones_;
+    ZoneConversions conversions_;
     PlacesModel* places_;
     std::optional<QVariantMap> installedCore_; // parsed by prepareFiles, used by readLocations
     // The installed core file's tree as read and the file's state then, while the core list is
@@ -157,10 +179,5 @@ class Gazetteer : public QObject {
     QStringList unplacedFavourites_;
     WriteSoon* writeSoon_;
 };
-
-// Orderings of offset and delta texts by their signed minutes, and of texts with numbers by value.
-int compareTimeZoneOffsetString(const QString& a, const QString& b);
-int compareDaylightDeltaString(const QString& a, const QString& b);
-int compareNumericString(const QString& a, const QString& b);
 
 } // namespace qv
