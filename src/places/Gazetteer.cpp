@@ -82,7 +82,7 @@ Gazetteer::Gazetteer(Files files, QObject* parent)
 
 Gazetteer::Gazetteer(Files files, PrefetchedFiles prefetched, QObject* parent)
     : QObject(parent), files_(std::move(files)), prefetched_(std::move(prefetched)),
-      places_(new PlacesModel(this)),
+      places_(new PlacesModel(this)), snapshot_(files_.cacheFolder),
       writeSoon_(new WriteSoon([this] { writeLocations(); }, this)) {
     if (!files_.defaults) files_.defaults = &UserDefaults::standard();
     prepareFiles();
@@ -205,8 +205,7 @@ std::optional<QVariantMap> Gazetteer::readTree(const QString& path, QString* err
         if (!read->places.empty()) ready_.emplace_back(read->items, std::move(read->places));
         if (!read->zones.isEmpty()) readyZones_ = {read->zoneItems, std::move(read->zones)};
     } else {
-        PlaceFileRead file =
-            readWithSnapshot(path, core ? placeSnapshotPath(files_.cacheFolder) : QString(), true);
+        PlaceFileRead file = readWithSnapshot(path, core ? snapshot_.path() : QString(), true);
         root = std::move(file.root);
         if (error) *error = file.error;
         stamp = file.stamp;
@@ -221,7 +220,7 @@ std::optional<QVariantMap> Gazetteer::readTree(const QString& path, QString* err
         return std::nullopt;
     }
     QVariantMap tree = root->toMap();
-    if (core && stamp && !files_.cacheFolder.isEmpty()) coreAsRead_ = CoreAsRead{*stamp, tree};
+    if (core && stamp) snapshot_.noteRead(*stamp, tree);
     return tree;
 }
 
@@ -320,7 +319,7 @@ void Gazetteer::readLocations() {
     leaveOutPlacesOffTheGlobe(coreLocationsPlist_, installed(kCorePlacesFileName));
     leaveOutPlacesOffTheGlobe(userLocationsPlist_, installed(kUserPlacesFileName));
     // The core list is the installed file's tree only while nothing replaced or changed it.
-    if (coreAsRead_ && coreAsRead_->tree != coreLocationsPlist_) coreAsRead_.reset();
+    snapshot_.keepOnlyWhileUsing(coreLocationsPlist_);
     QList<LocationRef> all;
     for (const QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
         const QVariantList items = tree->value(kItems).toList();
@@ -345,28 +344,6 @@ void Gazetteer::readLocations() {
     }
 }
 
-bool Gazetteer::writeCorePlaceFile(const QString& path, QString* error) {
-    const QByteArray xml = plist::toXml(coreLocationsPlist_);
-    // The tree read from the file parses from the file's bytes: written the same, the new file
-    // parses to it again, and its snapshot holds.
-    const bool same = coreAsRead_ && coreAsRead_->tree == coreLocationsPlist_ &&
-                      fileStamp(path) == coreAsRead_->stamp && readRegularFile(path) == xml;
-    coreAsRead_.reset();
-    if (!writeFileAtomically(path, xml, error)) return false;
-    const std::optional<FileStamp> stamp = same ? fileStamp(path) : std::nullopt;
-    if (!stamp) return true;
-    const QByteArray snapshot = encodePlaceSnapshot(coreLocationsPlist_, *stamp);
-    QString snapshotError;
-    if (snapshot.isEmpty() || !QDir().mkpath(files_.cacheFolder) ||
-        !writeFileAtomically(placeSnapshotPath(files_.cacheFolder), snapshot, &snapshotError)) {
-        qCInfo(lcPlaces).noquote()
-            << "could not keep the snapshot of" << path + ":" << snapshotError;
-        return true;
-    }
-    coreAsRead_ = CoreAsRead{*stamp, coreLocationsPlist_};
-    return true;
-}
-
 bool Gazetteer::hasPendingWrite() const {
     return writeSoon_->isPending();
 }
@@ -386,7 +363,7 @@ bool Gazetteer::writeLocations() {
             return;
         }
         QString error;
-        const bool written = &tree == &coreLocationsPlist_ ? writeCorePlaceFile(path, &error)
+        const bool written = &tree == &coreLocationsPlist_ ? snapshot_.write(path, tree, &error)
                                                            : plist::writeFile(path, tree, &error);
         if (!written) {
             qCWarning(lcPlaces).noquote() << "could not write" << path << ":" << error;

@@ -5,6 +5,7 @@
 #include "places/GeoLocation.h"
 #include "places/GeoZone.h"
 #include "places/PlaceHistory.h"
+#include "places/PlaceSnapshot.h"
 #include "places/PlacesModel.h"
 #include "places/ZoneConversions.h"
 
@@ -130,8 +131,6 @@ class Gazetteer : public QObject {
     // be read or holds something else.
     std::optional<QVariantMap> readTree(const QString& path, QString* error);
     QString installedCorePath() const;
-    // Writes the core place file; when its contents stay as they were read, renews the snapshot.
-    bool writeCorePlaceFile(const QString& path, QString* error);
     QVariantMap readPlaceFile(const QString& installed, const QString& resource, bool isUser,
                               std::optional<QVariantMap> alreadyRead = std::nullopt);
     // Takes out of `tree` the places whose coordinates are no numbers on the globe, logging
@@ -162,13 +161,8 @@ class Gazetteer : public QObject {
     ZoneConversions conversions_;
     PlacesModel* places_;
     std::optional<QVariantMap> installedCore_; // parsed by prepareFiles, used by readLocations
-    // The installed core file's tree as read and the file's state then, while the core list is
-    // that tree: then the file's snapshot can be renewed when the file is written again.
-    struct CoreAsRead {
-        FileStamp stamp;
-        QVariantMap tree;
-    };
-    std::optional<CoreAsRead> coreAsRead_;
+    // The installed core file's snapshot, renewed when the file is written back unchanged.
+    CoreSnapshotKeeper snapshot_;
     QSet<QString> unwritable_; // installed files that could not be read nor moved aside
     std::optional<PlaceHistory> history_;
     bool historyRead_ = false;
