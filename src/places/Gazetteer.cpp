@@ -311,17 +311,18 @@ void Gazetteer::readLocations() {
     const auto installed = [this](const QString& name) {
         return files_.folder.isEmpty() ? QString() : files_.folder + "/" + name;
     };
-    coreLocationsPlist_ = readPlaceFile(installed(kCorePlacesFileName),
-                                        files_.resourceRoot + "/" + kCorePlacesFileName, false,
-                                        std::exchange(installedCore_, std::nullopt));
-    userLocationsPlist_ = readPlaceFile(installed(kUserPlacesFileName),
-                                        files_.resourceRoot + "/" + kUserPlacesFileName, true);
-    leaveOutPlacesOffTheGlobe(coreLocationsPlist_, installed(kCorePlacesFileName));
-    leaveOutPlacesOffTheGlobe(userLocationsPlist_, installed(kUserPlacesFileName));
+    QVariantMap core = readPlaceFile(installed(kCorePlacesFileName),
+                                     files_.resourceRoot + "/" + kCorePlacesFileName, false,
+                                     std::exchange(installedCore_, std::nullopt));
+    QVariantMap user = readPlaceFile(installed(kUserPlacesFileName),
+                                     files_.resourceRoot + "/" + kUserPlacesFileName, true);
+    leaveOutPlacesOffTheGlobe(core, installed(kCorePlacesFileName));
+    leaveOutPlacesOffTheGlobe(user, installed(kUserPlacesFileName));
+    store_.reset(std::move(core), std::move(user));
     // The core list is the installed file's tree only while nothing replaced or changed it.
-    snapshot_.keepOnlyWhileUsing(coreLocationsPlist_);
+    snapshot_.keepOnlyWhileUsing(store_.coreTree());
     QList<LocationRef> all;
-    for (const QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
+    for (const QVariantMap* tree : {&store_.coreTree(), &store_.userTree()}) {
         const QVariantList items = tree->value(kItems).toList();
         all.reserve(all.size() + items.size());
         if (std::vector<ReadyPlace>* ready = readyPlaces(items)) {
@@ -355,24 +356,7 @@ void Gazetteer::placesChanged() {
 bool Gazetteer::writeLocations() {
     writeSoon_->cancel();
     if (files_.folder.isEmpty()) return false;
-    bool ok = true;
-    const auto write = [&](const QVariantMap& tree, const QString& name) {
-        const QString path = files_.folder + "/" + name;
-        if (unwritable_.contains(path)) {
-            ok = false;
-            return;
-        }
-        QString error;
-        const bool written = &tree == &coreLocationsPlist_ ? snapshot_.write(path, tree, &error)
-                                                           : plist::writeFile(path, tree, &error);
-        if (!written) {
-            qCWarning(lcPlaces).noquote() << "could not write" << path << ":" << error;
-            ok = false;
-        }
-    };
-    QDir().mkpath(files_.folder);
-    write(coreLocationsPlist_, kCorePlacesFileName);
-    write(userLocationsPlist_, kUserPlacesFileName);
+    const bool ok = store_.write(files_.folder, snapshot_, unwritable_);
     QVariantList favourites;
     for (const LocationRef& place : locations())
         if (place->selected()) favourites.append(place->key());
@@ -385,28 +369,19 @@ bool Gazetteer::writeLocations() {
 // ---- places ------------------------------------------------------------------------------------
 
 QString Gazetteer::keyForIncrementedUserLocation() {
-    const qint64 n = userLocationsPlist_.value("Increment").toLongLong() + 1;
-    userLocationsPlist_.insert("Increment", n);
-    return QStringLiteral("U%1").arg(n);
+    return store_.nextUserKey();
 }
 
 void Gazetteer::addLocation(const LocationRef& location) {
     location->setKey(keyForIncrementedUserLocation());
-    QVariantList items = userLocationsPlist_.value(kItems).toList();
-    items.append(location->dictionary());
-    userLocationsPlist_.insert(kItems, items);
+    store_.appendUserItem(location->dictionary());
     places_->insert(places_->rowCount(), location);
     placesChanged();
 }
 
 void Gazetteer::removeLocation(const LocationRef& location) {
     const QString key = location->key();
-    const QVariantMap dict = location->dictionary();
-    for (QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
-        QVariantList items = tree->value(kItems).toList();
-        items.removeIf([&](const QVariant& v) { return v.toMap() == dict; });
-        tree->insert(kItems, items);
-    }
+    store_.removeItemsEqualTo(location->dictionary());
     const int row = places_->indexOf(location.get());
     if (row >= 0) places_->removeAt(row);
     placesChanged();
@@ -415,18 +390,7 @@ void Gazetteer::removeLocation(const LocationRef& location) {
 
 void Gazetteer::updateLocation(const LocationRef& location) {
     const QString key = location->key();
-    const QString keyField = QString::fromLatin1(GeoLocation::kItemKeys[0]);
-    for (QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
-        QVariantList items = tree->value(kItems).toList();
-        const auto match = std::find_if(items.begin(), items.end(), [&](const QVariant& v) {
-            return v.toMap().value(keyField) == key;
-        });
-        if (match == items.end()) continue;
-        const QVariantMap first = match->toMap();
-        items.removeIf([&](const QVariant& v) { return v.toMap() == first; });
-        items.append(location->dictionary());
-        tree->insert(kItems, items);
-    }
+    store_.replaceItemsOfKey(key, location->dictionary());
     placesChanged();
     emit locationUpdated(key);
 }

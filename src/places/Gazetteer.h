@@ -6,6 +6,7 @@
 #include "places/GeoZone.h"
 #include "places/PlaceHistory.h"
 #include "places/PlaceSnapshot.h"
+#include "places/PlaceStore.h"
 #include "places/PlacesModel.h"
 #include "places/ZoneConversions.h"
 
@@ -156,8 +157,8 @@ class Gazetteer : public QObject {
     // The zones made while the zone file was read ahead, with the items they were made from.
     std::pair<QVariantMap, QHash<QString, std::shared_ptr<GeoZone>>> readyZones_;
     QVariantMap coreZonesPlist_;
-    QVariantMap coreLocationsPlist_;
-    QVariantMap userLocationsPlist_;
+    // The place files' trees (coreLocationsPlist, userLocationsPlist) and their item lists.
+    PlaceStore store_;
     ZoneConversions conversions_;
     PlacesModel* places_;
     std::optional<QVariantMap> installedCore_; // parsed by prepareFiles, used by readLocations
