@@ -81,7 +81,7 @@ Gazetteer::Gazetteer(Files files, QObject* parent)
 
 Gazetteer::Gazetteer(Files files, PrefetchedFiles prefetched, QObject* parent)
     : QObject(parent), files_(std::move(files)), prefetched_(std::move(prefetched)),
-      places_(new PlacesModel(this)),
+      places_(new PlacesModel(this)), snapshot_(files_.cacheFolder),
       writeSoon_(new WriteSoon([this] { writeLocations(); }, this)) {
     if (!files_.defaults) files_.defaults = &UserDefaults::standard();
     prepareFiles();
@@ -116,14 +116,13 @@ void Gazetteer::prepareFiles() {
         // A newer core file replaces the installed one; one that cannot be read is left for
         // readLocations to keep aside. The installed file is parsed once (it is large and read
         // anyway); the resource only when its version says it is newer.
-        if (versionOfFile(coreResource) > versionOf(*installedCore_)) {
+        if (isCoreResourceNewerThanResourceAtPath(coreResource, core)) {
             QString error;
             auto resource = readTree(coreResource, &error);
             if (!resource)
                 qCWarning(lcPlaces) << "could not read" << coreResource << ":" << error;
-            else if (versionOf(*resource) > versionOf(*installedCore_))
-                if (auto installed = installNewerCore(*resource, coreResource, core))
-                    installedCore_ = std::move(installed);
+            else if (auto installed = installNewerCore(*resource, coreResource, core))
+                installedCore_ = std::move(installed);
         }
     }
     if (!QFileInfo::exists(user)) installFile(userResource, user);
@@ -205,8 +204,7 @@ std::optional<QVariantMap> Gazetteer::readTree(const QString& path, QString* err
         if (!read->places.empty()) ready_.emplace_back(read->items, std::move(read->places));
         if (!read->zones.isEmpty()) readyZones_ = {read->zoneItems, std::move(read->zones)};
     } else {
-        PlaceFileRead file =
-            readWithSnapshot(path, core ? placeSnapshotPath(files_.cacheFolder) : QString(), true);
+        PlaceFileRead file = readWithSnapshot(path, core ? snapshot_.path() : QString(), true);
         root = std::move(file.root);
         if (error) *error = file.error;
         stamp = file.stamp;
@@ -221,7 +219,7 @@ std::optional<QVariantMap> Gazetteer::readTree(const QString& path, QString* err
         return std::nullopt;
     }
     QVariantMap tree = root->toMap();
-    if (core && stamp && !files_.cacheFolder.isEmpty()) coreAsRead_ = CoreAsRead{*stamp, tree};
+    if (core && stamp) snapshot_.noteRead(*stamp, tree);
     return tree;
 }
 
@@ -232,11 +230,11 @@ void Gazetteer::readZones() {
     if (coreZonesPlist_.isEmpty())
         qCWarning(lcPlaces) << "could not read the zone file" << path << ":" << error
                             << "; every place keeps GMT";
-    zoneTable_ = coreZonesPlist_.value("ZoneTable").toMap();
     const QVariantMap items = coreZonesPlist_.value("ZoneItems").toMap();
     // Made while the file was read ahead, from these very items, or made now.
-    allZones_ =
-        items.isSharedWith(readyZones_.first) ? std::move(readyZones_.second) : makeZones(items);
+    conversions_ = ZoneConversions(
+        items.isSharedWith(readyZones_.first) ? std::move(readyZones_.second) : makeZones(items),
+        coreZonesPlist_.value("ZoneTable").toMap());
     readyZones_ = {};
 }
 
@@ -312,17 +310,18 @@ void Gazetteer::readLocations() {
     const auto installed = [this](const QString& name) {
         return files_.folder.isEmpty() ? QString() : files_.folder + "/" + name;
     };
-    coreLocationsPlist_ = readPlaceFile(installed(kCorePlacesFileName),
-                                        files_.resourceRoot + "/" + kCorePlacesFileName, false,
-                                        std::exchange(installedCore_, std::nullopt));
-    userLocationsPlist_ = readPlaceFile(installed(kUserPlacesFileName),
-                                        files_.resourceRoot + "/" + kUserPlacesFileName, true);
-    leaveOutPlacesOffTheGlobe(coreLocationsPlist_, installed(kCorePlacesFileName));
-    leaveOutPlacesOffTheGlobe(userLocationsPlist_, installed(kUserPlacesFileName));
+    QVariantMap core = readPlaceFile(installed(kCorePlacesFileName),
+                                     files_.resourceRoot + "/" + kCorePlacesFileName, false,
+                                     std::exchange(installedCore_, std::nullopt));
+    QVariantMap user = readPlaceFile(installed(kUserPlacesFileName),
+                                     files_.resourceRoot + "/" + kUserPlacesFileName, true);
+    leaveOutPlacesOffTheGlobe(core, installed(kCorePlacesFileName));
+    leaveOutPlacesOffTheGlobe(user, installed(kUserPlacesFileName));
+    store_.reset(std::move(core), std::move(user));
     // The core list is the installed file's tree only while nothing replaced or changed it.
-    if (coreAsRead_ && coreAsRead_->tree != coreLocationsPlist_) coreAsRead_.reset();
+    snapshot_.keepOnlyWhileUsing(store_.coreTree());
     QList<LocationRef> all;
-    for (const QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
+    for (const QVariantMap* tree : {&store_.coreTree(), &store_.userTree()}) {
         const QVariantList items = tree->value(kItems).toList();
         all.reserve(all.size() + items.size());
         if (std::vector<ReadyPlace>* ready = readyPlaces(items)) {
@@ -345,28 +344,6 @@ void Gazetteer::readLocations() {
     }
 }
 
-bool Gazetteer::writeCorePlaceFile(const QString& path, QString* error) {
-    const QByteArray xml = plist::toXml(coreLocationsPlist_);
-    // The tree read from the file parses from the file's bytes: written the same, the new file
-    // parses to it again, and its snapshot holds.
-    const bool same = coreAsRead_ && coreAsRead_->tree == coreLocationsPlist_ &&
-                      fileStamp(path) == coreAsRead_->stamp && readRegularFile(path) == xml;
-    coreAsRead_.reset();
-    if (!writeFileAtomically(path, xml, error)) return false;
-    const std::optional<FileStamp> stamp = same ? fileStamp(path) : std::nullopt;
-    if (!stamp) return true;
-    const QByteArray snapshot = encodePlaceSnapshot(coreLocationsPlist_, *stamp);
-    QString snapshotError;
-    if (snapshot.isEmpty() || !QDir().mkpath(files_.cacheFolder) ||
-        !writeFileAtomically(placeSnapshotPath(files_.cacheFolder), snapshot, &snapshotError)) {
-        qCInfo(lcPlaces).noquote()
-            << "could not keep the snapshot of" << path + ":" << snapshotError;
-        return true;
-    }
-    coreAsRead_ = CoreAsRead{*stamp, coreLocationsPlist_};
-    return true;
-}
-
 bool Gazetteer::hasPendingWrite() const {
     return writeSoon_->isPending();
 }
@@ -378,24 +355,7 @@ void Gazetteer::placesChanged() {
 bool Gazetteer::writeLocations() {
     writeSoon_->cancel();
     if (files_.folder.isEmpty()) return false;
-    bool ok = true;
-    const auto write = [&](const QVariantMap& tree, const QString& name) {
-        const QString path = files_.folder + "/" + name;
-        if (unwritable_.contains(path)) {
-            ok = false;
-            return;
-        }
-        QString error;
-        const bool written = &tree == &coreLocationsPlist_ ? writeCorePlaceFile(path, &error)
-                                                           : plist::writeFile(path, tree, &error);
-        if (!written) {
-            qCWarning(lcPlaces).noquote() << "could not write" << path << ":" << error;
-            ok = false;
-        }
-    };
-    QDir().mkpath(files_.folder);
-    write(coreLocationsPlist_, kCorePlacesFileName);
-    write(userLocationsPlist_, kUserPlacesFileName);
+    const bool ok = store_.write(files_.folder, snapshot_, unwritable_);
     QVariantList favourites;
     for (const LocationRef& place : locations())
         if (place->selected()) favourites.append(place->key());
@@ -408,28 +368,19 @@ bool Gazetteer::writeLocations() {
 // ---- places ------------------------------------------------------------------------------------
 
 QString Gazetteer::keyForIncrementedUserLocation() {
-    const qint64 n = userLocationsPlist_.value("Increment").toLongLong() + 1;
-    userLocationsPlist_.insert("Increment", n);
-    return QStringLiteral("U%1").arg(n);
+    return store_.nextUserKey();
 }
 
 void Gazetteer::addLocation(const LocationRef& location) {
     location->setKey(keyForIncrementedUserLocation());
-    QVariantList items = userLocationsPlist_.value(kItems).toList();
-    items.append(location->dictionary());
-    userLocationsPlist_.insert(kItems, items);
+    store_.appendUserItem(location->dictionary());
     places_->insert(places_->rowCount(), location);
     placesChanged();
 }
 
 void Gazetteer::removeLocation(const LocationRef& location) {
     const QString key = location->key();
-    const QVariantMap dict = location->dictionary();
-    for (QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
-        QVariantList items = tree->value(kItems).toList();
-        items.removeIf([&](const QVariant& v) { return v.toMap() == dict; });
-        tree->insert(kItems, items);
-    }
+    store_.removeItemsEqualTo(location->dictionary());
     const int row = places_->indexOf(location.get());
     if (row >= 0) places_->removeAt(row);
     placesChanged();
@@ -438,38 +389,19 @@ void Gazetteer::removeLocation(const LocationRef& location) {
 
 void Gazetteer::updateLocation(const LocationRef& location) {
     const QString key = location->key();
-    const QString keyField = QString::fromLatin1(GeoLocation::kItemKeys[0]);
-    for (QVariantMap* tree : {&coreLocationsPlist_, &userLocationsPlist_}) {
-        QVariantList items = tree->value(kItems).toList();
-        const auto match = std::find_if(items.begin(), items.end(), [&](const QVariant& v) {
-            return v.toMap().value(keyField) == key;
-        });
-        if (match == items.end()) continue;
-        const QVariantMap first = match->toMap();
-        items.removeIf([&](const QVariant& v) { return v.toMap() == first; });
-        items.append(location->dictionary());
-        tree->insert(kItems, items);
-    }
+    store_.replaceItemsOfKey(key, location->dictionary());
     placesChanged();
     emit locationUpdated(key);
 }
 
-void Gazetteer::duplicateLocation(const LocationRef& location) {
-    const LocationRef copy = GeoLocation::create(this);
-    copy->setName(location->name());
-    copy->setRegion(location->region());
-    copy->setLatitude(location->latitude());
-    copy->setLongitude(location->longitude());
-    copy->setAirport(location->airport());
-    copy->setWeather(location->weather());
-    copy->setZoneKey(location->zoneKey());
-    addLocation(copy);
-}
-
 LocationRef Gazetteer::placeForKey(const QString& key) {
     if (LocationRef place = places_->firstWithKey(key)) return place;
-    // Only an identifier of no place costs the read of the history.
-    const PlaceHistory* record = key.isEmpty() ? nullptr : history();
+    // Only a core identifier of no place costs the read of the history: not the default
+    // place's "0", which the pickers store for every empty slot, nor a user identifier.
+    const bool coreKey =
+        !key.isEmpty() && key != QLatin1String("0") &&
+        std::all_of(key.begin(), key.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const PlaceHistory* record = coreKey ? history() : nullptr;
     const QString successor = record ? record->successors.value(key) : QString();
     if (successor.isEmpty()) return {};
     LocationRef place = places_->firstWithKey(successor);

@@ -5,7 +5,10 @@
 #include "places/GeoLocation.h"
 #include "places/GeoZone.h"
 #include "places/PlaceHistory.h"
+#include "places/PlaceSnapshot.h"
+#include "places/PlaceStore.h"
 #include "places/PlacesModel.h"
+#include "places/ZoneConversions.h"
 
 #include <QHash>
 #include <QObject>
@@ -19,7 +22,6 @@ namespace qv {
 
 class UserDefaults;
 class WriteSoon;
-struct ZoneRules;
 
 inline constexpr const char* kZoneFileName = "com.lomarvik.zones.plist";
 inline constexpr const char* kCorePlacesFileName = "com.lomarvik.locations.core.plist";
@@ -56,6 +58,8 @@ class Gazetteer : public QObject {
 
     // Store.
     void prepareFiles();
+    // The one test of whether a core file replaces the installed one: the resource's "Version"
+    // strictly greater, both read as signed integers (absent counts as 0).
     static bool isCoreResourceNewerThanResourceAtPath(const QString& resource,
                                                       const QString& installed);
     void readZones();
@@ -68,32 +72,54 @@ class Gazetteer : public QObject {
     void addLocation(const LocationRef& location);
     void removeLocation(const LocationRef& location);
     void updateLocation(const LocationRef& location);
-    void duplicateLocation(const LocationRef& location);
     // The place of an identifier; one an earlier core file shipped and this one drops gives the
     // place that took its place. One of no place gives a default place that keeps the
     // identifier, so that whoever stores it back stores what was there.
     LocationRef locationForKey(const QString& key);
 
-    const QHash<QString, std::shared_ptr<GeoZone>>& zones() const { return allZones_; }
-    std::shared_ptr<GeoZone> zoneForKey(const QString& key) const { return allZones_.value(key); }
+    const ZoneConversions::Zones& zones() const { return conversions_.zones(); }
+    std::shared_ptr<GeoZone> zoneForKey(const QString& key) const {
+        return conversions_.zoneForKey(key);
+    }
     const QList<LocationRef>& locations() const { return places_->items(); }
     // The observable list of places: rows are counted, read, inserted, removed and replaced there.
     PlacesModel* places() const { return places_; }
 
-    // Conversions; callable from any thread.
-    LocalDate currentTimeForLocation(const GeoLocation& location) const;
-    LocalDate localTimeForGMT(Instant gmt, const GeoLocation& location) const;
-    Instant gmtForLocalTime(LocalDate local, const GeoLocation& location) const;
-    Instant gmtForLocalMidnight(LocalDate local, const GeoLocation& location) const;
-    double secondsInDate(LocalDate local, const GeoLocation& location) const;
-    QString localZoneStringForGMT(Instant gmt, const GeoLocation& location) const;
-    QString daylightRuleForZone(const GeoZone& zone, const QString& ruleKey, LocalDate date) const;
-    LocalDate parseDaylightRule(const QString& rule, LocalDate date) const;
-    static QString stringForOffset(const GeoZone& zone);
-
-    // The parsed rules of a place's zone (GMT without daylight time when the zone is unknown).
-    std::shared_ptr<const ZoneRules> rulesForLocation(const GeoLocation& location) const;
-    std::shared_ptr<const ZoneRules> rulesForZone(const GeoZone& zone) const;
+    // Conversions, made by the zones' own class; callable from any thread.
+    const ZoneConversions& conversions() const { return conversions_; }
+    LocalDate currentTimeForLocation(const GeoLocation& location) const {
+        return conversions_.currentTimeForLocation(location);
+    }
+    LocalDate localTimeForGMT(Instant gmt, const GeoLocation& location) const {
+        return conversions_.localTimeForGMT(gmt, location);
+    }
+    Instant gmtForLocalTime(LocalDate local, const GeoLocation& location) const {
+        return conversions_.gmtForLocalTime(local, location);
+    }
+    Instant gmtForLocalMidnight(LocalDate local, const GeoLocation& location) const {
+        return conversions_.gmtForLocalMidnight(local, location);
+    }
+    double secondsInDate(LocalDate local, const GeoLocation& location) const {
+        return conversions_.secondsInDate(local, location);
+    }
+    QString localZoneStringForGMT(Instant gmt, const GeoLocation& location) const {
+        return conversions_.localZoneStringForGMT(gmt, location);
+    }
+    QString daylightRuleForZone(const GeoZone& zone, const QString& ruleKey, LocalDate date) const {
+        return conversions_.daylightRuleForZone(zone, ruleKey, date);
+    }
+    LocalDate parseDaylightRule(const QString& rule, LocalDate date) const {
+        return conversions_.parseDaylightRule(rule, date);
+    }
+    static QString stringForOffset(const GeoZone& zone) {
+        return ZoneConversions::stringForOffset(zone);
+    }
+    std::shared_ptr<const ZoneRules> rulesForLocation(const GeoLocation& location) const {
+        return conversions_.rulesForLocation(location);
+    }
+    std::shared_ptr<const ZoneRules> rulesForZone(const GeoZone& zone) const {
+        return conversions_.rulesForZone(zone);
+    }
 
   signals:
     // The place of this identifier left the store (removeLocation).
@@ -106,8 +132,6 @@ class Gazetteer : public QObject {
     // be read or holds something else.
     std::optional<QVariantMap> readTree(const QString& path, QString* error);
     QString installedCorePath() const;
-    // Writes the core place file; when its contents stay as they were read, renews the snapshot.
-    bool writeCorePlaceFile(const QString& path, QString* error);
     QVariantMap readPlaceFile(const QString& installed, const QString& resource, bool isUser,
                               std::optional<QVariantMap> alreadyRead = std::nullopt);
     // Takes out of `tree` the places whose coordinates are no numbers on the globe, logging
@@ -133,19 +157,13 @@ class Gazetteer : public QObject {
     // The zones made while the zone file was read ahead, with the items they were made from.
     std::pair<QVariantMap, QHash<QString, std::shared_ptr<GeoZone>>> readyZones_;
     QVariantMap coreZonesPlist_;
-    QVariantMap coreLocationsPlist_;
-    QVariantMap userLocationsPlist_;
-    QVariantMap zoneTable_;
-    QHash<QString, std::shared_ptr<GeoZone>> allZones_;
+    // The place files' trees (coreLocationsPlist, userLocationsPlist) and their item lists.
+    PlaceStore store_;
+    ZoneConversions conversions_;
     PlacesModel* places_;
     std::optional<QVariantMap> installedCore_; // parsed by prepareFiles, used by readLocations
-    // The installed core file's tree as read and the file's state then, while the core list is
-    // that tree: then the file's snapshot can be renewed when the file is written again.
-    struct CoreAsRead {
-        FileStamp stamp;
-        QVariantMap tree;
-    };
-    std::optional<CoreAsRead> coreAsRead_;
+    // The installed core file's snapshot, renewed when the file is written back unchanged.
+    CoreSnapshotKeeper snapshot_;
     QSet<QString> unwritable_; // installed files that could not be read nor moved aside
     std::optional<PlaceHistory> history_;
     bool historyRead_ = false;
@@ -156,10 +174,5 @@ class Gazetteer : public QObject {
     QStringList unplacedFavourites_;
     WriteSoon* writeSoon_;
 };
-
-// Orderings of offset and delta texts by their signed minutes, and of texts with numbers by value.
-int compareTimeZoneOffsetString(const QString& a, const QString& b);
-int compareDaylightDeltaString(const QString& a, const QString& b);
-int compareNumericString(const QString& a, const QString& b);
 
 } // namespace qv

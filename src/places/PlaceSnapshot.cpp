@@ -1,8 +1,11 @@
 #include "places/PlaceSnapshot.h"
 
+#include "platform/AtomicWrite.h"
+#include "platform/Logging.h"
 #include "platform/PropertyList.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QHash>
 #include <QtEndian>
 
@@ -344,6 +347,36 @@ PlaceFileRead readWithSnapshot(const QString& path, const QString& snapshotPath,
     read.fileRead = true;
     read.root = plist::fromData(*bytes, &read.error);
     return read;
+}
+
+void CoreSnapshotKeeper::noteRead(const FileStamp& stamp, const QVariantMap& tree) {
+    if (!cacheFolder_.isEmpty()) asRead_ = AsRead{stamp, tree};
+}
+
+void CoreSnapshotKeeper::keepOnlyWhileUsing(const QVariantMap& tree) {
+    if (asRead_ && asRead_->tree != tree) asRead_.reset();
+}
+
+bool CoreSnapshotKeeper::write(const QString& file, const QVariantMap& tree, QString* error) {
+    const QByteArray xml = plist::toXml(tree);
+    // The tree read from the file parses from the file's bytes: written the same, the new file
+    // parses to it again, and its snapshot holds.
+    const bool same = asRead_ && asRead_->tree == tree && fileStamp(file) == asRead_->stamp &&
+                      readRegularFile(file) == xml;
+    asRead_.reset();
+    if (!writeFileAtomically(file, xml, error)) return false;
+    const std::optional<FileStamp> stamp = same ? fileStamp(file) : std::nullopt;
+    if (!stamp) return true;
+    const QByteArray snapshot = encodePlaceSnapshot(tree, *stamp);
+    QString snapshotError;
+    if (snapshot.isEmpty() || !QDir().mkpath(cacheFolder_) ||
+        !writeFileAtomically(path(), snapshot, &snapshotError)) {
+        qCInfo(lcPlaces).noquote()
+            << "could not keep the snapshot of" << file + ":" << snapshotError;
+        return true;
+    }
+    asRead_ = AsRead{*stamp, tree};
+    return true;
 }
 
 } // namespace qv

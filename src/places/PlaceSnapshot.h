@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -42,5 +43,31 @@ struct PlaceFileRead {
 // Without `withReasons` no reason for an unreadable file is put into words (safe on any thread,
 // while the toolkit sets up the locale): a file that cannot be read leaves `error` empty.
 PlaceFileRead readWithSnapshot(const QString& path, const QString& snapshotPath, bool withReasons);
+
+// Keeps the snapshot in the cache folder in step with the installed core place file: it knows
+// the tree as read and the file's state then, and renews the snapshot when that very tree is
+// written back over the file as it was read. Without a cache folder it keeps nothing.
+class CoreSnapshotKeeper {
+  public:
+    explicit CoreSnapshotKeeper(QString cacheFolder) : cacheFolder_(std::move(cacheFolder)) {}
+
+    // The snapshot file; empty without a cache folder.
+    QString path() const { return placeSnapshotPath(cacheFolder_); }
+    // The file was read in the state `stamp` and parsed to `tree`.
+    void noteRead(const FileStamp& stamp, const QVariantMap& tree);
+    // The tree in use is `tree`: a snapshot can be renewed only while it is the one read.
+    void keepOnlyWhileUsing(const QVariantMap& tree);
+    // Writes `tree` over the core file at `file`, whole or not at all, renewing the snapshot
+    // when nothing in it changed; false, with why in `error`, when the file was not written.
+    bool write(const QString& file, const QVariantMap& tree, QString* error);
+
+  private:
+    struct AsRead {
+        FileStamp stamp;
+        QVariantMap tree;
+    };
+    QString cacheFolder_;
+    std::optional<AsRead> asRead_;
+};
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "PlacesFixture.h"
 
+#include "places/PlaceHistory.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 
@@ -102,6 +103,17 @@ TEST(PreviousRelease, ItsUserKeepsEveryChoice) {
     d.setObject("MapParameters", QVariantMap{{"displayGeoLocation", "5125771"}});
     d.setObject("GazetteerSelectedItems", QVariantList{"5125771", "2988507", "4515"});
 
+    // What each dropped place became, as the shipped history says.
+    const auto history =
+        readPlaceHistory(QStringLiteral(QUORVANE_SOURCE_RESOURCES "/") + kPlaceHistoryFileName);
+    ASSERT_TRUE(history);
+    const QString manhattan = history->successors.value("5125771");
+    const QString sendai = history->successors.value("8555918");
+    const QString queens = history->successors.value("5133273");
+    const QString kowloon = history->successors.value("1819609");
+    for (const QString& id : {manhattan, sendai, queens, kowloon})
+        ASSERT_FALSE(id.isEmpty());
+
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -117,29 +129,47 @@ TEST(PreviousRelease, ItsUserKeepsEveryChoice) {
             s ? s->toMap().value("AlarmsLocations").toList() : QVariantList();
         return alarms.isEmpty() ? QString() : alarms[0].toMap().value("Location").toString();
     };
-    for (int i = 0; i < 600 && alarmPlace() != "6104"; ++i)
+    for (int i = 0; i < 600 && alarmPlace() != manhattan; ++i)
         QThread::msleep(50);
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(20000));
     const QString log = QString::fromUtf8(program.readAll());
     EXPECT_EQ(program.exitCode(), 0) << log.toStdString();
 
+    const QVariantList core = itemsOf(f.installed() + "/" + kCoreName);
+    // The favourites follow the order of the places; the one of no place comes last.
+    const auto rowOf = [&](const QString& id) {
+        for (qsizetype i = 0; i < core.size(); ++i)
+            if (core[i].toMap().value("LocationID") == id) return i;
+        return qsizetype(-1);
+    };
+    QStringList favourites{manhattan, "4515"};
+    if (rowOf("4515") < rowOf(manhattan)) favourites.swapItemsAt(0, 1);
     const QVariantMap s = plist::readFile(UserDefaults::standardPath())->toMap();
-    const QStringList want{"StripWindowClockItems:6104",    "StripWindowClockItems:2111149",
-                           "StripWindowClockItems:5110302", "AlarmsLocations:6104",
-                           "DistanceLocations:6104",        "DistanceLocations:1819729",
-                           "SchedulesLocations:6104",       "SchedulesLocations:2111149",
-                           "SchedulesLocations:5110302",    "SchedulesLocations:4515",
-                           "SchedulesLocations:4515",       "SchedulesLocations:4515",
-                           "SchedulesLocations:4515",       "SchedulesLocations:1819729",
-                           "WeatherLocations:2111149",      "GazetteerSelectedItems:4515",
-                           "GazetteerSelectedItems:6104",   "GazetteerSelectedItems:2988507",
-                           "AlmanacLocation:1819729",       "MapParameters:6104"};
+    const QStringList want{"StripWindowClockItems:" + manhattan,
+                           "StripWindowClockItems:" + sendai,
+                           "StripWindowClockItems:5110302",
+                           "AlarmsLocations:" + manhattan,
+                           "DistanceLocations:" + queens,
+                           "DistanceLocations:" + kowloon,
+                           "SchedulesLocations:" + manhattan,
+                           "SchedulesLocations:" + sendai,
+                           "SchedulesLocations:5110302",
+                           "SchedulesLocations:4515",
+                           "SchedulesLocations:4515",
+                           "SchedulesLocations:4515",
+                           "SchedulesLocations:4515",
+                           "SchedulesLocations:" + kowloon,
+                           "WeatherLocations:" + sendai,
+                           "GazetteerSelectedItems:" + favourites[0],
+                           "GazetteerSelectedItems:" + favourites[1],
+                           "GazetteerSelectedItems:2988507",
+                           "AlmanacLocation:" + kowloon,
+                           "MapParameters:" + manhattan};
     EXPECT_EQ(storedReferences(s), want) << log.toStdString();
     EXPECT_EQ(s.value("AlarmsLocations").toList().value(0).toMap().value("LocalTime"), eight);
     EXPECT_TRUE(s.value("AlarmsLocations").toList().value(0).toMap().value("Active").toBool());
 
-    const QVariantList core = itemsOf(f.installed() + "/" + kCoreName);
     EXPECT_EQ(plist::readFile(f.installed() + "/" + kCoreName)->toMap().value("Version"),
               plist::readFile(QStringLiteral(QUORVANE_SOURCE_RESOURCES "/") + kCoreName)
                   ->toMap()
@@ -150,10 +180,42 @@ TEST(PreviousRelease, ItsUserKeepsEveryChoice) {
     EXPECT_TRUE(itemWithId(core, "5125771").isEmpty());
     EXPECT_TRUE(itemWithId(core, "0").isEmpty());
 
-    for (const char* line : {"the place 5125771 (Manhattan) is now 6104 (New York City)",
-                             "the place 8555918 (Sendai) is now 2111149 (Sendai)",
-                             "the place 5133273 (Borough of Queens) is now 6104 (New York City)",
-                             "the place 1819609 (Kowloon) is now 1819729"})
-        EXPECT_EQ(log.count(QString::fromUtf8(line)), 1) << line << "\n" << log.toStdString();
+    const struct {
+        const char* id;
+        const char* name; // as the previous release named it
+        QString successor;
+    } replaced[] = {{"5125771", "Manhattan", manhattan},
+                    {"8555918", "Sendai", sendai},
+                    {"5133273", "Borough of Queens", queens},
+                    {"1819609", "Kowloon", kowloon}};
+    for (const auto& r : replaced) {
+        const QString line = QStringLiteral("the place %1 (%2) is now %3 (%4)")
+                                 .arg(r.id, r.name, r.successor,
+                                      itemWithId(core, r.successor).value("City").toString());
+        EXPECT_EQ(log.count(line), 1) << line.toStdString() << "\n" << log.toStdString();
+    }
     EXPECT_FALSE(log.contains("the place 5110302")) << log.toStdString();
+}
+
+// An upgrade tells an unedited item by its digest, so the store must write an item it did not
+// change back with the very keys and texts it read: every item of the previous release's file,
+// written and read again, still has the digest the generator recorded for it.
+TEST(PreviousRelease, AnUnchangedItemKeepsItsDigestThroughAWrite) {
+    const auto history =
+        readPlaceHistory(QStringLiteral(QUORVANE_SOURCE_RESOURCES "/") + kPlaceHistoryFileName);
+    ASSERT_TRUE(history);
+    const QHash<QString, QString> shipped = history->released.value("2");
+    const QString fixture = QStringLiteral(QUORVANE_TEST_DATA "/locations.core.version2.plist");
+    TempHome home;
+    const QString written = home.path() + "/" + kCoreName;
+    ASSERT_TRUE(plist::writeFile(written, *plist::readFile(fixture)));
+    for (const QString& path : {fixture, written}) {
+        const QVariantList items = itemsOf(path);
+        ASSERT_EQ(items.size(), 3500);
+        int same = 0;
+        for (const QVariant& item : items)
+            same += shipped.value(item.toMap().value("LocationID").toString()) ==
+                    placeItemDigest(item.toMap());
+        EXPECT_EQ(same, 3500) << path.toStdString();
+    }
 }

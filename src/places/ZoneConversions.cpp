@@ -1,5 +1,5 @@
+#include "places/ZoneConversions.h"
 #include "calendar/CivilCalendar.h"
-#include "places/Gazetteer.h"
 #include "places/ZoneRules.h"
 
 namespace qv {
@@ -23,7 +23,7 @@ LocalDate standardTime(const ZoneRules& z, Instant gmt) {
 
 } // namespace
 
-std::shared_ptr<const ZoneRules> Gazetteer::rulesForZone(const GeoZone& zone) const {
+std::shared_ptr<const ZoneRules> ZoneConversions::rulesForZone(const GeoZone& zone) const {
     if (auto rules = zone.compiledRules()) return rules;
     auto rules = std::make_shared<const ZoneRules>(
         compileZoneRules(zone.offset(), zone.delta(), zone.startRule(), zone.endRule(),
@@ -32,37 +32,38 @@ std::shared_ptr<const ZoneRules> Gazetteer::rulesForZone(const GeoZone& zone) co
     return rules;
 }
 
-std::shared_ptr<const ZoneRules> Gazetteer::rulesForLocation(const GeoLocation& location) const {
-    const auto zone = allZones_.value(location.zoneKey());
+std::shared_ptr<const ZoneRules>
+ZoneConversions::rulesForLocation(const GeoLocation& location) const {
+    const auto zone = zones_.value(location.zoneKey());
     // A place whose zone is unknown keeps GMT rather than failing.
     return zone ? rulesForZone(*zone) : gmtRules();
 }
 
-LocalDate Gazetteer::currentTimeForLocation(const GeoLocation& location) const {
+LocalDate ZoneConversions::currentTimeForLocation(const GeoLocation& location) const {
     return localTimeForGMT(now(), location);
 }
 
-LocalDate Gazetteer::localTimeForGMT(Instant gmt, const GeoLocation& location) const {
+LocalDate ZoneConversions::localTimeForGMT(Instant gmt, const GeoLocation& location) const {
     const auto z = rulesForLocation(location);
     const LocalDate standard = standardTime(*z, gmt);
     return inDaylightTime(*z, standard, true) ? standard.plusSeconds(z->delta) : standard;
 }
 
-QString Gazetteer::localZoneStringForGMT(Instant gmt, const GeoLocation& location) const {
-    const auto zone = allZones_.value(location.zoneKey());
+QString ZoneConversions::localZoneStringForGMT(Instant gmt, const GeoLocation& location) const {
+    const auto zone = zones_.value(location.zoneKey());
     if (!zone) return QStringLiteral("GMT");
     const auto z = rulesForZone(*zone);
     return inDaylightTime(*z, standardTime(*z, gmt), true) ? zone->daylightAbbr()
                                                            : zone->standardAbbr();
 }
 
-Instant Gazetteer::gmtForLocalTime(LocalDate local, const GeoLocation& location) const {
+Instant ZoneConversions::gmtForLocalTime(LocalDate local, const GeoLocation& location) const {
     const auto z = rulesForLocation(location);
     const Instant g = Instant::fromSeconds(local.seconds - z->offset);
     return inDaylightTime(*z, local, false) ? g.plusSeconds(-z->delta) : g;
 }
 
-Instant Gazetteer::gmtForLocalMidnight(LocalDate local, const GeoLocation& location) const {
+Instant ZoneConversions::gmtForLocalMidnight(LocalDate local, const GeoLocation& location) const {
     const auto z = rulesForLocation(location);
     const double d = z->hasDaylight ? z->delta : 0;
     const LocalDate midnight = startOfDay(local);
@@ -73,14 +74,14 @@ Instant Gazetteer::gmtForLocalMidnight(LocalDate local, const GeoLocation& locat
     return g;
 }
 
-double Gazetteer::secondsInDate(LocalDate local, const GeoLocation& location) const {
+double ZoneConversions::secondsInDate(LocalDate local, const GeoLocation& location) const {
     const CivilFields f = civilForLocalDate(local);
     const LocalDate next = localDateForCivil(f.year, f.month, f.day + 1);
     return gmtForLocalMidnight(next, location).secondsSince(gmtForLocalMidnight(local, location));
 }
 
-QString Gazetteer::daylightRuleForZone(const GeoZone& zone, const QString& ruleKey,
-                                       LocalDate date) const {
+QString ZoneConversions::daylightRuleForZone(const GeoZone& zone, const QString& ruleKey,
+                                             LocalDate date) const {
     const QString rule = ruleKey == QLatin1String("EndRule") ? zone.endRule() : zone.startRule();
     if (!rule.contains(QLatin1String("TBL"))) return rule;
     const QVariantMap table = zoneTable_.value(zone.key()).toMap();
@@ -90,11 +91,11 @@ QString Gazetteer::daylightRuleForZone(const GeoZone& zone, const QString& ruleK
     return row.value(ruleKey).toString();
 }
 
-LocalDate Gazetteer::parseDaylightRule(const QString& rule, LocalDate date) const {
+LocalDate ZoneConversions::parseDaylightRule(const QString& rule, LocalDate date) const {
     return evaluateDaylightRule(qv::parseDaylightRule(rule), civilForLocalDate(date).year);
 }
 
-QString Gazetteer::stringForOffset(const GeoZone& zone) {
+QString ZoneConversions::stringForOffset(const GeoZone& zone) {
     const auto delta = deltaSeconds(zone.delta());
     if (!delta) return zone.offset();
     const int total = static_cast<int>(offsetSeconds(zone.offset()) / 60 + *delta / 60);
