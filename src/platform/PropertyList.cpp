@@ -113,8 +113,8 @@ QByteArray toXml(const QVariant& root) {
     return out;
 }
 
-std::optional<QVariant> readFile(const QString& path, QString* error) {
-    const std::optional<QByteArray> bytes = readRegularFile(path, error);
+std::optional<QVariant> readFile(const QString& path, QString* error, qint64 maxBytes) {
+    const std::optional<QByteArray> bytes = readRegularFile(path, error, maxBytes);
     if (!bytes) return std::nullopt;
     return fromData(*bytes, error);
 }

@@ -19,8 +19,10 @@ std::optional<QVariant> fromData(const QByteArray& bytes, QString* error = nullp
 // The XML form of a tree.
 QByteArray toXml(const QVariant& root);
 
-// Reads a property-list file; nothing (and the reason in `error`) when it is missing or damaged.
-std::optional<QVariant> readFile(const QString& path, QString* error = nullptr);
+// Reads a property-list file; nothing (and the reason in `error`) when it is missing, damaged or
+// larger than `maxBytes` (then not read at all; -1: any size).
+std::optional<QVariant> readFile(const QString& path, QString* error = nullptr,
+                                 qint64 maxBytes = -1);
 // Writes the XML form atomically: the file is replaced whole or left as it was. False, with the
 // reason in `error`, when the write failed.
 bool writeFile(const QString& path, const QVariant& root, QString* error = nullptr);
