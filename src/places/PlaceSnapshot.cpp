@@ -247,7 +247,8 @@ class Decoder {
             return true;
         case kDate: {
             qint64 ms = 0;
-            if (!number(&ms)) return false;
+            // Only a date a property list holds; any other would overflow on its way to a date.
+            if (!number(&ms) || !plist::isHeldDate(ms)) return false;
             *out = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
             return true;
         }
