@@ -80,8 +80,12 @@ bool SingleInstance::claim(const LaunchToken& token) {
                             "not starting a second one";
         return false;
     }
-    // Without the lock, a copy that answers is still the running one.
-    if (lock_ < 0 && handOver(token, 0)) return false;
+    // A copy that answers is the running one even without the lock (one of an older version).
+    if (handOver(token, 0)) {
+        if (lock_ >= 0) ::close(lock_);
+        lock_ = -1;
+        return false;
+    }
 
     // No copy of ours runs: a socket file left by one that crashed, or by a stranger, goes.
     if (!listen()) {

@@ -126,8 +126,8 @@ bool restoreWindowFrame(QWidget* window, const QString& key, bool withSize) {
     if (!window || !stored.isValid()) return false;
     const std::optional<QRect> frame = frameFromText(stored.toString());
     if (!frame) {
-        qCWarning(lcApp) << "unusable window frame" << stored << "under" << key
-                         << "; the window keeps its first place";
+        qCWarning(lcApp).noquote() << "unusable window frame" << logExcerpt(stored) << "under"
+                                   << key << "; the window keeps its first place";
         return false;
     }
     if (withSize) window->resize(frame->size().expandedTo(window->minimumSize()));

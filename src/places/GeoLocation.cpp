@@ -229,14 +229,15 @@ std::optional<double> leadingNumber(const QString& text) {
         }
     }
     // What was taken is ASCII. A number in range is read the same, correctly rounded, by both
-    // readers; the toolkit's answers the rest (0 for one beyond the range of doubles).
+    // readers; the toolkit's text reader answers the rest as strtod does: an infinity for one too
+    // large for a double (never 0, which would put it on the equator), 0 for one too small.
     QVarLengthArray<char, 32> number(i);
     for (qsizetype k = 0; k < i; ++k)
         number[k] = char(t[k].unicode());
     const char* first = number.data() + (number[0] == '+' ? 1 : 0);
     double value = 0;
     if (std::from_chars(first, number.data() + i, value).ec == std::errc()) return value;
-    return QByteArrayView(number.data(), i).toDouble();
+    return QString::fromLatin1(number.data(), i).toDouble();
 }
 
 QString coordinateFault(const QVariantMap& item) {

@@ -250,7 +250,8 @@ class Decoder {
             return true;
         case kDate: {
             qint64 ms = 0;
-            if (!number(&ms)) return false;
+            // Only a date a property list holds; any other would overflow on its way to a date.
+            if (!number(&ms) || !plist::isHeldDate(ms)) return false;
             *out = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
             return true;
         }
@@ -335,14 +336,15 @@ PlaceFileRead readWithSnapshot(const QString& path, const QString& snapshotPath,
     // The stamp before the bytes: a change while they are read shows in a later stamp.
     read.stamp = fileStamp(path);
     if (read.stamp && !snapshotPath.isEmpty()) {
-        if (const std::optional<QByteArray> bytes = readRegularFile(snapshotPath)) {
+        if (const std::optional<QByteArray> bytes =
+                readRegularFile(snapshotPath, nullptr, kMaxPlaceSnapshotBytes)) {
             read.root = decodePlaceSnapshot(*bytes, *read.stamp, &read.snapshotNote);
             read.fromSnapshot = read.root.has_value();
             if (read.fromSnapshot) return read;
         }
     }
     const std::optional<QByteArray> bytes =
-        readRegularFile(path, withReasons ? &read.error : nullptr);
+        readRegularFile(path, withReasons ? &read.error : nullptr, kMaxPlaceFileBytes);
     if (!bytes) return read;
     read.fileRead = true;
     read.root = plist::fromData(*bytes, &read.error);

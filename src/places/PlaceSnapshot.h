@@ -26,6 +26,12 @@ QByteArray encodePlaceSnapshot(const QVariant& tree, const FileStamp& source);
 std::optional<QVariant> decodePlaceSnapshot(QByteArrayView bytes, const FileStamp& source,
                                             QString* why = nullptr);
 
+// The largest place (or zone) file read: far beyond the largest gazetteer anyone keeps, so that
+// one this large is damage, refused before it is read and kept aside; and the largest snapshot,
+// which holds the same texts in two bytes a character.
+inline constexpr qint64 kMaxPlaceFileBytes = qint64(256) << 20;
+inline constexpr qint64 kMaxPlaceSnapshotBytes = 2 * kMaxPlaceFileBytes;
+
 // The snapshot file of a cache folder; empty without one.
 QString placeSnapshotPath(const QString& cacheFolder);
 

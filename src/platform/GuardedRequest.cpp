@@ -65,11 +65,14 @@ void GuardedFetch::start() {
     });
     // Counted as it arrives, whether or not the receiver has read it yet.
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > maxBytes_ && !isRedirect())
-            endWith(QString("the answer is larger than %1").arg(byteCountText(maxBytes_)));
+        if (received > maxBytes_ && !isRedirect()) endTooLarge();
     });
+    // An answer of unknown length fills the read buffer and waits there, unread, so the progress
+    // never passes the limit: a full buffer says it all the same.
     connect(reply, &QNetworkReply::readyRead, this, [this] {
-        if (!isRedirect()) emit readyRead();
+        if (isRedirect()) return;
+        if (reply_->bytesAvailable() > maxBytes_) return endTooLarge();
+        emit readyRead();
     });
     connect(reply, &QNetworkReply::finished, this, [this] {
         deadline_->stop();
@@ -108,6 +111,10 @@ void GuardedFetch::followRedirect() {
     reply_->deleteLater();
     request_.setUrl(to);
     start();
+}
+
+void GuardedFetch::endTooLarge() {
+    endWith(QString("the answer is larger than %1").arg(byteCountText(maxBytes_)));
 }
 
 void GuardedFetch::endWith(const QString& why) {

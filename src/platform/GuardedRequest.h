@@ -56,6 +56,7 @@ class GuardedFetch : public QObject {
     bool isRedirect() const;
     bool declaresTooMuch();
     void followRedirect();
+    void endTooLarge();
     void endWith(const QString& why);
 
     QNetworkAccessManager& network_;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace qv::plist {
 
@@ -38,13 +39,51 @@ QByteArray xmlUtf8(const QString& text) {
     return kept.toUtf8();
 }
 
-plist_t fromVariant(const QVariant& v) {
+// libplist keeps a date's seconds in 32 bits, which hold only the years 1933 to 2069: each date
+// is written as a marked text and put in its place afterwards. The mark begins with a character
+// no text of ours keeps (xmlUtf8 drops it), so that no text is taken for one.
+constexpr char kDateMark = '\x01';
+
+QByteArray dateMark(size_t index) {
+    return kDateMark + QByteArray::number(qulonglong(index)) + kDateMark;
+}
+
+// A date as the XML form writes it, in whole seconds (as libplist always wrote them).
+QByteArray isoDate(qint64 msSinceEpoch) {
+    const qint64 seconds =
+        msSinceEpoch >= 0 ? msSinceEpoch / 1000 : -((-msSinceEpoch + 999) / 1000);
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    const QDate d = t.date();
+    const QTime h = t.time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(),
+                             h.hour(), h.minute(), h.second())
+        .toLatin1();
+}
+
+QByteArray withDates(const QByteArray& xml, const std::vector<qint64>& dates) {
+    QByteArray out;
+    out.reserve(xml.size() + qsizetype(dates.size()) * 16);
+    qsizetype from = 0;
+    for (size_t i = 0; i < dates.size(); ++i) {
+        const QByteArray mark = "<string>" + dateMark(i) + "</string>";
+        const qsizetype at = xml.indexOf(mark, from);
+        if (at < 0) break;
+        out.append(xml.constData() + from, at - from);
+        out.append("<date>" + isoDate(dates[i]) + "</date>");
+        from = at + mark.size();
+    }
+    out.append(xml.constData() + from, xml.size() - from);
+    return out;
+}
+
+plist_t fromVariant(const QVariant& v, std::vector<qint64>& dates) {
     switch (v.typeId()) {
     case QMetaType::QVariantMap: {
         plist_t dict = plist_new_dict();
         const QVariantMap map = v.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
-            plist_dict_set_item(dict, xmlUtf8(it.key()).constData(), fromVariant(it.value()));
+            plist_dict_set_item(dict, xmlUtf8(it.key()).constData(),
+                                fromVariant(it.value(), dates));
         return dict;
     }
     case QMetaType::QVariantHash: {
@@ -52,13 +91,13 @@ plist_t fromVariant(const QVariant& v) {
         const QVariantHash hash = v.toHash();
         for (auto it = hash.begin(); it != hash.end(); ++it)
             map.insert(it.key(), it.value());
-        return fromVariant(map);
+        return fromVariant(map, dates);
     }
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         plist_t array = plist_new_array();
         for (const QVariant& item : v.toList())
-            plist_array_append_item(array, fromVariant(item));
+            plist_array_append_item(array, fromVariant(item, dates));
         return array;
     }
     case QMetaType::Bool:
@@ -78,12 +117,9 @@ plist_t fromVariant(const QVariant& v) {
         const double d = v.toDouble();
         return plist_new_real(std::isfinite(d) ? d : 0.0);
     }
-    case QMetaType::QDateTime: {
-        const qint64 ms = v.toDateTime().toMSecsSinceEpoch() - kPlistEpoch * 1000;
-        const qint64 sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-        return plist_new_date(static_cast<int32_t>(sec),
-                              static_cast<int32_t>((ms - sec * 1000) * 1000));
-    }
+    case QMetaType::QDateTime:
+        dates.push_back(v.toDateTime().toMSecsSinceEpoch());
+        return plist_new_string(dateMark(dates.size() - 1).constData());
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
         return plist_new_data(b.constData(), static_cast<uint64_t>(b.size()));
@@ -104,17 +140,18 @@ std::optional<QVariant> fromData(const QByteArray& bytes, QString* error) {
 }
 
 QByteArray toXml(const QVariant& root) {
-    Node node(fromVariant(root));
+    std::vector<qint64> dates;
+    Node node(fromVariant(root, dates));
     char* xml = nullptr;
     uint32_t len = 0;
     plist_to_xml(static_cast<plist_t>(node.get()), &xml, &len);
     QByteArray out(xml, static_cast<qsizetype>(len));
     plist_to_xml_free(xml);
-    return out;
+    return dates.empty() ? out : withDates(out, dates);
 }
 
-std::optional<QVariant> readFile(const QString& path, QString* error) {
-    const std::optional<QByteArray> bytes = readRegularFile(path, error);
+std::optional<QVariant> readFile(const QString& path, QString* error, qint64 maxBytes) {
+    const std::optional<QByteArray> bytes = readRegularFile(path, error, maxBytes);
     if (!bytes) return std::nullopt;
     return fromData(*bytes, error);
 }

@@ -194,12 +194,11 @@ bool BinaryReader::readScalar(quint64 offset, QVariant* value) {
         const quint64 bits = bigEndian(data_ + start, 8);
         double seconds = 0;
         std::memcpy(&seconds, &bits, 8);
-        // Whole seconds within 32 bits, as dates have always been read here.
-        if (!std::isfinite(seconds) || std::fabs(seconds) >= 2147483648.0)
+        // Checked as a real first, so that no value overflows on its way to milliseconds.
+        const double ms = std::floor((double(kPlistEpoch) + seconds) * 1000.0 + 0.5);
+        if (!std::isfinite(seconds) || ms < double(kFirstDateMs) || ms > double(kLastDateMs))
             return fail("a date out of range");
-        const qint64 whole = qint64(seconds);
-        const qint64 ms = qint64((seconds - double(whole)) * 1000.0);
-        *value = QDateTime::fromMSecsSinceEpoch((kPlistEpoch + whole) * 1000 + ms, Qt::UTC);
+        *value = QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC);
         return true;
     }
     case 0x4: {

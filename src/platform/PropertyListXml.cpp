@@ -347,7 +347,7 @@ std::optional<QVariant> leafValue(QLatin1StringView element, const QString& text
     if (element == QLatin1StringView("false")) return false;
     if (element == QLatin1StringView("date")) {
         QDateTime date = QDateTime::fromString(text.trimmed(), Qt::ISODate);
-        if (!date.isValid()) return std::nullopt;
+        if (!date.isValid() || !isHeldDate(date.toMSecsSinceEpoch())) return std::nullopt;
         return date.toUTC();
     }
     if (element == QLatin1StringView("data")) return QByteArray::fromBase64(text.toLatin1());

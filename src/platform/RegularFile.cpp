@@ -46,6 +46,15 @@ int openRegular(const QString& path, qint64* size, QString* error) {
     return -1;
 }
 
+// Why a file of `size` bytes is not read with the limit `maxBytes`.
+void tooLarge(QString* error, qint64 size, qint64 maxBytes) {
+    if (error)
+        *error = QStringLiteral("it holds %1 bytes, more than the %2 MiB of any such file the "
+                                "program writes")
+                     .arg(size)
+                     .arg(maxBytes >> 20);
+}
+
 } // namespace
 
 bool openRegularFile(const QString& path, QFile* file, QString* error) {
@@ -65,15 +74,26 @@ bool openRegularFile(const QString& path, QFile* file, QString* error) {
     return false;
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, QString* error) {
+std::optional<QByteArray> readRegularFile(const QString& path, QString* error, qint64 maxBytes) {
     qint64 size = 0;
     const int fd = openRegular(path, &size, error);
     if (fd < 0) return std::nullopt;
+    if (maxBytes >= 0 && size > maxBytes) {
+        ::close(fd);
+        tooLarge(error, size, maxBytes);
+        return std::nullopt;
+    }
     // Plain reads of the descriptor, no file object, so that any thread may read. Room for one
     // byte more than the file holds, so that its end is seen without growing.
     QByteArray bytes(qsizetype(std::max<qint64>(size, 0)) + 1, Qt::Uninitialized);
     qsizetype used = 0;
     for (;;) {
+        // A file that grows while it is read is held to the limit too.
+        if (maxBytes >= 0 && used > maxBytes) {
+            ::close(fd);
+            tooLarge(error, used, maxBytes);
+            return std::nullopt;
+        }
         if (used == bytes.size()) bytes.resize(bytes.size() * 2);
         const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
         if (n > 0) {

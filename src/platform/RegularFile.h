@@ -15,10 +15,15 @@ namespace qv {
 // `file` open, or false with the reason in `error`.
 bool openRegularFile(const QString& path, QFile* file, QString* error = nullptr);
 
+// No limit on the size of a file read.
+inline constexpr qint64 kAnySize = -1;
+
 // The whole contents of a regular file; nothing, with the reason in `error`, when it is missing,
-// unreadable or something else (a pipe, a folder, a device, a socket). Without `error` no reason
-// is put into words: that is safe on any thread, while the toolkit sets up the locale too.
-std::optional<QByteArray> readRegularFile(const QString& path, QString* error = nullptr);
+// unreadable, something else (a pipe, a folder, a device, a socket) or larger than `maxBytes`
+// (refused before anything is read). Without `error` no reason is put into words: that is safe on
+// any thread, while the toolkit sets up the locale too.
+std::optional<QByteArray> readRegularFile(const QString& path, QString* error = nullptr,
+                                          qint64 maxBytes = kAnySize);
 
 // What tells one state of a file at a path from another: which file it is, its size, and the
 // times of its last write and last change of status.

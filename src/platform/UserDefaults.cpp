@@ -36,7 +36,7 @@ void UserDefaults::reload(const QString& path) {
     removeLeftoverTemporaries(QFileInfo(path).absolutePath());
     if (!QFileInfo::exists(path)) return;
     QString error;
-    const auto root = plist::readFile(path, &error);
+    const auto root = plist::readFile(path, &error, kMaxSettingsFileBytes);
     if (root && root->typeId() == QMetaType::QVariantMap) {
         values_ = root->toMap();
         return;

@@ -11,6 +11,10 @@ namespace qv {
 // enough that restoring them never holds up the start.
 inline constexpr qsizetype kMaxStoredListRows = 1000;
 
+// The largest settings file read: far beyond any the program writes, so that one this large is
+// damage (or planted), refused before it is read and kept aside.
+inline constexpr qint64 kMaxSettingsFileBytes = qint64(64) << 20;
+
 // The user's settings: property-list values by key, kept in one XML property list
 // ($XDG_CONFIG_HOME/quorvane/com.lomarvik.quorvane.plist) and written atomically on each change.
 class UserDefaults : public QObject {

@@ -190,3 +190,25 @@ TEST(UpdateChecker, SendsOnlyAPlainGetAndNoCookies) {
                                                   "connection", "host", "user-agent"}));
     EXPECT_TRUE(server.heads().at(1).contains("User-Agent: Quorvane/1.2.0\r"));
 }
+
+// An answer that declares no length and runs past the limit is found too large as soon as that
+// much has come, not when the idle timeout ends it.
+TEST(UpdateChecker, AnAnswerOfUnknownLengthOverTheLimitIsTooLargeAtOnce) {
+    CheckFixture f;
+    f.checker->setTimeout(60000);
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QTcpServer::newConnection, [&server] {
+        QTcpSocket* peer = server.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer] {
+            if (!peer->readAll().contains("\r\n\r\n")) return;
+            // No Content-Length, and the connection stays open: only the bytes tell the size.
+            peer->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n");
+            peer->write(QByteArray(UpdateChecker::kMaxDocumentBytes * 2, 'x'));
+        });
+    });
+    const UpdateCheckAnswer a =
+        f.check(QString("http://127.0.0.1:%1/version.plist").arg(server.serverPort()));
+    EXPECT_EQ(a.kind, UpdateCheckAnswer::CouldNotCheck);
+    EXPECT_TRUE(a.reason.contains("larger than 64 KiB")) << a.reason.toStdString();
+}

@@ -8,6 +8,7 @@
 #include "app/WindowOrdering.h"
 #include "palette/PaneTag.h"
 #include "platform/UserDefaults.h"
+#include "support/TempHome.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -326,4 +327,24 @@ TEST(WindowFrames, FramesOffTheScreensArePulledBackAndDamagedOnesIgnored) {
         EXPECT_EQ(g.palette->window()->pos(), QPoint(40, 50));
         EXPECT_EQ(g.palette->window()->size(), before);
     }
+}
+
+// A damaged frame of any size is quoted in the log only in part.
+TEST(WindowFrames, ADamagedFrameIsQuotedOnlyInPart) {
+    TempHome home;
+    UserDefaults::standard().reload();
+    const QString huge = "1 2 3 " + QString(1 << 20, '4');
+    UserDefaults::standard().setObject("TestWindowFrame", huge);
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { said << text; });
+    QWidget window;
+    EXPECT_FALSE(restoreWindowFrame(&window, "TestWindowFrame", true));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_LT(said.first().size(), 300);
+    EXPECT_TRUE(said.first().contains(QString::number(huge.size()) + " characters"))
+        << said.first().left(300).toStdString();
+    UserDefaults::standard().reload();
 }

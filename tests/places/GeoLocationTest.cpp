@@ -5,6 +5,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 using namespace qv;
@@ -65,8 +66,16 @@ TEST(GeoLocation, DictionaryRoundTripsAndPropertiesRead) {
     p.setLatitude("46.95");
     EXPECT_EQ(spy.count(), 1);
 
-    for (const auto& [text, value] : std::initializer_list<std::pair<const char*, double>>{
-             {"12.5abc", 12.5}, {"  -7", -7}, {"abc", 0}, {"", 0}, {"1e2", 100}, {".5", 0.5}})
+    for (const auto& [text, value] :
+         std::initializer_list<std::pair<const char*, double>>{{"12.5abc", 12.5},
+                                                               {"  -7", -7},
+                                                               {"abc", 0},
+                                                               {"", 0},
+                                                               {"1e2", 100},
+                                                               {".5", 0.5},
+                                                               {"1e-400", 0},
+                                                               {"1e400", HUGE_VAL},
+                                                               {"-1e400x", -HUGE_VAL}})
         EXPECT_DOUBLE_EQ(leadingDouble(text), value) << text;
 }
 
@@ -101,6 +110,17 @@ TEST(GeoLocation, TheSearchsTextsAreKeptWhereTheItemHasThem) {
         EXPECT_EQ(q.dictionary().contains("Capital"), c.kept) << c.capital.toString().toStdString();
         EXPECT_FALSE(q.dictionary().contains("OtherNames"));
     }
+}
+
+// A coordinate too large for a double is refused in a place file, never read as 0 degrees.
+TEST(GeoLocation, ACoordinateBeyondTheDoublesIsAFault) {
+    const QString digits = "1" + QString(400, '0');
+    for (const QString& latitude : {QString("1e400"), QString("-1e400"), digits}) {
+        SCOPED_TRACE(latitude.left(10).toStdString());
+        const QVariantMap item{{"Latitude", latitude}, {"Longitude", "0"}};
+        EXPECT_TRUE(coordinateFault(item).contains("is not a number from -90 to 90"));
+    }
+    EXPECT_EQ(coordinateFault(QVariantMap{{"Latitude", "1e-400"}, {"Longitude", "0"}}), "");
 }
 
 TEST(GeoLocation, CoordinatesReadWholeWhileAnotherThreadWrites) {

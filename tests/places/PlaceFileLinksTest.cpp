@@ -1,5 +1,6 @@
 #include "PlacesFixture.h"
 
+#include "places/PlaceSnapshot.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
@@ -74,4 +75,32 @@ TEST(PlaceFileLinks, ALinkToNothingMakesNoFileWhereItPoints) {
         EXPECT_TRUE(QFileInfo(path).isSymLink());
         EXPECT_FALSE(QFileInfo::exists(nowhere));
     }
+}
+
+// A place file larger than any the program writes is kept aside unread, and the places come from
+// the resources; the log says why.
+TEST(PlaceFileSizes, APlaceFileOverTheLimitIsKeptAsideUnread) {
+    PlacesFixture f;
+    withOnePlaceEach(f);
+    const QString path = f.installed() + "/com.lomarvik.locations.user.plist";
+    {
+        QFile source(f.resources() + "/com.lomarvik.locations.user.plist");
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(source.readAll());
+        ASSERT_TRUE(file.resize(kMaxPlaceFileBytes + 1)); // a hole, never written
+    }
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { said << text; });
+    Gazetteer& g = f.open();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g.locations().size(), 2);
+    EXPECT_TRUE(said.join('\n').contains(QString("it holds %1 bytes").arg(kMaxPlaceFileBytes + 1)))
+        << said.join('\n').toStdString();
+    const QStringList aside = QDir(f.installed()).entryList({"*.user.plist.damaged-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QFileInfo(f.installed() + "/" + aside.first()).size(), kMaxPlaceFileBytes + 1);
 }

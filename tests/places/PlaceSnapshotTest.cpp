@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace qv;
 
@@ -101,6 +102,28 @@ TEST(PlaceSnapshot, DamagedOrCutShortIsNotUsed) {
         QString why;
         EXPECT_FALSE(decodePlaceSnapshot(bytes, someStamp(), &why)) << bytes.size();
         EXPECT_FALSE(why.isEmpty());
+    }
+}
+
+// A date is read back only within the years a property list holds here; one beyond them (a
+// crafted cache file) makes the snapshot unusable rather than overflow on its way to a date.
+TEST(PlaceSnapshot, ADateBeyondTheHeldYearsIsNotRead) {
+    for (const qint64 ms : {plist::kFirstDateMs, plist::kLastDateMs}) {
+        const QVariantMap tree{{"When", QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)}};
+        const auto back = decodePlaceSnapshot(encodePlaceSnapshot(tree, someStamp()), someStamp());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->toMap(), tree);
+    }
+    for (const qint64 ms :
+         {plist::kFirstDateMs - 1, plist::kLastDateMs + 1, std::numeric_limits<qint64>::max() / 2,
+          std::numeric_limits<qint64>::min() / 2}) {
+        SCOPED_TRACE(ms);
+        const QDateTime date = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+        const QByteArray bytes = encodePlaceSnapshot(QVariantMap{{"When", date}}, someStamp());
+        if (bytes.isEmpty()) continue; // not even written
+        QString why;
+        EXPECT_FALSE(decodePlaceSnapshot(bytes, someStamp(), &why));
+        EXPECT_EQ(why, "unreadable");
     }
 }
 

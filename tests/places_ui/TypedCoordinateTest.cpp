@@ -56,6 +56,16 @@ TEST(TypedCoordinate, ReadsWhatPeopleTypeAndRefusesTheRest) {
         {latitude, "-", kUnread},
         {latitude, "S", kUnread},
         // Out of range.
+        {latitude, "1e400", kBeyond}, // beyond the doubles, not 0
+        {latitude, "-1e400", kBeyond},
+        {latitude,
+         "1000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000",
+         kBeyond},
+        {latitude, "1e-400", 0},
         {latitude, "1e2", kBeyond}, // one hundred, not 1° 02'
         {latitude, "90.0001", kBeyond},
         {latitude, "91 S", kBeyond},
