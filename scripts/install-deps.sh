@@ -9,6 +9,7 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream
   locales
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do

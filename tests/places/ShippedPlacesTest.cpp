@@ -117,7 +117,7 @@ TEST(ShippedPlaces, IdentifiersOfAnEarlierReleaseKeepTheirCities) {
         {"1519922", "Kyzylorda", "Kazakhstan"},   // beside Kyzyl-Orda
         {"1863905", "Funabashi", "Japan"},        // GeoNames gave the id to a quarter
         {"1856942", "Mitaka", "Japan"},           // renumbered
-        {"128477", "Kāshān", "Iran"},             // renumbered
+        {"128477", "Kashan", "Iran"},             // renumbered
         {"1518543", "Taldykorgan", "Kazakhstan"}, // was "Taldyqorghan", 36 km off
         {"7303944", "Ngerulmud", "Palau"},        // was "Melekeok"
         {"617239", "Tiraspol", "Moldova"},        // was "Tiraspolul"

@@ -1,10 +1,9 @@
 """Which city each identifier of a released core file names today.
 
 Stored clocks and lists name places by identifier, and an identifier the core
-file no longer holds falls back to the default place. released_places.tsv
-lists the places of the core files released so far (Version 2, commit
-763c5ae) with the name and coordinates they had; add the new places of each
-core file released. Each finds its city in the current GeoNames snapshot:
+file no longer holds falls back to the default place. The places of
+the core files released so far (released/<version>.tsv, history.py) come
+with the name and coordinates they had. Each finds its city in the current GeoNames snapshot:
   - its own GeoNames entry (FIXED_IDS: the entry of New York City, London,
     Tokyo), under whatever name GeoNames gives it now (Tiraspol, Mersin);
   - else the nearest city within RENUMBERED_KM that bears its name: GeoNames
@@ -44,29 +43,24 @@ SECTIONS = {"PPLX": "a section of a city", "PPLH": "a historical place",
             "PPLQ": "an abandoned place", "PPLW": "a destroyed place"}
 
 
-def read_released(path):
-    """[(id, name, latitude, longitude)] of the released places."""
-    with open(path, encoding="utf-8") as f:
-        next(f)
-        rows = [line.rstrip("\n").split("\t") for line in f if line.strip()]
-    return [(r[0], r[1], float(r[3]), float(r[4])) for r in rows]
-
-
 def bears(entry, name):
     return fold(name) in {fold(n) for n in entry["all_names"] if n}
 
 
 class ReleasedIds:
-    def __init__(self, released, entries, near, fixed):
+    def __init__(self, released, entries, near, fixed, latest=()):
         """entries: {gid: GeoNames entry} of every city of the snapshot;
         near(lat, lon, km): [(distance, gid)] of its entries within km;
-        fixed: {gid: id} of the cities with identifiers of their own."""
+        fixed: {gid: id} of the cities with identifiers of their own;
+        latest: the identifiers of the last release, those of its last
+        commit first."""
+        self.latest = {k: n for n, k in enumerate(latest)}
         self.entries, self.near, self.fixed = entries, near, fixed
         self.names = {key: name for key, name, _, _ in released}
         self.found, self.gone = {}, {}
         own = {key: gid for gid, key in fixed.items()}
         for key, name, lat, lon in released:
-            gid = self._city(own.get(key, key), key, name, lat, lon)
+            gid = self.city_of(own.get(key, key), key, name, lat, lon)
             if gid is None:
                 self.gone[key] = "GeoNames no longer lists it"
             elif not self._is_city(gid):
@@ -77,7 +71,7 @@ class ReleasedIds:
     def _is_city(self, gid):
         return self.entries[gid]["fcode"] not in SECTIONS or gid in TOWNS
 
-    def _city(self, gid, key, name, lat, lon):
+    def city_of(self, gid, key, name, lat, lon):
         """The gid of the released place's city: its own entry, a city bearing
         its name nearby, or its successor; else its own entry when that is a
         section of a city, else None."""
@@ -119,7 +113,12 @@ class ReleasedIds:
         out = {}
         for gid, keys in sorted(claims.items()):
             own = self.fixed.get(gid, gid)
-            keep = own if own in keys else max(keys, key=lambda k: self._rank(k, gid))
+            latest = [k for k in keys if k in self.latest]
+            if latest:  # the identifier the last release shipped the city under stays,
+                # of two the one named as the city is
+                keep = max(latest, key=lambda k: (self._rank(k, gid)[0], -self.latest[k]))
+            else:
+                keep = own if own in keys else max(keys, key=lambda k: self._rank(k, gid))
             out[gid] = keep
             for key in keys:
                 if key != keep:

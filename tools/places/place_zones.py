@@ -58,6 +58,10 @@ ZONE_SPLITS = {
     ("Europe/Moscow", "Europe/Ulyanovsk"): "2016",
     ("Asia/Omsk", "Asia/Barnaul"): "2016",
     ("America/Ojinaga", "America/Ciudad_Juarez"): "2022",
+    ("America/Santiago", "America/Coyhaique"): "2025",
+    # tzdata's zone.tab gives Hovd time to Bayan-Olgii, Hovd and Uvs only;
+    # Govi-Altai and Zavkhan keep Ulaanbaatar's.
+    ("Asia/Hovd", "Asia/Ulaanbaatar"): "zone.tab",
 }
 
 

@@ -1,0 +1,90 @@
+#include "platform/PropertyList.h"
+
+#include <QCryptographicHash>
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariantMap readResource(const char* name) {
+    QString error;
+    const auto root =
+        qv::plist::readFile(QStringLiteral(QUORVANE_SOURCE_RESOURCES "/") + name, &error);
+    EXPECT_TRUE(root) << name << ": " << error.toStdString();
+    return root ? root->toMap() : QVariantMap();
+}
+
+// An item's digest: SHA-256 over its keys in byte order, each as key, 0x1F, value, 0x1E; the
+// first 16 bytes in hex.
+QString itemDigest(const QVariantMap& item) {
+    QList<QByteArray> keys;
+    for (auto it = item.begin(); it != item.end(); ++it)
+        keys.append(it.key().toUtf8());
+    std::sort(keys.begin(), keys.end());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QByteArray& key : keys) {
+        hash.addData(key + '\x1f');
+        hash.addData(item.value(QString::fromUtf8(key)).toString().toUtf8() + '\x1e');
+    }
+    return QString::fromLatin1(hash.result().left(16).toHex());
+}
+
+struct ShippedHistory {
+    QVariantMap core = readResource("com.lomarvik.locations.core.plist");
+    QVariantMap history = readResource("com.lomarvik.locations.history.plist");
+    QVariantMap successors = history.value("Successors").toMap();
+    QVariantMap released = history.value("Released").toMap();
+    QSet<QString> shipped = [this] {
+        QSet<QString> out;
+        for (const QVariant& item : core.value("LocationItems").toList())
+            out.insert(item.toMap().value("LocationID").toString());
+        return out;
+    }();
+};
+
+} // namespace
+
+// Every identifier any core file shipped still leads to a shipped place: its own, or the one its
+// successor names, so an upgrade never leaves a stored clock on the default place.
+TEST(PlaceHistory, EveryReleasedIdentifierLeadsToAShippedPlace) {
+    const ShippedHistory h;
+    ASSERT_FALSE(h.shipped.isEmpty());
+    const int version = h.core.value("Version").toInt();
+    for (int v = 1; v <= version; ++v)
+        EXPECT_TRUE(h.released.contains(QString::number(v))) << "version " << v;
+    int earlier = 0;
+    for (auto v = h.released.begin(); v != h.released.end(); ++v) {
+        const QVariantMap digests = v.value().toMap();
+        EXPECT_FALSE(digests.isEmpty()) << v.key().toStdString();
+        for (auto it = digests.begin(); it != digests.end(); ++it) {
+            if (h.shipped.contains(it.key())) continue;
+            ++earlier;
+            EXPECT_TRUE(h.successors.contains(it.key()))
+                << it.key().toStdString() << " of version " << v.key().toStdString();
+        }
+    }
+    EXPECT_GT(earlier, 0);
+    for (auto it = h.successors.begin(); it != h.successors.end(); ++it) {
+        EXPECT_FALSE(h.shipped.contains(it.key())) << it.key().toStdString();
+        EXPECT_TRUE(h.shipped.contains(it.value().toString()))
+            << it.key().toStdString() << " -> " << it.value().toString().toStdString();
+    }
+}
+
+// The current version's digests are those of the shipped items, each worked out here again.
+TEST(PlaceHistory, CurrentVersionsDigestsAreThoseOfTheShippedItems) {
+    const ShippedHistory h;
+    const QVariantMap digests = h.released.value(h.core.value("Version").toString()).toMap();
+    for (const QVariant& value : h.core.value("LocationItems").toList()) {
+        const QVariantMap item = value.toMap();
+        const QString key = item.value("LocationID").toString();
+        ASSERT_TRUE(digests.contains(key)) << key.toStdString();
+        EXPECT_EQ(digests.value(key).toString(), itemDigest(item)) << key.toStdString();
+    }
+    // Keys in byte order ("B" before "a"), values in UTF-8; by coreutils' sha256sum of
+    // "B" 1F "Łódź" 1E "a" 1F "1" 1E.
+    EXPECT_EQ(itemDigest({{"a", "1"}, {"B", QString::fromUtf8("Łódź")}}),
+              "e82a8d86a39020c79c1a24a978f1742f");
+}
