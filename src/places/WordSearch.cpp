@@ -274,6 +274,7 @@ FoldedPlace::FoldedPlace(QString name, QString region, QString country, QString 
     const QStringList& codes = countryCodes(this->country);
     for (size_t i = 0; i < countryCodeKeys.size() && i < size_t(codes.size()); ++i)
         countryCodeKeys[i] = codeKey(codes[qsizetype(i)]);
+    countryShortNameKey = codeKey(countryShortName(this->country));
 }
 
 namespace {
@@ -454,10 +455,12 @@ bool everyWordBeginsAWord(const FoldedPlace& place, const SearchTerms& terms) {
 int matchRank(const FoldedPlace& place, const SearchTerms& terms) {
     const int n = int(terms.words.size());
     if (n == 0) return 0;
-    // A country typed whole, by name or code, means its capital first, then its places ("usa").
+    // A country typed whole, by its name or the code written for it, means its capital first,
+    // then its places ("usa", "uk").
     const bool countryTyped = place.country == terms.typed.whole ||
                               (terms.abbreviated && place.country == terms.spelled.whole) ||
-                              (n == 1 && place.isCountryCode(terms.codes.front()));
+                              (n == 1 && place.countryShortNameKey != 0 &&
+                               place.countryShortNameKey == terms.codes.front());
     if (countryTyped && place.capital) return 0;
     // A code typed whole means that place.
     static const FoldedPlace::Rare kNone;

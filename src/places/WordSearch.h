@@ -99,7 +99,8 @@ struct FoldedPlace {
     // The region's code and the country's codes as numbers (codeKey; 0 for none).
     quint32 regionCodeKey = 0;
     std::array<quint32, 2> countryCodeKeys{};
-    bool capital = false; // the national capital of its country
+    quint32 countryShortNameKey = 0; // the code written alone for the country
+    bool capital = false;            // the national capital of its country
     // Every text and form in one, apart by a character no text holds, so that a word is looked
     // for once per place (empty: looked for in each of `texts`).
     QString joined;
@@ -123,21 +124,20 @@ struct FoldedPlace {
     bool holdsWord(const QString& word, quint64 wordLetters, bool apart) const;
     // A word (as codeKey) is the region's code or a code of the country.
     bool isCode(quint32 word) const {
-        return word != 0 && (word == regionCodeKey || isCountryCode(word));
-    }
-    bool isCountryCode(quint32 word) const {
-        return word != 0 && (word == countryCodeKeys[0] || word == countryCodeKeys[1]);
+        return word != 0 &&
+               (word == regionCodeKey || word == countryCodeKeys[0] || word == countryCodeKeys[1]);
     }
 };
 
 // How well a place that contains all the folded words answers them; lower is better. First the
-// capital of a country typed whole (by name or code); then places where every word begins a word
-// of their texts (or is a code), before those where a word is only found inside another. Within
-// each, best is a name equal to the text typed (or to its first words, the others naming the
-// region or country), an airport code or a country equal to it; then a name beginning with it,
-// then a name holding every word in order, then a name beginning with its first words, then a
-// name holding the words; each kind by the place's own name before its other names; last a place
-// found by its region, country or airport alone. Covering more words breaks ties.
+// capital of a country typed whole (by its name, or "us", "uk", "uae"); then places where every
+// word begins a word of their texts (or is a code), before those where a word is only found
+// inside another. Within each, best is a name equal to the text typed (or to its first words,
+// the others naming the region or country), an airport code or a country equal to it; then a
+// name beginning with it, then a name holding every word in order, then a name beginning with
+// its first words, then a name holding the words; each kind by the place's own name before its
+// other names; last a place found by its region, country or airport alone, or a code. Covering
+// more words breaks ties.
 int matchRank(const FoldedPlace& place, const SearchTerms& terms);
 
 // A filter over the gazetteer's places model: a place passes when every search word is found in
