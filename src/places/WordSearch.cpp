@@ -462,9 +462,9 @@ int matchRank(const FoldedPlace& place, const SearchTerms& terms) {
                               (n == 1 && place.countryShortNameKey != 0 &&
                                place.countryShortNameKey == terms.codes.front());
     if (countryTyped && place.capital) return 0;
-    // A code typed whole means that place.
     static const FoldedPlace::Rare kNone;
     const FoldedPlace::Rare& rare = place.rare ? *place.rare : kNone;
+    // An airport's code typed whole means that place.
     const NameMatch own = countryTyped || place.airport == terms.typed.whole
                               ? NameMatch{Equal, 0}
                               : formsRank(place.name, place.compactName, rare.spelledName,

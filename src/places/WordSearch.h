@@ -141,10 +141,11 @@ struct FoldedPlace {
 int matchRank(const FoldedPlace& place, const SearchTerms& terms);
 
 // A filter over the gazetteer's places model: a place passes when every search word is found in
-// its name, region, country or airport, and the extra filter admits it. The places are listed by
-// their match rank, ties in the gazetteer's order (the core places largest first). Each place's
-// texts are folded once, ahead of the first search while the event loop is idle (or when it
-// first shows, if sooner), and again only when it changes, never per keystroke.
+// its name, region, country, airport or other names (or is a code of its region or country), and
+// the extra filter admits it. The places are listed by their match rank, ties in the gazetteer's
+// order (the core places largest first). Each place's texts are folded once, ahead of the first
+// search while the event loop is idle (or when it first shows, if sooner), and again only when
+// it changes, never per keystroke.
 class PlaceSearchModel : public QSortFilterProxyModel {
     Q_OBJECT
   public:
