@@ -364,7 +364,9 @@ bool beginsAWordOf(QStringView text, QStringView word) {
 }
 } // namespace
 
-bool FoldedPlace::holdsWord(const QString& w, quint64 wordLetters, bool apart) const {
+// Inlined: it runs for every place at every key, and a call cost more than its usual answer.
+Q_ALWAYS_INLINE bool FoldedPlace::holdsWord(const QString& w, quint64 wordLetters,
+                                            bool apart) const {
     if ((wordLetters & ~letters) != 0) return false;
     // A word of one letter or digit is in the texts exactly when its bit is.
     if (w.size() == 1 && wordLetters != kOtherCharacters) return true;
@@ -462,16 +464,23 @@ int matchRank(const FoldedPlace& place, const SearchTerms& terms) {
                               (n == 1 && place.countryShortNameKey != 0 &&
                                place.countryShortNameKey == terms.codes.front());
     if (countryTyped && place.capital) return 0;
-    static const FoldedPlace::Rare kNone;
-    const FoldedPlace::Rare& rare = place.rare ? *place.rare : kNone;
     // An airport's code typed whole means that place.
-    const NameMatch own = countryTyped || place.airport == terms.typed.whole
-                              ? NameMatch{Equal, 0}
-                              : formsRank(place.name, place.compactName, rare.spelledName,
-                                          rare.spelledCompactName, terms);
+    NameMatch own{Equal, 0};
     NameMatch other;
-    for (const NameForms& o : rare.otherNames)
-        other = std::min(other, formsRank(o.text, o.compact, o.spelled, o.spelledCompact, terms));
+    if (countryTyped || place.airport == terms.typed.whole) {
+    } else if (!place.rare) {
+        // Most places: one name, as typed, and as written out when the words have short forms.
+        own = nameRank(place.name, place.compactName, terms.typed);
+        if (terms.abbreviated)
+            own = std::min(own, nameRank(place.name, place.compactName, terms.spelled));
+    } else {
+        const FoldedPlace::Rare& rare = *place.rare;
+        own = formsRank(place.name, place.compactName, rare.spelledName, rare.spelledCompactName,
+                        terms);
+        for (const NameForms& o : rare.otherNames)
+            other =
+                std::min(other, formsRank(o.text, o.compact, o.spelled, o.spelledCompact, terms));
+    }
     // Each kind by the place's own name first, then by its other names; then neither.
     const auto byName = [](const NameMatch& m, int byOther) {
         return NameMatch{m.kind == Elsewhere ? 2 * Elsewhere : 2 * m.kind + byOther, m.uncovered};
@@ -589,14 +598,17 @@ const FoldedPlace* PlaceSearchModel::foldedRow(int sourceRow) const {
 }
 
 int PlaceSearchModel::rank(int sourceRow) const {
-    if (terms_.words.isEmpty()) return 0;
-    const FoldedPlace* folded = foldedRow(sourceRow);
-    if (!folded) return 0;
-    // Sorting reads each row's rank many times: they are kept in a plain list by row.
+    if (terms_.words.isEmpty() || !places_) return 0;
     const size_t rows = size_t(places_->items().size());
+    if (sourceRow < 0 || size_t(sourceRow) >= rows) return 0;
+    // Sorting reads each row's rank many times: they are kept in a plain list by row, read
+    // before anything else of the row.
     if (ranks_.size() != rows) ranks_.assign(rows, kUnknownRank);
     int& rank = ranks_[size_t(sourceRow)];
-    if (rank == kUnknownRank) rank = matchRank(*folded, terms_);
+    if (rank == kUnknownRank) {
+        const FoldedPlace* folded = foldedRow(sourceRow);
+        rank = folded ? matchRank(*folded, terms_) : 0;
+    }
     return rank;
 }
 
