@@ -88,3 +88,31 @@ TEST(PlaceHistory, CurrentVersionsDigestsAreThoseOfTheShippedItems) {
     EXPECT_EQ(itemDigest({{"a", "1"}, {"B", QString::fromUtf8("Łódź")}}),
               "e82a8d86a39020c79c1a24a978f1742f");
 }
+
+// A district, a second entry or a renumbered entry that a release shipped leads to the place a
+// user meant by it: its city, the entry that stays, the city under its new identifier.
+TEST(PlaceHistory, DroppedPlacesLeadToTheirCities) {
+    const ShippedHistory h;
+    const struct {
+        const char* gone;
+        const char* successor;
+    } cases[] = {
+        {"2422488", "2422465"}, // Camayenne: Conakry
+        {"2646003", "4515"},    // Islington: London
+        {"11777624", "4515"},   // Archway: London
+        {"3173529", "3164603"}, // Mestre: Venice
+        {"953781", "993800"},   // Soweto: Johannesburg
+        {"1671467", "1668341"}, // Neihu: Taipei
+        {"5110302", "6104"},    // Brooklyn: New York City
+        {"3526683", "3530597"}, // Iztapalapa: Mexico City
+        {"4333190", "4333177"}, // Metairie Terrace: Metairie
+        {"8740017", "1271850"}, // Gadag-Betageri: Gadag
+        {"2244799", "2244802"}, // Thiès Nones: Thiès
+        {"1711082", "1711084"}, // Iligan City: Iligan
+        {"6986104", "1915223"}, // Zhongshan, shipped once under its new GeoNames entry
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(h.successors.value(c.gone).toString(), c.successor) << c.gone;
+        EXPECT_TRUE(h.shipped.contains(c.successor)) << c.successor;
+    }
+}

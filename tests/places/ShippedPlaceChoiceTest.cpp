@@ -1,4 +1,5 @@
 #include "ShippedGazetteer.h"
+#include "platform/PropertyList.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -192,4 +193,49 @@ TEST(ShippedPlaceChoice, MainAirportsAndNearbyStations) {
             EXPECT_EQ(place->weather(), c.station) << c.place.name;
         }
     }
+}
+
+// Every country with places has one national capital, marked "Capital"; the other names a user
+// types for a place are in its "OtherNames", separated by "; ".
+TEST(ShippedPlaceChoice, CapitalsMarkedAndOtherNamesGiven) {
+    const ShippedGazetteer shipped;
+    QString error;
+    const auto core = plist::readFile(
+        QStringLiteral(QUORVANE_SOURCE_RESOURCES "/com.lomarvik.locations.core.plist"), &error);
+    ASSERT_TRUE(core) << error.toStdString();
+    const QHash<QString, LocationRef> places = placesByKey(shipped.gazetteer);
+    QHash<QString, int> capitals;
+    QHash<QString, QStringList> otherNames;
+    for (const QVariant& value : core->toMap().value("LocationItems").toList()) {
+        const QVariantMap item = value.toMap();
+        const LocationRef place = places.value(item.value("LocationID").toString());
+        ASSERT_TRUE(place);
+        if (item.contains("Capital")) {
+            EXPECT_EQ(item.value("Capital").toString(), "1");
+            ++capitals[place->country()];
+        }
+        otherNames.insert(nameAndCountry(*place), item.value("OtherNames").toString().split("; "));
+    }
+    // Tokelau has no capital; Palestine's and Western Sahara's are disputed.
+    const QStringList without{"Antarctica", "Palestine", "Tokelau", "Western Sahara"};
+    for (const LocationRef& place : shipped.gazetteer.locations()) {
+        const QString country = place->country();
+        if (!without.contains(country)) {
+            EXPECT_EQ(capitals.value(country), 1) << country.toStdString();
+        }
+    }
+    const struct {
+        const char* place;
+        const char* other;
+    } cases[] = {
+        {"Mumbai, India", "Bombay"},    {"Ho Chi Minh City, Vietnam", "Saigon"},
+        {"Munich, Germany", "München"}, {"The Hague, Netherlands", "Den Haag"},
+        {"Kyiv, Ukraine", "Kiev"},      {"Gothenburg, Sweden", "Göteborg"},
+        {"Seville, Spain", "Sevilla"},  {"Cologne, Germany", "Köln"},
+        {"Yangon, Myanmar", "Rangoon"}, {"Ulaanbaatar, Mongolia", "Ulan Bator"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(
+            otherNames.value(QString::fromUtf8(c.place)).contains(QString::fromUtf8(c.other)))
+            << c.place;
 }

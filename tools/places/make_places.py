@@ -107,13 +107,19 @@ import tarfile
 import tempfile
 from collections import defaultdict
 
-from city_parts import CAPITALS, distance_km, left_out
-from place_names import FORMER_NAMES, city_name, other_names, region_name
-from history import HistoryError
-import history
-from place_ids import SECTIONS, ReleasedIds
-from place_zones import ZoneChooser, read_zone_tab, write_table
-from tz_boundaries import Boundaries
+try:
+    import zoneinfo  # noqa: F401  (place_zones.py's; Python 3.9 and later)
+except ModuleNotFoundError:
+    sys.exit("make_places: needs Python 3.9 or later (its zoneinfo module): run it with"
+             " Debian 12's /usr/bin/python3")
+
+import history  # noqa: E402
+from city_parts import CAPITALS, distance_km, left_out  # noqa: E402
+from history import HistoryError  # noqa: E402
+from place_ids import SECTIONS, ReleasedIds  # noqa: E402
+from place_names import FORMER_NAMES, city_name, other_names, region_name  # noqa: E402
+from place_zones import ZoneChooser, read_zone_tab, write_table  # noqa: E402
+from tz_boundaries import Boundaries  # noqa: E402
 
 GEONAMES = "/usr/share/libtimezonemap/ui"
 WEATHER = "/usr/share/weather-util"
@@ -659,7 +665,8 @@ def main(argv):
     for c in cities:
         if c["gid"] in parts and c["gid"] in shown:
             print("  %s %s, %s: %s" % (c["gid"], c["name"], c["cc"], parts[c["gid"]][2]))
-    print("names changed to the English ones: %d" % len(renamed))
+    print("names changed (English names, transliteration marks, leftovers of the source,"
+          " comma below): %d" % len(renamed))
     print("\n".join(renamed))
     print("cities dropped for a zone missing from the zone file: %d" % len(dropped))
     for gid, name, tz in dropped:

@@ -50,6 +50,8 @@ FORMER_NAMES = {
     "756135": ["Warszawa"], "2800866": ["Bruxelles", "Brussel"], "2618425": ["København"],
     "3169070": ["Roma"], "3176959": ["Firenze"], "3165524": ["Torino"], "3172394": ["Napoli"],
     "3176219": ["Genova"], "2267057": ["Lisboa"], "264371": ["Athína"], "683506": ["București"],
+    "3173435": ["Milano"], "3164603": ["Venezia"], "792680": ["Beograd"],
+    "3530597": ["Ciudad de México"], "1253405": ["Benares"], "1526384": ["Alma-Ata"],
 }
 # Regions GeoNames spells two ways (Kyiv, "Kiev" for the province and "Kyiv
 # City" for the city): "country.admin1" -> name.
