@@ -86,6 +86,11 @@ TEST(ShippedSearch, ThePlaceMeantComesFirst) {
         {"calcutta", "Kolkata, India"},
         {"koln", "Cologne, Germany"},
         {"ulan bator", "Ulaanbaatar, Mongolia"},
+        {"milano", "Milan, Italy"},
+        {"venezia", "Venice, Italy"},
+        {"beograd", "Belgrade, Serbia"},
+        {"benares", "Varanasi, India"},
+        {"alma-ata", "Almaty, Kazakhstan"},
         // Before a place whose region has the name.
         {"kiev", "Kyiv, Ukraine"},
         {"kyiv", "Kyiv, Ukraine"},
