@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <iterator>
+
 namespace qv {
 
 namespace {
@@ -11,10 +13,7 @@ namespace {
 // The two-letter codes of the countries and territories as the zone file names them, and the
 // short forms people write beside them. Not São Tomé and Príncipe's nor Malta's: "st" and "mt"
 // are typed as the short forms of "saint" and "mount".
-const struct {
-    const char* code;
-    const char* country;
-} kCodes[] = {
+const char* const kCodes[][2] = {
     {"AD", "Andorra"},
     {"AE", "United Arab Emirates"},
     {"AF", "Afghanistan"},
@@ -265,19 +264,37 @@ const struct {
     {"UAE", "United Arab Emirates"},
 };
 
+// The codes written in place of a country's name, alone as well as beside a place: the other
+// codes are read as the country's only beside a place ("paris fr"), as "de", "ca" or "in" alone
+// are more often the first letters of a name.
+const char* const kShortNames[][2] = {
+    {"US", "USA"}, {"UK", "United Kingdom"}, {"UAE", "United Arab Emirates"}};
+
+// The table's texts by the folded name of their country.
+QHash<QString, QStringList> byCountry(const char* const (*pairs)[2], size_t count) {
+    QHash<QString, QStringList> out;
+    for (size_t i = 0; i < count; ++i)
+        out[foldedSearchWords(QString::fromUtf8(pairs[i][1])).join(u' ')].append(
+            QString::fromLatin1(pairs[i][0]).toLower());
+    return out;
+}
+
+const QStringList& lookUp(const QHash<QString, QStringList>& table, const QString& country) {
+    static const QStringList none;
+    const auto it = table.constFind(country);
+    return it == table.cend() ? none : *it;
+}
+
 } // namespace
 
 const QStringList& countryCodes(const QString& foldedCountry) {
-    static const QHash<QString, QStringList> byCountry = [] {
-        QHash<QString, QStringList> out;
-        for (const auto& c : kCodes)
-            out[foldedSearchWords(QString::fromUtf8(c.country)).join(u' ')].append(
-                QString::fromLatin1(c.code).toLower());
-        return out;
-    }();
-    static const QStringList none;
-    const auto it = byCountry.constFind(foldedCountry);
-    return it == byCountry.cend() ? none : *it;
+    static const auto table = byCountry(kCodes, std::size(kCodes));
+    return lookUp(table, foldedCountry);
+}
+
+QString countryShortName(const QString& foldedCountry) {
+    static const auto table = byCountry(kShortNames, std::size(kShortNames));
+    return lookUp(table, foldedCountry).value(0);
 }
 
 } // namespace qv

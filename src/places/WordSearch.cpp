@@ -155,7 +155,26 @@ quint64 letterMask(QStringView text) {
     }
     return mask;
 }
+
+// The same of the first characters of a folded text's words.
+quint64 initialsMask(QStringView text) {
+    quint64 mask = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (i == 0 || text[i - 1] == u' ') mask |= letterMask(text.sliced(i, 1));
+    return mask;
+}
 } // namespace
+
+quint32 codeKey(QStringView text) {
+    if (text.isEmpty() || text.size() > 3) return 0;
+    quint32 key = quint32(text.size()) << 24;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == 0 || u >= 0x80) return 0;
+        key |= quint32(u) << (8 * i);
+    }
+    return key;
+}
 
 namespace {
 // Short forms of words of names, and the words they stand for, folded.
@@ -176,18 +195,25 @@ QLatin1StringView longFormOf(QStringView word) {
 } // namespace
 
 QString spelledOut(const QString& foldedPhrase) {
+    // Most texts have no short form: they are answered as they are, without a copy.
+    const QStringTokenizer words(foldedPhrase, u' ');
+    bool any = false;
+    for (const QStringView word : words)
+        any = any || !longFormOf(word).isEmpty();
+    if (!any) return foldedPhrase;
     QString out;
-    bool changed = false;
-    for (const QStringView word : QStringTokenizer(foldedPhrase, u' ')) {
-        if (!out.isEmpty() || word.data() != foldedPhrase.constData()) out.append(u' ');
+    out.reserve(foldedPhrase.size() + 8);
+    bool first = true;
+    for (const QStringView word : words) {
+        if (!first) out.append(u' ');
+        first = false;
         const QLatin1StringView longForm = longFormOf(word);
-        changed = changed || !longForm.isEmpty();
         if (longForm.isEmpty())
             out.append(word);
         else
             out.append(longForm);
     }
-    return changed ? out : foldedPhrase;
+    return out;
 }
 
 WordPhrases::WordPhrases(QStringList foldedWords) : words(std::move(foldedWords)) {
@@ -210,26 +236,24 @@ NameForms::NameForms(QString foldedName) : text(std::move(foldedName)) {
 
 FoldedPlace::FoldedPlace(QString name, QString region, QString country, QString airport,
                          QString regionCode, const QStringList& otherNames, bool capital)
-    : name(std::move(name)), region(std::move(region)), country(std::move(country)),
-      airport(std::move(airport)), regionCode(std::move(regionCode)),
-      countryCodes(qv::countryCodes(this->country)), capital(capital) {
+    : capital(capital), name(std::move(name)), country(std::move(country)),
+      airport(std::move(airport)) {
     const NameForms own(this->name);
     compactName = own.compact;
-    spelledName = own.spelled;
-    spelledCompactName = own.spelledCompact;
+    Rare rare{own.spelled, own.spelledCompact, {}, {}};
     for (const QString& other : otherNames)
-        if (!other.isEmpty()) this->otherNames.append(NameForms(other));
+        if (!other.isEmpty()) rare.otherNames.append(NameForms(other));
     // Each text once, the first five where they always were; the written-out forms only where
     // they differ, so that most places' joined text is as long as before.
-    QStringList all{this->name, this->region, this->country, this->airport, compactName};
+    QStringList all{this->name, region, this->country, this->airport, compactName};
     const auto add = [&all](const QString& text) {
         if (!text.isEmpty()) all.append(text);
     };
-    add(spelledName);
-    add(spelledCompactName);
-    for (const QString& text : {this->region, this->country})
+    add(rare.spelledName);
+    add(rare.spelledCompactName);
+    for (const QString& text : {region, this->country})
         if (const QString s = spelledOut(text); s != text) all.append(s);
-    for (const NameForms& other : std::as_const(this->otherNames)) {
+    for (const NameForms& other : std::as_const(rare.otherNames)) {
         all << other.text << other.compact;
         add(other.spelled);
         add(other.spelledCompact);
@@ -239,9 +263,18 @@ FoldedPlace::FoldedPlace(QString name, QString region, QString country, QString 
     if (apart)
         joined = all.join(kTextsApart);
     else
-        texts = all;
-    for (const QString& t : std::as_const(all))
+        rare.texts = all;
+    for (const QString& t : std::as_const(all)) {
         letters |= letterMask(t);
+        initials |= initialsMask(t);
+    }
+    if (!rare.spelledName.isEmpty() || !rare.otherNames.isEmpty() || !rare.texts.isEmpty())
+        this->rare = std::make_shared<const Rare>(std::move(rare));
+    regionCodeKey = codeKey(regionCode);
+    const QStringList& codes = countryCodes(this->country);
+    for (size_t i = 0; i < countryCodeKeys.size() && i < size_t(codes.size()); ++i)
+        countryCodeKeys[i] = codeKey(codes[qsizetype(i)]);
+    countryShortNameKey = codeKey(countryShortName(this->country));
 }
 
 namespace {
@@ -276,6 +309,7 @@ SearchTerms::SearchTerms(QStringList foldedWords) : words(std::move(foldedWords)
         letters.append(letterMask(w));
         longLetters.append(letterMask(longForms.last()));
         apart.append(!w.contains(kTextsApart));
+        codes.append(codeKey(w));
     }
     spelled = abbreviated ? WordPhrases(spelledWords) : typed;
 }
@@ -311,14 +345,18 @@ bool holdsInOrder(const QString& text, const QStringList& words) {
 bool beginsAWordOf(QStringView text, QStringView word) {
     if (word.isEmpty()) return true;
     const QChar first = word.front();
-    for (qsizetype at = text.indexOf(first); at >= 0; at = text.indexOf(first, at + 1)) {
-        if (at > 0 && text[at - 1] != u' ' && text[at - 1] != kTextsApart) continue;
-        qsizetype i = at;
-        qsizetype matched = 0;
+    // Each word's start tested in turn: the texts are short, and most of their words do not
+    // begin with the first letter.
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        if (text[at] != first || (at > 0 && text[at - 1] != u' ' && text[at - 1] != kTextsApart))
+            continue;
+        qsizetype i = at + 1;
+        qsizetype matched = 1;
         for (; matched < word.size(); ++matched, ++i) {
-            while (i < text.size() && text[i] == u' ')
+            while (i < size && text[i] == u' ')
                 ++i;
-            if (i >= text.size() || text[i] != word[matched]) break;
+            if (i >= size || text[i] != word[matched]) break;
         }
         if (matched == word.size()) return true;
     }
@@ -326,27 +364,25 @@ bool beginsAWordOf(QStringView text, QStringView word) {
 }
 } // namespace
 
-bool FoldedPlace::isCode(const QString& word) const {
-    return (!regionCode.isEmpty() && regionCode == word) || countryCodes.contains(word);
+// Inlined: it runs for every place at every key, and a call cost more than its usual answer.
+Q_ALWAYS_INLINE bool FoldedPlace::holdsWord(const QString& w, quint64 wordLetters,
+                                            bool apart) const {
+    if ((wordLetters & ~letters) != 0) return false;
+    // A word of one letter or digit is in the texts exactly when its bit is.
+    if (w.size() == 1 && wordLetters != kOtherCharacters) return true;
+    // A word that holds the separator would match across two texts, and no text holds it.
+    if (!joined.isEmpty()) return apart && holds(joined, w);
+    return rare && std::any_of(rare->texts.cbegin(), rare->texts.cend(),
+                               [&w](const QString& t) { return holds(t, w); });
 }
 
 bool FoldedPlace::containsAllWords(const SearchTerms& terms) const {
-    const auto anyTextHolds = [this](const QString& w, quint64 wordLetters, bool apart) {
-        if ((wordLetters & ~letters) != 0) return false;
-        // A word of one letter or digit is in the texts exactly when its bit is.
-        if (w.size() == 1 && wordLetters != kOtherCharacters) return true;
-        // A word that holds the separator would match across two texts, and no text holds it.
-        if (!joined.isEmpty()) return apart && holds(joined, w);
-        return std::any_of(texts.cbegin(), texts.cend(),
-                           [&w](const QString& t) { return holds(t, w); });
-    };
     for (qsizetype i = 0; i < terms.words.size(); ++i) {
-        const QString& w = terms.words[i];
-        if (anyTextHolds(w, terms.letters[i], terms.apart[i])) continue;
-        if (!terms.longForms[i].isEmpty() &&
-            anyTextHolds(terms.longForms[i], terms.longLetters[i], true))
+        if (holdsWord(terms.words[i], terms.letters[i], terms.apart[i])) continue;
+        if (terms.abbreviated && !terms.longForms[i].isEmpty() &&
+            holdsWord(terms.longForms[i], terms.longLetters[i], true))
             continue;
-        if (!isCode(w)) return false;
+        if (!isCode(terms.codes[i])) return false;
     }
     return true;
 }
@@ -355,11 +391,18 @@ namespace {
 // Kinds of match of a name, best first.
 enum Kind { Equal, Prefix, HoldsAllInOrder, PrefixOfFirstWords, Contains, Elsewhere };
 
-// How a name answers the words: its kind of match and how many words it covers, as
-// kind * (n + 1) + (n - covered); Elsewhere * (n + 1) when it answers none.
-int nameRank(const QString& name, const QString& compact, const WordPhrases& t) {
+// How a name answers the words: its kind of match, and how many words it leaves uncovered.
+struct NameMatch {
+    int kind = Elsewhere;
+    int uncovered = 0;
+    bool operator<(const NameMatch& o) const {
+        return kind != o.kind ? kind < o.kind : uncovered < o.uncovered;
+    }
+};
+
+NameMatch nameRank(const QString& name, const QString& compact, const WordPhrases& t) {
     const int n = int(t.words.size());
-    int best = Elsewhere * (n + 1);
+    NameMatch best;
     bool nameHoldsAll = true;
     for (int k = 1; k <= n; ++k) {
         const QString& phrase = t.phrases[k - 1];
@@ -374,15 +417,15 @@ int nameRank(const QString& name, const QString& compact, const WordPhrases& t) 
             kind = HoldsAllInOrder;
         else if (nameHoldsAll)
             kind = Contains;
-        best = std::min(best, kind * (n + 1) + (n - k));
+        if (kind != Elsewhere) best = std::min(best, NameMatch{kind, n - k});
     }
     return best;
 }
 
-// The best rank of a name's forms: as typed, and written out against the written-out words.
-int formsRank(const QString& name, const QString& compact, const QString& spelled,
-              const QString& spelledCompact, const SearchTerms& terms) {
-    int best = nameRank(name, compact, terms.typed);
+// The best match of a name's forms: as typed, and written out against the written-out words.
+NameMatch formsRank(const QString& name, const QString& compact, const QString& spelled,
+                    const QString& spelledCompact, const SearchTerms& terms) {
+    NameMatch best = nameRank(name, compact, terms.typed);
     if (!spelled.isEmpty())
         best = std::min(best, nameRank(spelled, spelledCompact, terms.spelled));
     else if (terms.abbreviated)
@@ -393,14 +436,19 @@ int formsRank(const QString& name, const QString& compact, const QString& spelle
 // Every word begins a word of the place's texts (or its written-out form does), or is a code.
 bool everyWordBeginsAWord(const FoldedPlace& place, const SearchTerms& terms) {
     const auto begins = [&place](const QString& w) {
+        // No word of the texts begins with the word's first letter or digit; or one does, and
+        // that is the whole word.
+        const quint64 initial = letterMask(QStringView(w).first(1));
+        if (initial != kOtherCharacters && (initial & place.initials) == 0) return false;
+        if (w.size() == 1 && initial != kOtherCharacters) return true;
         if (!place.joined.isEmpty()) return beginsAWordOf(place.joined, w);
-        return std::any_of(place.texts.cbegin(), place.texts.cend(),
-                           [&w](const QString& t) { return beginsAWordOf(t, w); });
+        return place.rare && std::any_of(place.rare->texts.cbegin(), place.rare->texts.cend(),
+                                         [&w](const QString& t) { return beginsAWordOf(t, w); });
     };
     for (qsizetype i = 0; i < terms.words.size(); ++i)
         if (!begins(terms.words[i]) &&
             (terms.longForms[i].isEmpty() || !begins(terms.longForms[i])) &&
-            !place.isCode(terms.words[i]))
+            !place.isCode(terms.codes[i]))
             return false;
     return true;
 }
@@ -409,29 +457,40 @@ bool everyWordBeginsAWord(const FoldedPlace& place, const SearchTerms& terms) {
 int matchRank(const FoldedPlace& place, const SearchTerms& terms) {
     const int n = int(terms.words.size());
     if (n == 0) return 0;
-    // A country typed whole, by name or code, means its capital first, then its places ("usa").
+    // A country typed whole, by its name or the code written for it, means its capital first,
+    // then its places ("usa", "uk").
     const bool countryTyped = place.country == terms.typed.whole ||
-                              place.country == terms.spelled.whole ||
-                              (n == 1 && place.countryCodes.contains(terms.words.front()));
+                              (terms.abbreviated && place.country == terms.spelled.whole) ||
+                              (n == 1 && place.countryShortNameKey != 0 &&
+                               place.countryShortNameKey == terms.codes.front());
     if (countryTyped && place.capital) return 0;
-    // A code typed whole means that place.
-    int own = countryTyped || place.airport == terms.typed.whole
-                  ? Equal * (n + 1)
-                  : formsRank(place.name, place.compactName, place.spelledName,
-                              place.spelledCompactName, terms);
-    int other = Elsewhere * (n + 1);
-    for (const NameForms& o : place.otherNames)
-        other = std::min(other, formsRank(o.text, o.compact, o.spelled, o.spelledCompact, terms));
+    // An airport's code typed whole means that place.
+    NameMatch own{Equal, 0};
+    NameMatch other;
+    if (countryTyped || place.airport == terms.typed.whole) {
+    } else if (!place.rare) {
+        // Most places: one name, as typed, and as written out when the words have short forms.
+        own = nameRank(place.name, place.compactName, terms.typed);
+        if (terms.abbreviated)
+            own = std::min(own, nameRank(place.name, place.compactName, terms.spelled));
+    } else {
+        const FoldedPlace::Rare& rare = *place.rare;
+        own = formsRank(place.name, place.compactName, rare.spelledName, rare.spelledCompactName,
+                        terms);
+        for (const NameForms& o : rare.otherNames)
+            other =
+                std::min(other, formsRank(o.text, o.compact, o.spelled, o.spelledCompact, terms));
+    }
     // Each kind by the place's own name first, then by its other names; then neither.
-    const auto twice = [n](int rank, int byOther) {
-        const int kind = rank / (n + 1);
-        return kind == Elsewhere ? 2 * Elsewhere * (n + 1)
-                                 : (2 * kind + byOther) * (n + 1) + rank % (n + 1);
+    const auto byName = [](const NameMatch& m, int byOther) {
+        return NameMatch{m.kind == Elsewhere ? 2 * Elsewhere : 2 * m.kind + byOther, m.uncovered};
     };
-    const int byName = std::min(twice(own, 0), twice(other, 1));
+    const NameMatch best = std::min(byName(own, 0), byName(other, 1));
+    // A name equal to or beginning with every word has each of them at the start of a word.
+    const bool atStarts = ((own.kind == Equal || own.kind == Prefix) && own.uncovered == 0) ||
+                          everyWordBeginsAWord(place, terms);
     constexpr int kKinds = 2 * Elsewhere + 1;
-    const int inside = everyWordBeginsAWord(place, terms) ? 0 : 1;
-    return (1 + inside) * kKinds * (n + 1) + byName;
+    return ((atStarts ? 1 : 2) * kKinds + best.kind) * (n + 1) + best.uncovered;
 }
 
 PlaceSearchModel::PlaceSearchModel(QObject* parent) : QSortFilterProxyModel(parent) {}
@@ -539,14 +598,17 @@ const FoldedPlace* PlaceSearchModel::foldedRow(int sourceRow) const {
 }
 
 int PlaceSearchModel::rank(int sourceRow) const {
-    if (terms_.words.isEmpty()) return 0;
-    const FoldedPlace* folded = foldedRow(sourceRow);
-    if (!folded) return 0;
-    // Sorting reads each row's rank many times: they are kept in a plain list by row.
+    if (terms_.words.isEmpty() || !places_) return 0;
     const size_t rows = size_t(places_->items().size());
+    if (sourceRow < 0 || size_t(sourceRow) >= rows) return 0;
+    // Sorting reads each row's rank many times: they are kept in a plain list by row, read
+    // before anything else of the row.
     if (ranks_.size() != rows) ranks_.assign(rows, kUnknownRank);
     int& rank = ranks_[size_t(sourceRow)];
-    if (rank == kUnknownRank) rank = matchRank(*folded, terms_);
+    if (rank == kUnknownRank) {
+        const FoldedPlace* folded = foldedRow(sourceRow);
+        rank = folded ? matchRank(*folded, terms_) : 0;
+    }
     return rank;
 }
 

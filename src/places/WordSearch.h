@@ -5,7 +5,9 @@
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,7 +68,12 @@ struct SearchTerms {
     QList<quint64> letters;     // each word's letters and digits, one bit each
     QList<quint64> longLetters; // the same of each written-out form
     QList<bool> apart;          // each word holds no separator of a place's joined texts
+    QList<quint32> codes;       // each word as a code (codeKey)
 };
+
+// A short text (one to three ASCII characters) as one number, so that codes compare as numbers;
+// 0 for any other text.
+quint32 codeKey(QStringView text);
 
 // A name of a place as the search compares it: folded, with its words also written together
 // ("dalat" for "Đà Lạt", "halong"), and both with its short words written out where it has any.
@@ -85,42 +92,60 @@ struct FoldedPlace {
     // The texts already folded; the other forms and the joined text are made from them.
     FoldedPlace(QString name, QString region, QString country, QString airport, QString regionCode,
                 const QStringList& otherNames = {}, bool capital = false);
-    QString name, region, country, airport, regionCode;
-    // The name's words written together, as a name of two words is often typed as one ("dalat"
-    // for "Đà Lạt", "halong").
-    QString compactName;
-    QString spelledName, spelledCompactName; // empty when the same as the name's
-    QList<NameForms> otherNames;
-    QStringList countryCodes;
-    bool capital = false; // the national capital of its country
+    // First what every search reads of every place: kept small, as the search reads every
+    // place's in turn at every key.
+    quint64 letters = 0;  // the texts' letters and digits, one bit each
+    quint64 initials = 0; // the same of the characters that begin a word of the texts
+    // The region's code and the country's codes as numbers (codeKey; 0 for none).
+    quint32 regionCodeKey = 0;
+    std::array<quint32, 2> countryCodeKeys{};
+    quint32 countryShortNameKey = 0; // the code written alone for the country
+    bool capital = false;            // the national capital of its country
     // Every text and form in one, apart by a character no text holds, so that a word is looked
     // for once per place (empty: looked for in each of `texts`).
     QString joined;
-    QStringList texts;   // only without a joined text
-    quint64 letters = 0; // the texts' letters and digits, one bit each
+    QString name, country, airport;
+    // The name's words written together, as a name of two words is often typed as one ("dalat"
+    // for "Đà Lạt", "halong").
+    QString compactName;
+    // What few places have: a name with short forms of words, other names, a text that holds
+    // the separator of the joined text.
+    struct Rare {
+        QString spelledName, spelledCompactName; // empty when the same as the name's
+        QList<NameForms> otherNames;
+        QStringList texts; // only without a joined text
+    };
+    std::shared_ptr<const Rare> rare; // none when the place has none of these
     static FoldedPlace of(const GeoLocation& place);
     // Every folded word (or its written-out form) is contained in at least one of the texts (the
     // names' words also together), or is the region's code or a code of the country.
     bool containsAllWords(const SearchTerms& terms) const;
-    // The word is the region's code or a code of the country.
-    bool isCode(const QString& word) const;
+    // One word (with its letters, and whether it holds no separator) is in one of the texts.
+    bool holdsWord(const QString& word, quint64 wordLetters, bool apart) const;
+    // A word (as codeKey) is the region's code or a code of the country.
+    bool isCode(quint32 word) const {
+        return word != 0 &&
+               (word == regionCodeKey || word == countryCodeKeys[0] || word == countryCodeKeys[1]);
+    }
 };
 
 // How well a place that contains all the folded words answers them; lower is better. First the
-// capital of a country typed whole (by name or code); then places where every word begins a word
-// of their texts (or is a code), before those where a word is only found inside another. Within
-// each, best is a name equal to the text typed (or to its first words, the others naming the
-// region or country), an airport code or a country equal to it; then a name beginning with it,
-// then a name holding every word in order, then a name beginning with its first words, then a
-// name holding the words; each kind by the place's own name before its other names; last a place
-// found by its region, country or airport alone. Covering more words breaks ties.
+// capital of a country typed whole (by its name, or "us", "uk", "uae"); then places where every
+// word begins a word of their texts (or is a code), before those where a word is only found
+// inside another. Within each, best is a name equal to the text typed (or to its first words,
+// the others naming the region or country), an airport code or a country equal to it; then a
+// name beginning with it, then a name holding every word in order, then a name beginning with
+// its first words, then a name holding the words; each kind by the place's own name before its
+// other names; last a place found by its region, country or airport alone, or a code. Covering
+// more words breaks ties.
 int matchRank(const FoldedPlace& place, const SearchTerms& terms);
 
 // A filter over the gazetteer's places model: a place passes when every search word is found in
-// its name, region, country or airport, and the extra filter admits it. The places are listed by
-// their match rank, ties in the gazetteer's order (the core places largest first). Each place's
-// texts are folded once, ahead of the first search while the event loop is idle (or when it
-// first shows, if sooner), and again only when it changes, never per keystroke.
+// its name, region, country, airport or other names (or is a code of its region or country), and
+// the extra filter admits it. The places are listed by their match rank, ties in the gazetteer's
+// order (the core places largest first). Each place's texts are folded once, ahead of the first
+// search while the event loop is idle (or when it first shows, if sooner), and again only when
+// it changes, never per keystroke.
 class PlaceSearchModel : public QSortFilterProxyModel {
     Q_OBJECT
   public:

@@ -109,7 +109,8 @@ TEST(PlaceMeant, ComesFirst) {
         {"mt pleasant", "20"},
         {"ste foy", "21"},
         {"sainte-foy", "21"},
-        // A country typed whole, by name or code: its capital first, before larger places.
+        // A country typed whole, by its name or the code written for it: its capital first,
+        // before larger places.
         {"kuwait", "15"},
         {"usa", "14"},
         {"united kingdom", "3"},
@@ -118,6 +119,9 @@ TEST(PlaceMeant, ComesFirst) {
         {"hk", "8"},
         {"london uk", "3"},
         {"york us", "2"},
+        {"munich de", "10"},
+        // Other codes alone are more often a name's first letters: Germany's places come after.
+        {"de", "11"},
         // Unchanged: a name equal to the text, an airport's code.
         {"tashkent", "7"},
         {"london", "3"},

@@ -226,6 +226,11 @@ TEST(WordSearch, OtherNamesAndCountryCodesMatchAsTheNameAndCountryDo) {
     for (const auto& c : cases)
         EXPECT_EQ(countryCodes(foldedSearchWords(QString::fromUtf8(c.country)).join(u' ')), c.codes)
             << c.country;
+    // The codes also written alone for the country.
+    EXPECT_EQ(countryShortName("united kingdom"), "uk");
+    EXPECT_EQ(countryShortName("usa"), "us");
+    EXPECT_EQ(countryShortName("united arab emirates"), "uae");
+    EXPECT_EQ(countryShortName("germany"), "");
 }
 
 TEST(WordSearch, ARegionCodeMatchesOnlyAsAWholeWordOfItsOwnRegion) {
