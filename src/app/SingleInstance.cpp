@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -52,33 +53,33 @@ QString SingleInstance::defaultServerPath() {
     return folder + "/quorvane-" + tag + ".socket";
 }
 
-SingleInstance::SingleInstance(const QString& serverPath, QObject* parent)
-    : QObject(parent), path_(serverPath) {}
+QString SingleInstance::defaultLockPath() {
+    // Its name is no place file's, nor a temporary one's, so the start's clean-up leaves it.
+    const QString data = paths::applicationSupportFolder();
+    return data.isEmpty() ? QString() : data + "/running.lock";
+}
+
+SingleInstance::SingleInstance(const QString& serverPath, const QString& lockPath, QObject* parent)
+    : QObject(parent), path_(serverPath),
+      lockPath_(lockPath.isEmpty() && !serverPath.isEmpty() ? serverPath + ".running" : lockPath) {}
 
 SingleInstance::~SingleInstance() {
     if (lock_ >= 0) ::close(lock_);
 }
 
 bool SingleInstance::claim(const LaunchToken& token) {
+    if (!holdLock()) {
+        if (!path_.isEmpty() && handOver(token, kHandOverMs)) return false;
+        qCWarning(lcApp).noquote() << QString("another copy of Quorvane runs on these files (it "
+                                              "holds %1) but does not answer here; not starting a "
+                                              "second one")
+                                          .arg(lockPath_);
+        return false;
+    }
     if (path_.isEmpty()) {
         qCWarning(lcApp) << "running without looking for another copy; a second start will not "
                             "find this one";
         return true;
-    }
-    // The running copy holds this lock until it ends, however it ends: the kernel lets it go.
-    const QByteArray lockName = QFile::encodeName(path_ + ".running");
-    lock_ = ::open(lockName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (lock_ < 0) {
-        qCWarning(lcApp).noquote()
-            << "could not open the lock" << path_ + ".running:" << qt_error_string(errno)
-            << "; going on without it";
-    } else if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lock_);
-        lock_ = -1;
-        if (handOver(token, kHandOverMs)) return false;
-        qCWarning(lcApp) << "another copy of Quorvane runs on these files but does not answer; "
-                            "not starting a second one";
-        return false;
     }
     // A copy that answers is the running one even without the lock (one of an older version).
     if (handOver(token, 0)) {
@@ -93,6 +94,28 @@ bool SingleInstance::claim(const LaunchToken& token) {
                          << "; a second start will not find this copy";
         keepListening();
     }
+    return true;
+}
+
+bool SingleInstance::holdLock() {
+    if (lockPath_.isEmpty()) return true;
+    // The running copy holds this lock until it ends, however it ends: the kernel lets it go.
+    QDir().mkpath(QFileInfo(lockPath_).absolutePath());
+    const QByteArray name = QFile::encodeName(lockPath_);
+    lock_ = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock_ < 0) {
+        qCWarning(lcApp).noquote() << "could not open the lock" << lockPath_ + ":"
+                                   << qt_error_string(errno) << "; going on without it";
+        return true;
+    }
+    if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) return true;
+    const int code = errno;
+    ::close(lock_);
+    lock_ = -1;
+    if (code == EWOULDBLOCK) return false;
+    // A folder whose file system keeps no locks (some network ones) is not taken for a copy.
+    qCWarning(lcApp).noquote() << "could not lock" << lockPath_ + ":" << qt_error_string(code)
+                               << "; going on without it";
     return true;
 }
 

@@ -15,8 +15,8 @@ namespace qv {
 // Keeps one running copy per user and data folder: a second start finds the first through a
 // local socket in a private folder of the user's, asks it to bring its windows forward and
 // leaves, so two copies never write the same place files. Both ends check that the other is the
-// same user. The running copy holds a lock beside the socket for its whole life, so that a start
-// that cannot reach it still knows it is there.
+// same user. The running copy holds a lock in the data folder for its whole life, so that a start
+// that cannot reach it (from a session with another socket folder, say) still knows it is there.
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
@@ -29,12 +29,19 @@ class SingleInstance : public QObject {
     // no private folder for it.
     static QString defaultServerPath();
 
-    explicit SingleInstance(const QString& serverPath, QObject* parent = nullptr);
+    // The lock the running copy holds, beside the place files it guards: every start over these
+    // files finds it, whatever folder its socket is in. Empty without a data folder.
+    static QString defaultLockPath();
+
+    // Without a `lockPath` the lock is kept beside the socket, as "<serverPath>.running".
+    explicit SingleInstance(const QString& serverPath, const QString& lockPath = {},
+                            QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // True when this process is now the running copy (or, without a server path, runs without
-    // one); false when another copy of this user's runs: it answered and was asked to raise its
-    // windows, with the launcher's token of this start, or it holds the lock but did not answer.
+    // a socket); false when another copy of this user's runs: it answered and was asked to raise
+    // its windows, with the launcher's token of this start, or it holds the lock but did not
+    // answer.
     bool claim(const LaunchToken& token = {});
 
   signals:
@@ -42,6 +49,9 @@ class SingleInstance : public QObject {
     void activationRequested(const qv::LaunchToken& token);
 
   private:
+    // False only when another process holds the lock; without one (or a folder that keeps no
+    // locks) the start goes on.
+    bool holdLock();
     bool handOver(const LaunchToken& token, int waitMs);
     bool listen();
     void keepListening();
@@ -49,6 +59,7 @@ class SingleInstance : public QObject {
     void readRequest(QLocalSocket* peer);
 
     QString path_;
+    QString lockPath_;
     int lock_ = -1;
     QLocalServer* server_ = nullptr;
     bool relistenPending_ = false;

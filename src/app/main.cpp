@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Quorvane");
 
     // Before anything touches the place files: a second copy hands over and leaves.
-    qv::SingleInstance instance(qv::SingleInstance::defaultServerPath());
+    qv::SingleInstance instance(qv::SingleInstance::defaultServerPath(),
+                                qv::SingleInstance::defaultLockPath());
     if (!instance.claim(launch)) return 0;
 
     qv::SessionBusAhead sessionBus;

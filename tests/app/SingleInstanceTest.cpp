@@ -409,12 +409,16 @@ TEST(SingleInstance, EachDataFolderHasItsOwnAddress) {
 namespace {
 
 // The built program on the offscreen platform, over the fixture's files, with its socket in the
-// fixture's home; with `descriptors`, allowed that many open files.
-void startProgram(QProcess& program, const PlacesFixture& f, rlim_t descriptors = 0) {
+// fixture's home; with `descriptors`, allowed that many open files;
+// `session` changes its environment after that.
+void startProgram(
+    QProcess& program, const PlacesFixture& f, rlim_t descriptors = 0,
+    const std::function<void(QProcessEnvironment&)>& session = [](QProcessEnvironment&) {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QUORVANE_RESOURCES", f.resources());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", f.home.path());
+    session(env);
     program.setProcessEnvironment(env);
     if (descriptors)
         program.setChildProcessModifier([descriptors] {
@@ -561,37 +565,59 @@ TEST(SingleInstance, AFloodOfIdleConnectionsKeepsNoStartFromHandingOver) {
     }
 }
 
-// A copy that holds the files but does not answer (its listener gone, say) is not joined by a
-// second full copy: the start gives up rather than run beside it.
+// A copy that holds the files but does not answer (its listener gone, or its socket in another
+// session's folder, say) is not joined by a second full copy: the start gives up rather than run
+// beside it, also when it has no socket folder of its own.
 TEST(SingleInstance, AStartThatCannotReachTheRunningCopyDoesNotRunBesideIt) {
     TempHome home;
-    const QString path = home.path() + "/copy.socket";
-    int held[2], release[2];
-    ASSERT_EQ(::pipe(held), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    bool claimed = true;
-    runAs(
-        std::nullopt,
-        [&] {
-            // The running copy: it holds the lock, and nothing listens.
-            ::close(release[1]);
-            const int lock =
-                ::open(QFile::encodeName(path + ".running").constData(), O_RDWR | O_CREAT, 0600);
-            if (lock < 0 || ::flock(lock, LOCK_EX) != 0) return 91;
-            ::write(held[1], "!", 1);
-            char c;
-            (void)::read(release[0], &c, 1);
-            return 0;
-        },
-        [&] {
-            char c;
-            ASSERT_EQ(::read(held[0], &c, 1), 1);
-            SingleInstance copy(path);
-            claimed = copy.claim();
-            ::close(release[1]);
-        });
-    EXPECT_FALSE(claimed);
-    EXPECT_FALSE(QFileInfo::exists(path)); // it did not start listening in the other's place
+    const QString socket = home.path() + "/copy.socket";
+    const QString dataLock = home.dataHome() + "/Quorvane/running.lock";
+    const struct Case {
+        const char* what;
+        QString held;       // the lock the running copy holds
+        QString serverPath; // the start's socket
+        QString lockPath;   // the start's lock
+    } cases[] = {
+        {"the lock beside the socket", socket + ".running", socket, {}},
+        {"the lock in the data folder, the socket in another folder", dataLock,
+         folderAt(home.path() + "/other-session", 0700) + "/copy.socket", dataLock},
+        {"the lock in the data folder, no socket folder", dataLock, {}, dataLock},
+    };
+    QDir().mkpath(home.dataHome() + "/Quorvane");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int held[2], release[2];
+        ASSERT_EQ(::pipe(held), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        const QByteArray heldName = QFile::encodeName(c.held);
+        bool claimed = true;
+        runAs(
+            std::nullopt,
+            [&] {
+                // The running copy: it holds the lock, and nothing listens.
+                ::close(release[1]);
+                const int lock = ::open(heldName.constData(), O_RDWR | O_CREAT, 0600);
+                if (lock < 0 || ::flock(lock, LOCK_EX) != 0) return 91;
+                ::write(held[1], "!", 1);
+                char byte;
+                (void)::read(release[0], &byte, 1);
+                return 0;
+            },
+            [&] {
+                char byte;
+                ASSERT_EQ(::read(held[0], &byte, 1), 1);
+                SingleInstance copy(c.serverPath, c.lockPath);
+                claimed = copy.claim();
+                ::close(release[1]);
+            });
+        for (const int fd : {held[0], held[1], release[0]})
+            ::close(fd);
+        EXPECT_FALSE(claimed);
+        // It did not start listening in the other's place.
+        if (!c.serverPath.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.serverPath));
+        }
+    }
 }
 
 // The program itself, allowed few descriptors: a flood of idle connections neither takes its
@@ -612,4 +638,47 @@ TEST(SingleInstance, TheProgramHandsOverAfterAFloodOfIdleConnections) {
         EXPECT_EQ(second.exitCode(), 0);
     }
     expectRaisedThenQuit(first);
+}
+
+// The program itself, started again from a session with another socket folder (a desktop session
+// has its runtime folder, an ssh session none): the second start finds the first by the lock in
+// the data folder, which the first keeps for its whole life, and leaves without touching the files.
+TEST(SingleInstance, AStartFromAnotherSessionDoesNotRunBesideTheRunningCopy) {
+    PlacesFixture f;
+    QProcess first;
+    ASSERT_NO_FATAL_FAILURE(startFirstCopy(first, f));
+    const QString lock = f.installed() + "/running.lock";
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(lock).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    const QString otherRuntime = QString::fromLocal8Bit(folderAt(f.home.path() + "/session", 0700));
+    const auto names = [&] {
+        return QDir(f.installed()).entryList(QDir::AllEntries | QDir::Hidden).join(' ');
+    };
+    const QString before = names();
+
+    const struct Case {
+        const char* what;
+        std::function<void(QProcessEnvironment&)> session;
+    } cases[] = {
+        {"another runtime folder",
+         [&](QProcessEnvironment& env) { env.insert("XDG_RUNTIME_DIR", otherRuntime); }},
+        {"no runtime folder", [](QProcessEnvironment& env) { env.remove("XDG_RUNTIME_DIR"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess second;
+        startProgram(second, f, 0, c.session);
+        ASSERT_TRUE(second.waitForFinished(20000)) << "the second start runs beside the first";
+        const QByteArray said = second.readAll();
+        EXPECT_EQ(second.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains("another copy of Quorvane runs on these files"))
+            << said.toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+        EXPECT_EQ(names(), before);
+    }
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitCode(), 0);
 }
