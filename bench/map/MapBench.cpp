@@ -7,7 +7,8 @@
 //                              when it holds them, else a synthetic graticule drawn here)
 // QUORVANE_BENCH_STARFIELD=file  background image (default: the resources' "starfield.jpg", else
 //                              a synthetic one)
-// QUORVANE_BENCH_PNG=folder    writes the frame of each projection to folder/projection-N.png
+// QUORVANE_BENCH_PNG=folder    writes the frames of each projection at the first instant to
+//                              folder/projection-N-new.png (a new view) and projection-N.png (kept)
 // QUORVANE_BENCH_IMAGE=3       renders the political map instead of the satellite map
 // QUORVANE_BENCH_SHADING=N     shading kind N instead of 1 (moonlight by the moon's altitude)
 
@@ -172,17 +173,33 @@ class BenchHost : public qv::MapEngineHost {
     int minutes_ = 0;
 };
 
-void writePng(const BenchHost& host, int projection) {
-    const QString folder = qEnvironmentVariable("QUORVANE_BENCH_PNG");
-    if (folder.isEmpty()) return;
+void writePng(const BenchHost& host, const QString& name) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (std::uint32_t y = 0; y < kHeight; ++y)
         for (std::uint32_t x = 0; x < kWidth; ++x) {
             const std::uint8_t* p = &host.earth()[(std::size_t(y) * kWidth + x) * 4];
             image.setPixel(int(x), int(y), qRgb(p[1], p[2], p[3]));
         }
+    image.save(name);
+}
+
+// With QUORVANE_BENCH_PNG, the frames of a projection at the benchmarks' first instant, whatever
+// the number of iterations: the new view's (projection-N-new.png) and the next one's, the same
+// view kept (projection-N.png).
+void writePngs(int projection) {
+    const QString folder = qEnvironmentVariable("QUORVANE_BENCH_PNG");
+    if (folder.isEmpty()) return;
     QDir().mkpath(folder);
-    image.save(folder + QString("/projection-%1.png").arg(projection, 2, 10, QChar('0')));
+    const QString name = folder + QString("/projection-%1").arg(projection, 2, 10, QChar('0'));
+    BenchHost host(projection);
+    qv::MapEngine engine(host, 1);
+    for (const char* suffix : {"-new.png", ".png"}) {
+        engine.setBackground(World::instance().background().data());
+        engine.applyParameters();
+        engine.projectionDispatch();
+        engine.renderPixels();
+        writePng(host, name + suffix);
+    }
 }
 
 // The bytes of the pages that one call of `work` touches, from the kernel's referenced bits
@@ -216,7 +233,7 @@ void frames(benchmark::State& state, bool newView) {
         frame();
         benchmark::ClobberMemory();
     }
-    if (!newView && state.range(1) == 1) writePng(host, projection);
+    if (!newView && state.range(1) == 1) writePngs(projection);
     host.nextMinute();
     if (newView) host.toggleInvert();
     state.counters["touched_MB"] = touchedMegabytes(frame);

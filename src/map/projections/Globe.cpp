@@ -1,3 +1,4 @@
+#include "map/projections/ColumnTables.h"
 #include "map/projections/ProjectionTable.h"
 
 namespace qv {
@@ -13,10 +14,11 @@ void projectGlobe(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1, 
     const double phi0 = f.viewLat * kDegToRad, lam0 = f.viewLon * kDegToRad;
     const double sinP = std::sin(phi0), cosP = std::cos(phi0);
     const double sinL = std::sin(lam0), cosL = std::cos(lam0);
+    const double* offsets = columnOffsets(f, kInfo.halfRange).data();
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yn = f.rowOffset(y, kInfo.halfRange);
         for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double xn = f.columnOffset(x, kInfo.halfRange);
+            const double xn = offsets[x];
             const double s = xn * xn + yn * yn;
             if (!(s <= 1)) continue;
             const double zz = std::sqrt(1 - s); // towards the viewer
