@@ -214,9 +214,24 @@ template <class Work> double touchedMegabytes(Work work) {
     return procFieldMegabytes(QStringLiteral("/proc/self/smaps_rollup"), "Referenced:");
 }
 
+// Pushes the frame's bytes out of every cache level (the last level is 32 MB here): the
+// program's frames are a minute apart, and whatever ran in between has taken the caches.
+void evictCaches() {
+    static std::vector<std::uint64_t> sweep((128u << 20) / 8, 1);
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < sweep.size(); i += 8) {
+        sweep[i] += 1;
+        sum += sweep[i];
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+enum class FrameKind { Kept, New, KeptCold };
+
 // One frame as the render thread makes it: background, parameters, projection, shading. Arguments:
 // the projection and the threads that share the frame.
-void frames(benchmark::State& state, bool newView) {
+void frames(benchmark::State& state, FrameKind kind) {
+    const bool newView = kind == FrameKind::New;
     const int projection = int(state.range(0));
     BenchHost host(projection);
     qv::MapEngine engine(host, unsigned(state.range(1)));
@@ -227,20 +242,27 @@ void frames(benchmark::State& state, bool newView) {
         engine.renderPixels();
     };
     frame(); // the view's projection, and the helpers started
+    frame(); // and its samples gathered
     for (auto _ : state) {
+        if (kind == FrameKind::KeptCold) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
         host.nextMinute();
         if (newView) host.toggleInvert();
         frame();
         benchmark::ClobberMemory();
     }
-    if (!newView && state.range(1) == 1) writePngs(projection);
+    if (kind == FrameKind::Kept && state.range(1) == 1) writePngs(projection);
     host.nextMinute();
     if (newView) host.toggleInvert();
     state.counters["touched_MB"] = touchedMegabytes(frame);
 }
 
 // What one core reads from memory in a second: a sum over 256 MB, far more than the caches
-// hold. The floor of a frame is the bytes it touches at this rate.
+// hold, so every read comes from memory, as in a frame whose caches were taken (BM_FrameCold).
+// The floor of a frame is the bytes it touches at this rate.
 void BM_ReadFloor(benchmark::State& state) {
     std::vector<std::uint64_t> words((256u << 20) / 8, 1);
     std::uint64_t sum = 0;
@@ -252,14 +274,21 @@ void BM_ReadFloor(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(words.size() * 8));
 }
 
-// Only the time changes: the positions of the view are kept.
+// Only the time changes: the positions of the view are kept. Frames back to back, so each finds
+// much of the last one's bytes in the caches.
 void BM_Frame(benchmark::State& state) {
-    frames(state, false);
+    frames(state, FrameKind::Kept);
+}
+
+// The same, each frame after the caches were swept (not timed), as the program's frames run a
+// minute apart: the frame measured as its floor is.
+void BM_FrameCold(benchmark::State& state) {
+    frames(state, FrameKind::KeptCold);
 }
 
 // Every frame a new view (the picture turned over), so every pixel is projected again.
 void BM_NewView(benchmark::State& state) {
-    frames(state, true);
+    frames(state, FrameKind::New);
 }
 
 // Both cache files built from their 36 strips: creating the files, decoding, scaling, copying,
@@ -306,6 +335,7 @@ void projections(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Frame)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameCold)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewView)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CacheBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

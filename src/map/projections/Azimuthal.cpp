@@ -1,6 +1,8 @@
 #include "map/projections/ColumnTables.h"
 #include "map/projections/ProjectionTable.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -31,11 +33,12 @@ void projectAzimuthal(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t 
                 continue;
             }
             const double c = rho * kPi, sinC = std::sin(c), cosC = std::cos(c);
-            const double phi = clampedAsin(cosC * sin0 + yn * sinC * cos0 / rho);
-            const double rel =
-                !polar      ? std::atan2(xn * sinC * cos0, rho * (cosC - sin0 * std::sin(phi)))
-                : phi0 >= 0 ? std::atan2(xn, -yn)
-                            : std::atan2(xn, yn);
+            // The sine of the latitude is the arc sine's own argument, held to +-1.
+            const double sinPhi = std::clamp(cosC * sin0 + yn * sinC * cos0 / rho, -1.0, 1.0);
+            const double phi = std::asin(sinPhi);
+            const double rel = !polar ? std::atan2(xn * sinC * cos0, rho * (cosC - sin0 * sinPhi))
+                               : phi0 >= 0 ? std::atan2(xn, -yn)
+                                           : std::atan2(xn, yn);
             out.setPixelGeoPoint(x, y, phi * kRadToDeg, rel * kRadToDeg + f.viewLon);
             const std::uint32_t opposite = f.width - 1 - x;
             if (mirrored && opposite != x)
