@@ -144,12 +144,13 @@ void AppDelegate::showUpdateWindow() {
 }
 
 void AppDelegate::start() {
-    if (palette_) palette_->prepareAllPanes();
-    // Back where the user left them; the strip sizes itself from its clocks.
-    restoreWindowFrame(stripWindow(), kStripWindowFrameKey, false);
-    restoreWindowFrame(paletteWindow(), kPaletteWindowFrameKey, true);
     const UserDefaults& d = UserDefaults::standard();
+    // Back where the user left them; the strip sizes itself from its clocks. The strip is shown
+    // first, before the palette's panes are made, so that its window reaches the display first.
+    restoreWindowFrame(stripWindow(), kStripWindowFrameKey, false);
     if (d.boolForKey(kOpenClockStripKey)) showStripInFront();
+    if (palette_) palette_->prepareAllPanes();
+    restoreWindowFrame(paletteWindow(), kPaletteWindowFrameKey, true);
     if (d.boolForKey(kOpenPaletteKey)) showInFront(paletteWindow());
 }
 
