@@ -1,7 +1,8 @@
 // One whole map frame at 1440 x 720 in every projection, on one thread and on eight (the engine's
-// own parallel path, as the render thread runs it): a frame where only the time changes, and the
-// first frame of a new view, which projects every pixel again, with the MB of pages a frame
-// touches; what one core reads from memory in a second; and the cache build from the strips.
+// own parallel path, as the render thread runs it): a frame where only the time changes (back to
+// back, and cold, after the caches were swept), and the first frame of a new view, which projects
+// every pixel again, with the MB of pages a frame touches; what one core reads from memory in a
+// second; and the cache build from the strips.
 //
 // QUORVANE_BENCH_MAPS=folder   strips to build the cache from (default: the resources' "Maps"
 //                              when it holds them, else a synthetic graticule drawn here)
