@@ -2,8 +2,9 @@
 # Every speed and memory comparison of docs/performance.md for two builds, one after the other
 # in one run, so that each row's before and after see the same machine: the idle program (palette
 # on the Locations and Almanac panes, the strip with seconds), the second start against a bare Qt
-# window, search as you type, Map pane resizes, the almanac month against python3-ephem and the
-# map frame against xplanet.
+# window, search as you type, Map pane resizes, the Almanac pane's month change and the Map pane's
+# projection switch (key to repainted pane, on a real X server), the almanac month against
+# python3-ephem and the map against xplanet.
 #
 # usage: bench/compare-builds.sh OLD_BUILD NEW_BUILD   (build folders, e.g. ../before/build build)
 set -uo pipefail
@@ -30,6 +31,13 @@ for seed in 1 2; do
   for b in "$old" "$new"; do
     echo "-- $b, seed $seed"
     QT_QPA_PLATFORM=offscreen "$b/bench/map/bench_map_pane" 72 "$seed" 2>/dev/null | tail -5
+  done
+done
+xvfb() { QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$@" 2>/dev/null; }
+for round in 1 2 3; do
+  for b in "$old" "$new"; do
+    echo "== month change, round $round, $b"; xvfb "$b/bench/almanac/bench_almanac" 2
+    echo "== projection switch, round $round, $b"; xvfb "$b/bench/map/bench_map_switch" 1 | tail -1
   done
 done
 for b in "$old" "$new"; do echo "== almanac month, $b"; bench/astronomy/compare-ephem.sh "$b"; done

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libplist-dev libplist++-dev
   libgtest-dev libgmock-dev libbenchmark-dev libproj-dev
-  xvfb xauth
+  xvfb xauth libx11-6 libxdamage1
   desktop-file-utils appstream
   locales
   python3

@@ -1,13 +1,15 @@
 // One whole map frame at 1440 x 720 in every projection, on one thread and on eight (the engine's
-// own parallel path, as the render thread runs it): a frame where only the time changes, and the
-// first frame of a new view, which projects every pixel again, with the MB of pages a frame
-// touches; what one core reads from memory in a second; and the cache build from the strips.
+// own parallel path, as the render thread runs it): a frame where only the time changes (back to
+// back, and cold, after the caches were swept), and the first frame of a new view, which projects
+// every pixel again, with the MB of pages a frame touches; what one core reads from memory in a
+// second; and the cache build from the strips.
 //
 // QUORVANE_BENCH_MAPS=folder   strips to build the cache from (default: the resources' "Maps"
 //                              when it holds them, else a synthetic graticule drawn here)
 // QUORVANE_BENCH_STARFIELD=file  background image (default: the resources' "starfield.jpg", else
 //                              a synthetic one)
-// QUORVANE_BENCH_PNG=folder    writes the frame of each projection to folder/projection-N.png
+// QUORVANE_BENCH_PNG=folder    writes the frames of each projection at the first instant to
+//                              folder/projection-N-new.png (a new view) and projection-N.png (kept)
 // QUORVANE_BENCH_IMAGE=3       renders the political map instead of the satellite map
 // QUORVANE_BENCH_SHADING=N     shading kind N instead of 1 (moonlight by the moon's altitude)
 
@@ -172,17 +174,33 @@ class BenchHost : public qv::MapEngineHost {
     int minutes_ = 0;
 };
 
-void writePng(const BenchHost& host, int projection) {
-    const QString folder = qEnvironmentVariable("QUORVANE_BENCH_PNG");
-    if (folder.isEmpty()) return;
+void writePng(const BenchHost& host, const QString& name) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (std::uint32_t y = 0; y < kHeight; ++y)
         for (std::uint32_t x = 0; x < kWidth; ++x) {
             const std::uint8_t* p = &host.earth()[(std::size_t(y) * kWidth + x) * 4];
             image.setPixel(int(x), int(y), qRgb(p[1], p[2], p[3]));
         }
+    image.save(name);
+}
+
+// With QUORVANE_BENCH_PNG, the frames of a projection at the benchmarks' first instant, whatever
+// the number of iterations: the new view's (projection-N-new.png) and the next one's, the same
+// view kept (projection-N.png).
+void writePngs(int projection) {
+    const QString folder = qEnvironmentVariable("QUORVANE_BENCH_PNG");
+    if (folder.isEmpty()) return;
     QDir().mkpath(folder);
-    image.save(folder + QString("/projection-%1.png").arg(projection, 2, 10, QChar('0')));
+    const QString name = folder + QString("/projection-%1").arg(projection, 2, 10, QChar('0'));
+    BenchHost host(projection);
+    qv::MapEngine engine(host, 1);
+    for (const char* suffix : {"-new.png", ".png"}) {
+        engine.setBackground(World::instance().background().data());
+        engine.applyParameters();
+        engine.projectionDispatch();
+        engine.renderPixels();
+        writePng(host, name + suffix);
+    }
 }
 
 // The bytes of the pages that one call of `work` touches, from the kernel's referenced bits
@@ -197,9 +215,24 @@ template <class Work> double touchedMegabytes(Work work) {
     return procFieldMegabytes(QStringLiteral("/proc/self/smaps_rollup"), "Referenced:");
 }
 
+// Pushes the frame's bytes out of every cache level (the last level is 32 MB here): the
+// program's frames are a minute apart, and whatever ran in between has taken the caches.
+void evictCaches() {
+    static std::vector<std::uint64_t> sweep((128u << 20) / 8, 1);
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < sweep.size(); i += 8) {
+        sweep[i] += 1;
+        sum += sweep[i];
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+enum class FrameKind { Kept, New, KeptCold };
+
 // One frame as the render thread makes it: background, parameters, projection, shading. Arguments:
 // the projection and the threads that share the frame.
-void frames(benchmark::State& state, bool newView) {
+void frames(benchmark::State& state, FrameKind kind) {
+    const bool newView = kind == FrameKind::New;
     const int projection = int(state.range(0));
     BenchHost host(projection);
     qv::MapEngine engine(host, unsigned(state.range(1)));
@@ -210,20 +243,27 @@ void frames(benchmark::State& state, bool newView) {
         engine.renderPixels();
     };
     frame(); // the view's projection, and the helpers started
+    frame(); // and its samples gathered
     for (auto _ : state) {
+        if (kind == FrameKind::KeptCold) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
         host.nextMinute();
         if (newView) host.toggleInvert();
         frame();
         benchmark::ClobberMemory();
     }
-    if (!newView && state.range(1) == 1) writePng(host, projection);
+    if (kind == FrameKind::Kept && state.range(1) == 1) writePngs(projection);
     host.nextMinute();
     if (newView) host.toggleInvert();
     state.counters["touched_MB"] = touchedMegabytes(frame);
 }
 
 // What one core reads from memory in a second: a sum over 256 MB, far more than the caches
-// hold. The floor of a frame is the bytes it touches at this rate.
+// hold, so every read comes from memory, as in a frame whose caches were taken (BM_FrameCold).
+// The floor of a frame is the bytes it touches at this rate.
 void BM_ReadFloor(benchmark::State& state) {
     std::vector<std::uint64_t> words((256u << 20) / 8, 1);
     std::uint64_t sum = 0;
@@ -235,14 +275,21 @@ void BM_ReadFloor(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(words.size() * 8));
 }
 
-// Only the time changes: the positions of the view are kept.
+// Only the time changes: the positions of the view are kept. Frames back to back, so each finds
+// much of the last one's bytes in the caches.
 void BM_Frame(benchmark::State& state) {
-    frames(state, false);
+    frames(state, FrameKind::Kept);
+}
+
+// The same, each frame after the caches were swept (not timed), as the program's frames run a
+// minute apart: the frame measured as its floor is.
+void BM_FrameCold(benchmark::State& state) {
+    frames(state, FrameKind::KeptCold);
 }
 
 // Every frame a new view (the picture turned over), so every pixel is projected again.
 void BM_NewView(benchmark::State& state) {
-    frames(state, true);
+    frames(state, FrameKind::New);
 }
 
 // Both cache files built from their 36 strips: creating the files, decoding, scaling, copying,
@@ -289,6 +336,7 @@ void projections(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Frame)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameCold)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewView)->Apply(projections)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CacheBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

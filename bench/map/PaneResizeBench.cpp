@@ -10,6 +10,7 @@
 // a pseudo-random 0 to 120 ms (the seed fixes the sequence), so a resize meets the render thread
 // at any stage of its first frame: the starfield, the projection, the shading, or the wait.
 
+#include "PaneBench.h"
 #include "ProcField.h"
 #include "map/CacheController.h"
 #include "map/MapPane.h"
@@ -20,8 +21,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,30 +28,16 @@
 #include <malloc.h>
 #include <vector>
 
+using bench::runUntil;
+
 namespace {
 
 double residentMegabytes() {
     return procFieldMegabytes(QStringLiteral("/proc/self/status"), "VmRSS:");
 }
 
-// Runs the event loop until `done` or the time is up; false on time-out.
-template <class Done> bool runUntil(Done done, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 void runFor(int milliseconds) {
     runUntil([] { return false; }, milliseconds);
-}
-
-bool hasImage(const qv::MapPane& pane) {
-    const qv::MapController* c = pane.mapView()->mapController();
-    return c && !c->image().isNull();
 }
 
 // What the allocator holds: in use, and free but kept in its arenas, in MB.
@@ -99,32 +84,13 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     const int resizes = argc > 1 ? std::atoi(argv[1]) : 72;
     const quint32 seed = argc > 2 ? quint32(std::atoi(argv[2])) : 1;
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bench::ScratchHome home;
     QApplication app(argc, argv);
-
-    qv::CacheController cache(home.path() + "/.cache/Quorvane");
-    cache.initCache();
-    if (!runUntil([&] { return cache.isCachePrepared(); }, 60000)) {
-        std::fprintf(stderr, "the map cache was not prepared\n");
-        return 1;
-    }
-    qv::MapPane pane(qv::Gazetteer::sharedGazetteer());
-    pane.setCacheController(&cache);
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(pane.view());
-    window.resize(760, 520);
-    window.show();
-    pane.parametersUpdated();
-    if (!runUntil([&] { return hasImage(pane); }, 30000)) {
-        std::fprintf(stderr, "no first frame\n");
-        return 1;
-    }
+    const std::unique_ptr<qv::CacheController> cache = home.preparedCache();
+    if (!cache) return 1;
+    bench::PaneWindow shown(*cache);
+    if (!shown.firstFrame()) return 1;
+    qv::MapPane& pane = shown.pane;
     runFor(500);
     const double first = residentMegabytes();
     const Heap firstHeap = heap();
@@ -137,12 +103,12 @@ int main(int argc, char** argv) {
         const int step = i % 24, w = 760 + 24 * (step < 12 ? step : 24 - step) + (i / 24) * 4;
         QElapsedTimer timer;
         timer.start();
-        window.resize(w, w * 2 / 3);
+        shown.window.resize(w, w * 2 / 3);
         QCoreApplication::sendPostedEvents(); // the layout hands the view its new size
         held.push_back(double(timer.nsecsElapsed()) / 1e6);
         runFor(int(random.bounded(121)));
     }
-    runUntil([&] { return hasImage(pane); }, 30000);
+    runUntil([&] { return shown.hasImage(); }, 30000);
     runFor(500);
     const double last = residentMegabytes();
     const Heap lastHeap = heap();

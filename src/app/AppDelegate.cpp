@@ -17,12 +17,15 @@
 #include "platform/Logging.h"
 #include "platform/UserDefaults.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTimer>
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 namespace qv {
 
@@ -37,6 +40,35 @@ bool isShown(const QWidget* window) {
 bool isOpen(const QWidget* window) {
     return window && window->isVisible();
 }
+
+// Calls `then` once, after the window's first paint has gone to the display (queued behind the
+// paint), or after `most` milliseconds when no paint comes.
+class AfterFirstPaint : public QObject {
+  public:
+    AfterFirstPaint(QWidget* window, int most, std::function<void()> then)
+        : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+        QTimer::singleShot(most, this, [this] { fire(); });
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(
+                this, [this] { fire(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+  private:
+    void fire() {
+        if (!then_) return;
+        const std::function<void()> then = std::move(then_);
+        then_ = nullptr;
+        deleteLater();
+        then();
+    }
+    std::function<void()> then_;
+};
 } // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
@@ -124,6 +156,10 @@ void AppDelegate::toggleClockStripWindow() {
 }
 
 void AppDelegate::toggleQuorvaneWindow() {
+    if (startPending_) {
+        finishStart(true);
+        return;
+    }
     QWidget* window = paletteWindow();
     if (isShown(window))
         window->hide();
@@ -143,15 +179,27 @@ void AppDelegate::showUpdateWindow() {
     UpdateChecker::sharedUpdater().checkForUpdates();
 }
 
-void AppDelegate::start() {
-    if (palette_) palette_->prepareAllPanes();
-    // Back where the user left them; the strip sizes itself from its clocks.
+void AppDelegate::start(PaletteStart when) {
+    // Back where the user left them; the strip sizes itself from its clocks. The strip first: it
+    // is the first window on screen.
     restoreWindowFrame(stripWindow(), kStripWindowFrameKey, false);
+    const bool strip = UserDefaults::standard().boolForKey(kOpenClockStripKey);
+    if (strip) showStripInFront();
+    startPending_ = true;
+    if (when == PaletteStart::AfterTheStripsFirstPaint && strip && stripWindow()) {
+        new AfterFirstPaint(stripWindow(), 300, [this] { finishStart(true); });
+        return;
+    }
+    finishStart(true);
+}
+
+void AppDelegate::finishStart(bool show) {
+    if (!startPending_) return;
+    startPending_ = false;
+    if (palette_) palette_->prepareAllPanes();
     restoreWindowFrame(paletteWindow(), kPaletteWindowFrameKey, true);
     keepMainWindowsClearOfEachOther(stripWindow(), paletteWindow());
-    const UserDefaults& d = UserDefaults::standard();
-    if (d.boolForKey(kOpenClockStripKey)) showStripInFront();
-    if (d.boolForKey(kOpenPaletteKey)) showInFront(paletteWindow());
+    if (show && UserDefaults::standard().boolForKey(kOpenPaletteKey)) showInFront(paletteWindow());
 }
 
 void AppDelegate::aboutToQuit() {
@@ -161,6 +209,7 @@ void AppDelegate::aboutToQuit() {
 }
 
 void AppDelegate::raiseWindows() {
+    finishStart(true);
     QWidget* strip = stripWindow();
     QWidget* palette = paletteWindow();
     qCInfo(lcApp) << "started again: bringing the windows forward";
@@ -181,8 +230,12 @@ void AppDelegate::saveForSession() {
 
 void AppDelegate::save(bool disposePanes) {
     UserDefaults& d = UserDefaults::standard();
+    // A save before the palette came (a quit just after the start) keeps it as it was to come;
+    // its panes are prepared first, so that they store what they read.
+    const bool paletteDue = startPending_ && d.boolForKey(kOpenPaletteKey);
+    finishStart(!terminated_);
     d.setBool(kOpenClockStripKey, isShown(stripWindow()));
-    d.setBool(kOpenPaletteKey, isShown(paletteWindow()));
+    d.setBool(kOpenPaletteKey, paletteDue || isShown(paletteWindow()));
     storeWindowFrame(stripWindow(), kStripWindowFrameKey);
     storeWindowFrame(paletteWindow(), kPaletteWindowFrameKey);
     if (strip_) strip_->saveClocks();

@@ -52,9 +52,13 @@ class AppDelegate : public QObject {
     void showPreferencesWindow();
     void showUpdateWindow();
 
-    // The last step of the launch, once every object is set up: prepares the panes, then shows
-    // the strip and the palette as the settings say.
-    void start();
+    // When the palette is made after the strip is shown: at once, or once the strip's first frame
+    // has been painted (the program's own start, so that its first window is not left empty
+    // while the panes are prepared; within 300 ms at the latest).
+    enum class PaletteStart { AtOnce, AfterTheStripsFirstPaint };
+    // The last step of the launch, once every object is set up: shows the strip, prepares the
+    // panes and shows the palette, as the settings say.
+    void start(PaletteStart when = PaletteStart::AtOnce);
     // The quit sequence, at most once per run (the end of the session and the quit itself both
     // ask for it); connected to the application's aboutToQuit.
     void aboutToQuit();
@@ -71,6 +75,9 @@ class AppDelegate : public QObject {
     QWidget* stripWindow() const;
     QWidget* paletteWindow() const;
     void showStripInFront();
+    // The start's part after the strip, once: the panes prepared, the palette's frame restored,
+    // and the palette shown when `show` and the settings say so.
+    void finishStart(bool show);
     void save(bool disposePanes);
 
     QPointer<PaletteController> palette_;
@@ -81,6 +88,7 @@ class AppDelegate : public QObject {
     QPointer<WindowMenu> windowMenu_;
     std::function<void()> writeLocations_;
     bool terminated_ = false;
+    bool startPending_ = false; // start() has shown the strip; finishStart() is still to run
 };
 
 } // namespace qv

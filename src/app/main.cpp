@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, delegate,
                      [delegate](QSessionManager&) { delegate->saveForSession(); });
 #endif
-    delegate->start();
+    // The strip's first frame on screen before the palette is made.
+    delegate->start(qv::AppDelegate::PaletteStart::AfterTheStripsFirstPaint);
     return app.exec();
 }

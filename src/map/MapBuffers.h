@@ -94,6 +94,26 @@ struct MapBuffers {
         if (exact) exact[i] = {latitude, longitude};
     }
 
+    // A row's one latitude with its word, for the maps in which a row keeps its latitude.
+    struct RowLatitude {
+        double degrees = 0;
+        std::uint32_t word = 0;
+        bool finite = false;
+    };
+    static RowLatitude rowLatitude(double latitude) {
+        if (!std::isfinite(latitude)) return {latitude, 0, false};
+        return {latitude, latitudeWord(latitude), true};
+    }
+    // setPixelGeoPoint at the row's latitude, its word made once.
+    void setPixelGeoPoint(std::uint32_t x, std::uint32_t y, const RowLatitude& row,
+                          double longitude) {
+        if (!row.finite || !std::isfinite(longitude)) return;
+        const std::size_t i = std::size_t(y) * width + x;
+        positions[i] = row.word | longitudeWord(longitude);
+        earth[i * 4] = 0xFF;
+        if (exact) exact[i] = {row.degrees, longitude};
+    }
+
     // setPixelGeoPoint for every column of row y at one latitude, column x at longitudes[x],
     // whose word (longitudeWord, or kNoWord for a longitude with no value) is words[x].
     static constexpr std::uint32_t kNoWord = 0xFFFFFFFF;

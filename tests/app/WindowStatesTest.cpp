@@ -91,6 +91,25 @@ TEST(WindowStates, AMinimisedWindowIsStoredAsHiddenAtQuit) {
     EXPECT_TRUE(after.boolForKey("OpenQUorvane"));
 }
 
+// The program's own start shows the palette once the strip has painted; a quit before that
+// still stores the palette as open, with its panes' settings.
+TEST(WindowStates, ThePaletteComesAfterTheStripsFirstPaintAndAQuitBeforeItKeepsItOpen) {
+    {
+        ShellFixture f;
+        f.delegate->start(AppDelegate::PaletteStart::AfterTheStripsFirstPaint);
+        EXPECT_TRUE(f.strip->window()->isVisible());
+        EXPECT_FALSE(f.palette->window()->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.palette->window()->isVisible(); }, 5000));
+    }
+    ShellFixture f;
+    f.delegate->start(AppDelegate::PaletteStart::AfterTheStripsFirstPaint);
+    ASSERT_FALSE(f.palette->window()->isVisible());
+    f.delegate->aboutToQuit();
+    UserDefaults after(UserDefaults::standardPath());
+    EXPECT_TRUE(after.boolForKey("OpenClockStrip"));
+    EXPECT_TRUE(after.boolForKey("OpenQUorvane"));
+}
+
 TEST(WindowStates, ThePaneItemsAreOneGroupOfRadioItemsThatFollowsTheShownPane) {
     ShellFixture f;
     f.palette->setUp();

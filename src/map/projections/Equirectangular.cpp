@@ -1,4 +1,4 @@
-#include "map/projections/ColumnLongitudes.h"
+#include "map/projections/ColumnTables.h"
 #include "map/projections/ProjectionTable.h"
 
 namespace qv {
@@ -17,7 +17,7 @@ void projectEquirectangular(const ProjectionFrame& f, std::uint32_t y0, std::uin
                             MapBuffers& out) {
     const double c = f.clampCentre(equirectangularGeoToXY({f.viewLat, 0}).y, kInfo.halfRange,
                                    *kInfo.centreBound);
-    const ColumnLongitudes& columns = cylinderColumns(kInfo.kind, f, kInfo.halfRange);
+    const ColumnLongitudes& columns = cylinderColumns(f, kInfo.halfRange);
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yn = c + f.rowOffset(y, kInfo.halfRange);
         if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;

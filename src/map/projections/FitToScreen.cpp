@@ -1,4 +1,4 @@
-#include "map/projections/ColumnLongitudes.h"
+#include "map/projections/ColumnTables.h"
 #include "map/projections/ProjectionTable.h"
 
 namespace qv {
@@ -13,10 +13,15 @@ void projectFitToScreen(const ProjectionFrame& f, std::uint32_t y0, std::uint32_
                         MapBuffers& out) {
     const double c = f.clampCentre(equirectangularGeoToXY({f.viewLat, 0}).y, kInfo.halfRange,
                                    *kInfo.centreBound);
-    const ColumnLongitudes& columns = columnLongitudes(kInfo.kind, f, [&](std::uint32_t x) {
-        const double u = 2 * ((double(x) - f.cx) / f.cx) / f.z;
-        return 90 * (f.invert ? -u : u) + f.viewLon;
-    });
+    // Column x's longitude, with its word.
+    const ColumnLongitudes& columns =
+        columnTable<ColumnLongitudes>(f, 0, [](const ProjectionFrame& g, ColumnLongitudes& c) {
+            c.resize(g.width);
+            for (std::uint32_t x = 0; x < g.width; ++x) {
+                const double u = 2 * ((double(x) - g.cx) / g.cx) / g.z;
+                c.set(x, 90 * (g.invert ? -u : u) + g.viewLon);
+            }
+        });
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yn = c + f.rowOffset(y, kInfo.halfRange);
         if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;

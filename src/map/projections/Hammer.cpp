@@ -1,3 +1,4 @@
+#include "map/projections/ColumnTables.h"
 #include "map/projections/ProjectionTable.h"
 
 namespace qv {
@@ -20,10 +21,15 @@ void projectHammer(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1,
     using namespace mapmath;
     const double c =
         f.clampCentre(hammerGeoToXY({f.viewLat, 0}).y, kInfo.halfRange, *kInfo.centreBound);
+    const double* offsets = columnOffsets(f, kInfo.halfRange).data();
+    // The map is symmetric about its centre column: the column opposite has the same latitude
+    // and the opposite longitude from the centre, exactly (atan2 is odd in its first argument).
+    const bool mirrored = mirroredColumns(f);
+    const std::uint32_t computed = mirrored ? (f.width + 1) / 2 : f.width;
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yn = c + f.rowOffset(y, kInfo.halfRange);
-        for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double xn = f.columnOffset(x, kInfo.halfRange);
+        for (std::uint32_t x = 0; x < computed; ++x) {
+            const double xn = offsets[x];
             const double q = xn * xn / 4;
             const double root = kSixteenOverPiSquared - q - yn * yn;
             if (root < 0) continue;
@@ -32,6 +38,9 @@ void projectHammer(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1,
             if (!(rel >= -kPi && rel <= kPi)) continue;
             const double lat = clampedAsin(s * yn * kHalfPi * kHalfPi) * kRadToDeg;
             out.setPixelGeoPoint(x, y, lat, rel * kRadToDeg + f.viewLon);
+            const std::uint32_t opposite = f.width - 1 - x;
+            if (mirrored && opposite != x)
+                out.setPixelGeoPoint(opposite, y, lat, -rel * kRadToDeg + f.viewLon);
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "map/projections/ColumnLongitudes.h"
+#include "map/projections/ColumnTables.h"
 #include "map/projections/ProjectionTable.h"
 
 namespace qv {
@@ -19,7 +19,7 @@ void projectMercator(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y
                      MapBuffers& out) {
     using namespace mapmath;
     const double c = mercatorGeoToXY({offPole(f.viewLat), 0}).y;
-    const ColumnLongitudes& columns = cylinderColumns(kInfo.kind, f, kInfo.halfRange);
+    const ColumnLongitudes& columns = cylinderColumns(f, kInfo.halfRange);
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yy = c - f.rowOffset(y, kInfo.halfRange);
         const double lat = (kHalfPi - 2 * std::atan(std::exp(yy * kHalfPi))) * kRadToDeg;

@@ -1,3 +1,4 @@
+#include "map/projections/ColumnTables.h"
 #include "map/projections/ProjectionTable.h"
 
 namespace qv {
@@ -30,14 +31,16 @@ void projectMollweide(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t 
     using namespace mapmath;
     const double c =
         f.clampCentre(mollweideGeoToXY({f.viewLat, 0}).y, kInfo.halfRange, *kInfo.centreBound);
+    const double* offsets = columnOffsets(f, kInfo.halfRange).data();
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yn = c + f.rowOffset(y, kInfo.halfRange);
         if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;
         const double theta = std::asin(yn);
         const double scale = std::cos(theta) * kNorm;
-        const double lat = clampedAsin((2 * theta + std::sin(2 * theta)) / kPi) * kRadToDeg;
+        const MapBuffers::RowLatitude lat = MapBuffers::rowLatitude(
+            clampedAsin((2 * theta + std::sin(2 * theta)) / kPi) * kRadToDeg);
         for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double rel = f.columnOffset(x, kInfo.halfRange) / scale;
+            const double rel = offsets[x] / scale;
             // The comparisons also turn away the 0/0 of the poles' single point.
             if (rel >= -kPi && rel <= kPi)
                 out.setPixelGeoPoint(x, y, lat, rel * kRadToDeg + f.viewLon);

@@ -1,3 +1,4 @@
+#include "map/projections/ColumnTables.h"
 #include "map/projections/ProjectionTable.h"
 
 namespace qv {
@@ -87,15 +88,16 @@ void projectRobinson(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y
     using namespace mapmath;
     const double c =
         f.clampCentre(robinsonGeoToXY({f.viewLat, 0}).y, kInfo.halfRange, *kInfo.centreBound);
+    const double* offsets = columnOffsets(f, kInfo.halfRange).data();
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yn = c + f.rowOffset(y, kInfo.halfRange);
         if (!(std::fabs(yn) <= *kInfo.centreBound)) continue;
         const RowLatitude row = latitudeForOrdinate(yn);
         const double length = kXScale * stirling(kX, row.last);
+        const MapBuffers::RowLatitude lat = MapBuffers::rowLatitude(row.latitude);
         for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double rel = f.columnOffset(x, kInfo.halfRange) / kNorm / length * kRadToDeg;
-            if (rel >= -180 && rel <= 180)
-                out.setPixelGeoPoint(x, y, row.latitude, rel + f.viewLon);
+            const double rel = offsets[x] / kNorm / length * kRadToDeg;
+            if (rel >= -180 && rel <= 180) out.setPixelGeoPoint(x, y, lat, rel + f.viewLon);
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "map/projections/ColumnTables.h"
 #include "map/projections/ProjectionTable.h"
 
 namespace qv {
@@ -36,12 +37,18 @@ void projectVanDerGrinten(const ProjectionFrame& f, std::uint32_t y0, std::uint3
     using namespace mapmath;
     const double c = f.clampCentre(vanDerGrintenGeoToXY({offPole(f.viewLat), 0}).y, kInfo.halfRange,
                                    *kInfo.centreBound);
+    const double* offsets = columnOffsets(f, kInfo.halfRange).data();
+    // The map is symmetric about its centre column: the column opposite has the same latitude
+    // and the opposite longitude from the centre, exactly (both depend on the offset's square,
+    // the longitude's term divided by the offset itself).
+    const bool mirrored = mirroredColumns(f);
+    const std::uint32_t computed = mirrored ? (f.width + 1) / 2 : f.width;
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yn = c + f.rowOffset(y, kInfo.halfRange);
         const double yy = yn / 2, y2 = yy * yy;
         const double s = yn >= 0 ? kPi : -kPi;
-        for (std::uint32_t x = 0; x < f.width; ++x) {
-            const double xx = f.columnOffset(x, kInfo.halfRange) / 2, x2 = xx * xx, r2 = x2 + y2;
+        for (std::uint32_t x = 0; x < computed; ++x) {
+            const double xx = offsets[x] / 2, x2 = xx * xx, r2 = x2 + y2;
             double lat = 0;
             if (xx != 0 || yy != 0) {
                 const double c1 = -std::fabs(yy) * (1 + r2);
@@ -56,12 +63,14 @@ void projectVanDerGrinten(const ProjectionFrame& f, std::uint32_t y0, std::uint3
                 const double theta1 = std::acos(r) / 3;
                 lat = s * (-m1 * std::cos(theta1 + kPi / 3) - c2 / (3 * c3)) * kRadToDeg;
             }
-            double lon = f.viewLon;
+            double rel = 0;
             if (std::fabs(xx) >= 0.000001) {
                 const double root = std::sqrt(1 + 2 * (x2 - y2) + r2 * r2);
-                lon += kPi * (r2 - 1 + root) / (2 * xx) * kRadToDeg;
+                rel = kPi * (r2 - 1 + root) / (2 * xx) * kRadToDeg;
             }
-            out.setPixelGeoPoint(x, y, lat, lon);
+            out.setPixelGeoPoint(x, y, lat, f.viewLon + rel);
+            const std::uint32_t opposite = f.width - 1 - x;
+            if (mirrored && opposite != x) out.setPixelGeoPoint(opposite, y, lat, f.viewLon - rel);
         }
     }
 }
