@@ -1,6 +1,7 @@
 #include "almanac/AlmanacPaneView.h"
 
 #include "almanac/MoonView.h"
+#include "almanac/ValueLabel.h"
 #include "palette/DaylightView.h"
 #include "palette/PaneControls.h"
 #include "places/LocationPicker.h"
@@ -191,9 +192,8 @@ AlmanacPaneView::AlmanacPaneView(Gazetteer& gazetteer, QWidget* parent)
 }
 
 QLabel* AlmanacPaneView::addField(AlmanacField field) {
-    auto* label = new QLabel(QStringLiteral("-"), this);
+    auto* label = new ValueLabel(QStringLiteral("-"), this);
     label->setObjectName(QString::fromLatin1(almanacFieldName(field)));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fields_[int(field)] = label;
     return label;
 }
