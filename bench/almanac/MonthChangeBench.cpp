@@ -7,6 +7,8 @@
 // the moment the pane shows.
 //
 // usage: bench_almanac [ROUNDS] (default 3; a round is 176 keys)
+// With QUORVANE_BENCH_PNG=PREFIX set, the pane after each of the first 22 keys is also written
+// to PREFIX-NN.png (those keys are then not timed), to compare two builds' pictures.
 // Prints, in milliseconds, the median and largest key of each kind, the median of the part spent
 // before the repaint (the month's astronomy and the texts), the median processor time of a key
 // and the median time of the moon view's own paint.
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
     PaintClock moonPaints;
     moon->installEventFilter(&moonPaints);
 
+    const QString pngPrefix = qEnvironmentVariable("QUORVANE_BENCH_PNG");
     constexpr int kYears = 8;
     Kind up, down; // the moon shown, or below the horizon
     const auto moonShown = [&] {
@@ -127,6 +130,11 @@ int main(int argc, char** argv) {
             settle();
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             const double cpu = cpuMilliseconds() - cpu0;
+            if (!pngPrefix.isEmpty() && r == 0 && k < 22) {
+                pane.view()->grab().save(
+                    QStringLiteral("%1-%2.png").arg(pngPrefix).arg(k, 2, 10, QLatin1Char('0')));
+                continue;
+            }
             Kind& kind = moonShown() ? up : down;
             if (moonPaints.paints == before) {
                 ++kind.unpainted;

@@ -1,6 +1,8 @@
 #include "almanac/AlmanacPaneView.h"
 
+#include "almanac/AlmanacMonthModel.h"
 #include "almanac/MoonView.h"
+#include "almanac/ValueLabel.h"
 #include "palette/DaylightView.h"
 #include "palette/PaneControls.h"
 #include "places/LocationPicker.h"
@@ -10,13 +12,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPixmap>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -71,7 +70,10 @@ AlmanacPaneView::AlmanacPaneView(Gazetteer& gazetteer, QWidget* parent)
     : QWidget(parent), locationPicker_(new LocationPicker(gazetteer, this)),
       datePicker_(new PaneDateEdit(this)), timeSlider_(new TimeSlider(this)),
       daylightGraph_(new DaylightView(gazetteer, this)), moonView_(new MoonView(gazetteer, this)),
-      monthModel_(new QStandardItemModel(0, 7, this)), monthTable_(new QTableView(this)) {
+      monthModel_(new AlmanacMonthModel({tr("Date"), tr("Sunrise"), tr("Sunset"), tr("Moonrise"),
+                                         tr("Moonset"), tr("Daylight"), tr("Phase")},
+                                        this)),
+      monthTable_(new QTableView(this)) {
     setObjectName(QStringLiteral("Almanac"));
     locationPicker_->setObjectName(QStringLiteral("locationPicker"));
     datePicker_->setObjectName(QStringLiteral("datePicker"));
@@ -85,9 +87,6 @@ AlmanacPaneView::AlmanacPaneView(Gazetteer& gazetteer, QWidget* parent)
     daylightGraph_->setMinimumHeight(20);
     moonView_->setFixedSize(128, 128);
 
-    QStringList headers = {tr("Date"),    tr("Sunrise"),  tr("Sunset"), tr("Moonrise"),
-                           tr("Moonset"), tr("Daylight"), tr("Phase")};
-    monthModel_->setHorizontalHeaderLabels(headers);
     monthTable_->setObjectName(QStringLiteral("monthTable"));
     monthTable_->setModel(monthModel_);
     monthTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -191,9 +190,8 @@ AlmanacPaneView::AlmanacPaneView(Gazetteer& gazetteer, QWidget* parent)
 }
 
 QLabel* AlmanacPaneView::addField(AlmanacField field) {
-    auto* label = new QLabel(QStringLiteral("-"), this);
+    auto* label = new ValueLabel(QStringLiteral("-"), this);
     label->setObjectName(QString::fromLatin1(almanacFieldName(field)));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fields_[int(field)] = label;
     return label;
 }
@@ -208,28 +206,11 @@ void AlmanacPaneView::setText(AlmanacField field, const QString& text) {
 
 void AlmanacPaneView::clearMonth() {
     const QSignalBlocker quiet(monthTable_->selectionModel());
-    monthModel_->removeRows(0, monthModel_->rowCount());
+    monthModel_->clear();
 }
 
 void AlmanacPaneView::showMonth(const std::vector<AlmanacMonthRow>& rows) {
-    for (const AlmanacMonthRow& row : rows) {
-        QList<QStandardItem*> items;
-        for (const QString& text :
-             {row.date, row.solarRise, row.solarSet, row.lunarRise, row.lunarSet, row.daylight}) {
-            auto* item = new QStandardItem(text);
-            item->setTextAlignment(Qt::AlignCenter);
-            items.append(item);
-        }
-        auto* phase = new QStandardItem;
-        // As an icon, so the table draws it at its icon size.
-        if (!row.lunarPhase.isNull())
-            phase->setData(QIcon(QPixmap::fromImage(row.lunarPhase)), Qt::DecorationRole);
-        // Read out in place of the icon, or of the empty cell.
-        phase->setData(row.lunarPhaseText.isEmpty() ? tr("No principal phase") : row.lunarPhaseText,
-                       Qt::AccessibleTextRole);
-        items.append(phase);
-        monthModel_->appendRow(items);
-    }
+    monthModel_->setRows(rows);
 }
 
 int AlmanacPaneView::selectedRow() const {

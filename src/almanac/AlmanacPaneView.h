@@ -10,11 +10,11 @@
 class QDateEdit;
 class QLabel;
 class QSlider;
-class QStandardItemModel;
 class QTableView;
 
 namespace qv {
 
+class AlmanacMonthModel;
 class DaylightView;
 class Gazetteer;
 class LocationPicker;
@@ -110,7 +110,7 @@ class AlmanacPaneView : public QWidget {
     QSlider* timeSlider_;
     DaylightView* daylightGraph_;
     MoonView* moonView_;
-    QStandardItemModel* monthModel_;
+    AlmanacMonthModel* monthModel_;
     QTableView* monthTable_;
     std::array<QLabel*, kAlmanacFieldCount> fields_{};
 };
