@@ -6,6 +6,7 @@
 #include "palette/DaylightView.h"
 #include "palette/PaneControls.h"
 #include "places/LocationPicker.h"
+#include "places/SearchFieldKeys.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -221,11 +222,12 @@ int AlmanacPaneView::selectedRow() const {
 bool AlmanacPaneView::selectRowQuietly(int row) {
     if (row < 0 || row >= monthModel_->rowCount()) return false;
     {
+        // Through the selection model, not the table's own selectRow: that finds no column to
+        // start from in a shown right-to-left table, and selects nothing. The chosen day is in
+        // sight, also after a change of month through the date picker.
         const QSignalBlocker quiet(monthTable_->selectionModel());
-        monthTable_->selectRow(row);
+        selectListRow(monthTable_, row);
     }
-    // The chosen day is in sight, also after a change of month through the date picker.
-    monthTable_->scrollTo(monthModel_->index(row, 0));
     monthTable_->viewport()->update();
     return true;
 }

@@ -427,3 +427,26 @@ TEST_F(AlmanacPaneTest, TheMonthTableKeepsItsWidthAcrossMonths) {
     }
     pane.view()->hide();
 }
+
+// Right to left (-reverse, or a right-to-left language), the chosen day's row is selected and its
+// values are shown, as left to right.
+TEST(AlmanacPaneRightToLeft, TheChosenDayIsSelectedAndComputed) {
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    {
+        AlmanacPlaces places;
+        AlmanacPane pane{*places.gazetteer, *places.defaults};
+        pane.setUp();
+        pane.preparePane();
+        AlmanacPaneView& view = *pane.paneView();
+        view.locationPicker()->setLocation(places.gazetteer->locationForKey("1"));
+        pane.locationPickerSelectionDidChange();
+        pane.view()->resize(700, 560);
+        pane.view()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.view()));
+        view.datePicker()->setDate(QDate(2026, 3, 20));
+        EXPECT_EQ(view.selectedRow(), 19);
+        EXPECT_TRUE(minutesOf(view.text(AlmanacField::SolarRise)).has_value())
+            << view.text(AlmanacField::SolarRise).toStdString();
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
