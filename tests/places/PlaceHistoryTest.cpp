@@ -1,9 +1,8 @@
+#include "places/PlaceHistory.h"
 #include "platform/PropertyList.h"
 
-#include <QCryptographicHash>
 #include <QSet>
 #include <QStringList>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,21 +13,6 @@ QVariantMap readResource(const char* name) {
         qv::plist::readFile(QStringLiteral(QUORVANE_SOURCE_RESOURCES "/") + name, &error);
     EXPECT_TRUE(root) << name << ": " << error.toStdString();
     return root ? root->toMap() : QVariantMap();
-}
-
-// An item's digest: SHA-256 over its keys in byte order, each as key, 0x1F, value, 0x1E; the
-// first 16 bytes in hex.
-QString itemDigest(const QVariantMap& item) {
-    QList<QByteArray> keys;
-    for (auto it = item.begin(); it != item.end(); ++it)
-        keys.append(it.key().toUtf8());
-    std::sort(keys.begin(), keys.end());
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QByteArray& key : keys) {
-        hash.addData(key + '\x1f');
-        hash.addData(item.value(QString::fromUtf8(key)).toString().toUtf8() + '\x1e');
-    }
-    return QString::fromLatin1(hash.result().left(16).toHex());
 }
 
 struct ShippedHistory {
@@ -81,11 +65,11 @@ TEST(PlaceHistory, CurrentVersionsDigestsAreThoseOfTheShippedItems) {
         const QVariantMap item = value.toMap();
         const QString key = item.value("LocationID").toString();
         ASSERT_TRUE(digests.contains(key)) << key.toStdString();
-        EXPECT_EQ(digests.value(key).toString(), itemDigest(item)) << key.toStdString();
+        EXPECT_EQ(digests.value(key).toString(), qv::placeItemDigest(item)) << key.toStdString();
     }
     // Keys in byte order ("B" before "a"), values in UTF-8; by coreutils' sha256sum of
     // "B" 1F "Łódź" 1E "a" 1F "1" 1E.
-    EXPECT_EQ(itemDigest({{"a", "1"}, {"B", QString::fromUtf8("Łódź")}}),
+    EXPECT_EQ(qv::placeItemDigest({{"a", "1"}, {"B", QString::fromUtf8("Łódź")}}),
               "e82a8d86a39020c79c1a24a978f1742f");
 }
 
