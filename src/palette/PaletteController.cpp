@@ -195,7 +195,8 @@ void PaletteController::setUp() {
     }
     const qint64 v = stored.toLongLong();
     if (!isPaneTag(int(v)) || v != int(v)) {
-        qCInfo(lcPalette) << "stored pane" << stored << "names no pane; the box stays empty";
+        qCInfo(lcPalette).noquote()
+            << "stored pane" << logExcerpt(stored) << "names no pane; the box stays empty";
         displayTabContentViewForTag(NoPaneTag);
         return;
     }

@@ -1,6 +1,7 @@
 #include "PaletteFixture.h"
 
 #include "platform/UserDefaults.h"
+#include "support/LogRecorder.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -50,6 +51,18 @@ TEST(PaletteController, StartupShowsThePaneChosenLast) {
         // Start-up stores nothing.
         EXPECT_EQ(UserDefaults::standard().objectForKey("PaletteSelectedTab"), c.stored);
     }
+}
+
+// A stored value that names no pane is quoted in the log only in part, however large it is.
+TEST(PaletteController, AHugeStoredPaneIsQuotedInPart) {
+    PaletteFixture f;
+    UserDefaults::standard().setObject("PaletteSelectedTab", QString(1 << 20, 'x'));
+    const LogRecorder log;
+    f.palette->setUp();
+    const QStringList said = log.containing("names no pane");
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_LT(said[0].size(), 300);
+    EXPECT_EQ(f.palette->selectedItemTag(), 0);
 }
 
 TEST(PaletteController, ToolbarChoiceShowsAndStoresButSteppingDoesNotStore) {
