@@ -1,6 +1,7 @@
 #include "locations/LocationsPane.h"
 
 #include "locations/LaidOutTextDelegate.h"
+#include "locations/ListWideColumn.h"
 #include "palette/DaylightView.h"
 #include "palette/PaneControls.h"
 #include "places/Gazetteer.h"
@@ -72,7 +73,7 @@ LocationsPane::LocationsPane(Gazetteer& gazetteer, TextLookup texts)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    keepColumnListWide(table_);
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->hide();
     table_->setShowGrid(false);

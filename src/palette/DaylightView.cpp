@@ -59,18 +59,58 @@ DaylightView::Shown DaylightView::shownNow() const {
     return shown;
 }
 
+namespace {
+// The sun's altitude changes by at most this much an hour anywhere (the point below it moves
+// 15.04 degrees an hour), with a margin.
+constexpr double kMostAltitudeChangePerHour = 16.0;
+} // namespace
+
 const std::vector<DaylightView::Band>& DaylightView::bandsFor(const DayKey& day) {
     if (bandsDay_ == day) return bands_;
     bands_.clear();
-    const LocationClock place(location_);
     const int n = day.columns;
-    for (int c = 1; c <= n; ++c) {
-        const Instant t = day.midnight.plusSeconds((double(c - 1) / n) * 86400.0);
-        const QColor color = colorForAltitude(bodyAltitude(CelestialBody::Sun, place, t));
+    if (n < 1) {
+        bandsDay_ = day;
+        return bands_;
+    }
+    const LocationClock place(location_);
+    const auto altitude = [&](int c) {
+        return bodyAltitude(CelestialBody::Sun, place,
+                            day.midnight.plusSeconds((double(c - 1) / n) * 86400.0));
+    };
+    const auto add = [&](int c, double altitude, int count) {
+        const QColor color = colorForAltitude(altitude);
         if (!bands_.empty() && bands_.back().color == color)
-            ++bands_.back().count;
+            bands_.back().count += count;
         else
-            bands_.push_back({c, 1, color});
+            bands_.push_back({c, count, color});
+    };
+    // Between two columns whose altitudes lie far enough on one side of every band's edge the
+    // sun crosses none: the columns between have their colour. Elsewhere the columns are halved
+    // until that holds, or each is worked out on its own: every column shows the colour of its
+    // own altitude, as if each were worked out.
+    const double edges[] = {sunHorizonAltitude, civilTwilightAltitude, nauticalTwilightAltitude,
+                            astronomicalTwilightAltitude};
+    const auto between = [&](auto& self, int c0, double a0, int c1, double a1) -> void {
+        if (c1 - c0 < 2) return;
+        const double reach = kMostAltitudeChangePerHour * 12.0 * (c1 - c0) / n;
+        const double middle = (a0 + a1) / 2;
+        if (std::all_of(std::begin(edges), std::end(edges), [&](double edge) {
+                return (a0 >= edge) == (a1 >= edge) && std::fabs(middle - edge) > reach;
+            }))
+            return add(c0 + 1, a0, c1 - c0 - 1);
+        const int c = (c0 + c1) / 2;
+        const double a = altitude(c);
+        self(self, c0, a0, c, a);
+        add(c, a, 1);
+        self(self, c, a, c1, a1);
+    };
+    const double first = altitude(1);
+    add(1, first, 1);
+    if (n > 1) {
+        const double last = altitude(n);
+        between(between, 1, first, n, last);
+        add(n, last, 1);
     }
     bandsDay_ = day;
     return bands_;

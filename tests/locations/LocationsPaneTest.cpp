@@ -13,11 +13,13 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -189,6 +191,43 @@ TEST_F(LocationsPaneTest, TheClockRedrawsTheDaylightGraphOnlyWhereItsMarkerMoves
     beatAt(kPinnedUnix + 3 * columnSeconds);
     ASSERT_EQ(paints.rects.size(), 1);
     EXPECT_LT(paints.rects.first().width(), graph->width() / 4) << "only the marker's columns";
+}
+
+// The list's one column spans the list at every size, and a resize paints the list once: the
+// column's new width is known when the list paints, not only after it.
+TEST_F(LocationsPaneTest, AResizePaintsTheListOnceWithItsColumnAsWideAsTheList) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    QTableView* table = pane.table();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.view()));
+    QTest::qWait(20);
+    table->viewport()->installEventFilter(&paints);
+    const auto columnWidth = [&] { return table->horizontalHeader()->sectionSize(0); };
+    // Wider, narrower, taller, shorter; then with a search's few rows, no scroll bar.
+    const struct {
+        const char* search;
+        QSize size;
+    } steps[] = {{"", {560, 520}},       {"", {420, 600}},       {"", {421, 400}},
+                 {"london", {500, 480}}, {"london", {460, 500}}, {"", {600, 560}}};
+    for (const auto& step : steps) {
+        const QString search = QString::fromLatin1(step.search);
+        if (pane.searchField()->text() != search) {
+            pane.searchField()->setText(search);
+            QTest::qWait(20);
+        }
+        paints.count = 0;
+        pane.view()->resize(step.size);
+        QTest::qWait(20);
+        EXPECT_EQ(paints.count, 1) << step.size.width() << " x " << step.size.height();
+        EXPECT_EQ(columnWidth(), table->viewport()->width())
+            << step.size.width() << " x " << step.size.height() << ", " << step.search;
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 // The local time in the locale's own long day and its time to the second, as the other panes

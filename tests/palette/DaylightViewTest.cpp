@@ -1,6 +1,8 @@
 #include "palette/DaylightView.h"
 
+#include "astronomy/Horizon.h"
 #include "calendar/CivilCalendar.h"
+#include "places/LocationClock.h"
 #include "places/PlacesFixture.h"
 #include "support/PinnedClock.h"
 
@@ -103,6 +105,31 @@ TEST_F(DaylightViewTest, PolarNightAndPolarDay) {
             seen.insert(at(image, x).rgb());
         EXPECT_EQ(seen, c.colors) << c.key << " in month " << c.month;
     }
+}
+
+// Every column shows the band of the sun's altitude at its own moment, worked out here column by
+// column: at the edges of polar day and night the sun only grazes an edge for a few columns.
+TEST_F(DaylightViewTest, EveryColumnShowsTheBandOfItsOwnAltitude) {
+    const int dates[][2] = {{3, 20}, {4, 19}, {4, 21}, {8, 24}, {10, 25}, {12, 18}, {6, 18}};
+    for (const char* key : {"1", "2", "3"})
+        for (const auto& date : dates)
+            for (const int width : {242, 503, 1001}) {
+                view.resize(width, 20);
+                const QImage image = draw(key, 2026, date[0], date[1], 23, 59); // marker at the end
+                const LocationRef location = places.gazetteer->locationForKey(key);
+                const LocationClock place(location);
+                const Instant midnight =
+                    place.gmtForLocalMidnight(localDateForCivil(2026, date[0], date[1], 23, 59));
+                const int n = width - 2;
+                int wrong = 0;
+                for (int c = 1; c <= n - 2; ++c) {
+                    const double altitude = bodyAltitude(
+                        CelestialBody::Sun, place, midnight.plusSeconds((c - 1.0) / n * 86400.0));
+                    wrong += at(image, c) != view.colorForAltitude(altitude);
+                }
+                EXPECT_EQ(wrong, 0)
+                    << key << " on " << date[0] << "-" << date[1] << ", " << width << " wide";
+            }
 }
 
 TEST_F(DaylightViewTest, WithoutADateTheMarkerShowsThePlacesCurrentTime) {
