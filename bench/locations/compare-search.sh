@@ -40,7 +40,7 @@ for ((r = 1; r <= rounds; r++)); do
       new) run=("$new") ;;
       plain) run=("$new" --plain) ;;
     esac
-    QT_QPA_PLATFORM=$platform "${run[@]}" "${user[@]}" "$repetitions" 2>/dev/null | grep ' first ' >"$work/$label$r"
+    QT_QPA_PLATFORM=$platform "${run[@]}" "${user[@]}" "$repetitions" 2>/dev/null | grep ' first .* processor ' >"$work/$label$r"
   done
 done
 echo "load after the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
