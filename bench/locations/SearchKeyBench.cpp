@@ -5,11 +5,13 @@
 // nothing left to do, the table's repaint included. The field is cleared between words (not
 // timed).
 //
-// usage: bench_locations [--user-places N] [--plain | --rows] [REPETITIONS] (default 15)
+// usage: bench_locations [--user-places N] [--plain | --plain-list | --rows] [REPETITIONS]
+//        (default 15 repetitions)
 //   --user-places N  a user place file of N generated places is written first (UserPlaces.h)
 //   --plain          the reference instead of the pane: a bare field over a table of the same
 //                    rows through the toolkit's own filter model (the long name holding the
 //                    text, case ignored), at the same size
+//   --plain-list     the same reference through a list view of rows of one size
 //   --rows           no timing: types many texts (the words below, the names of every 40th
 //                    place, some with their country, codes and short forms) letter by letter,
 //                    then takes the letters back one by one, and prints after each key the rows
@@ -33,6 +35,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
@@ -86,30 +89,39 @@ struct Places {
     std::unique_ptr<qv::Gazetteer> gazetteer;
 };
 
-// The reference: the toolkit's own filter model between the places and a table set up as the
-// pane's (one fixed row height, no grid, no headers, no word wrap), filtered at every key.
+// The reference: the toolkit's own filter model between the places and a plain list, filtered
+// at every key: a table set up as the pane's (one fixed row height, no grid, no headers, no word
+// wrap), or a list view of rows of one size.
 struct PlainList {
-    explicit PlainList(QAbstractItemModel* places) {
+    PlainList(QAbstractItemModel* places, bool listView) {
         filter.setSourceModel(places);
         filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
-        table->setModel(&filter);
-        table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table->horizontalHeader()->setStretchLastSection(true);
-        table->horizontalHeader()->hide();
-        table->verticalHeader()->hide();
-        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        table->setShowGrid(false);
-        table->setWordWrap(false);
+        if (listView) {
+            auto* list = new QListView(&window);
+            list->setUniformItemSizes(true);
+            view = list;
+        } else {
+            auto* table = new QTableView(&window);
+            table->horizontalHeader()->setStretchLastSection(true);
+            table->horizontalHeader()->hide();
+            table->verticalHeader()->hide();
+            table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+            table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+            table->setShowGrid(false);
+            table->setWordWrap(false);
+            view = table;
+        }
+        view->setModel(&filter);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(field);
-        layout->addWidget(table, 1);
+        layout->addWidget(view, 1);
         QObject::connect(field, &QLineEdit::textChanged, &filter,
                          &QSortFilterProxyModel::setFilterFixedString);
     }
     QWidget window;
     QLineEdit* field = new QLineEdit(&window);
-    QTableView* table = new QTableView(&window);
+    QAbstractItemView* view = nullptr;
     QSortFilterProxyModel filter;
 };
 
@@ -178,10 +190,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int repetitions = 15, userPlaces = 0;
-    bool plain = false, rows = false;
+    bool plain = false, plainList = false, rows = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--plain"))
             plain = true;
+        else if (!std::strcmp(argv[i], "--plain-list"))
+            plain = plainList = true;
         else if (!std::strcmp(argv[i], "--rows"))
             rows = true;
         else if (!std::strcmp(argv[i], "--user-places") && i + 1 < argc)
@@ -195,12 +209,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<qv::LocationsPane> pane;
     std::unique_ptr<PlainList> reference;
     QWidget* window = nullptr;
-    QTableView* table = nullptr;
+    QAbstractItemView* table = nullptr;
     QLineEdit* field = nullptr;
     if (plain) {
-        reference = std::make_unique<PlainList>(places.gazetteer->places());
+        reference = std::make_unique<PlainList>(places.gazetteer->places(), plainList);
         window = &reference->window;
-        table = reference->table;
+        table = reference->view;
         field = reference->field;
     } else {
         pane = std::make_unique<qv::LocationsPane>(*places.gazetteer);
@@ -228,8 +242,10 @@ int main(int argc, char** argv) {
 
     std::printf("%s; places: %d; key to repainted list, ms (first repetition; median and largest "
                 "of the %d others)\n",
-                plain ? "plain filter model" : "Locations pane", table->model()->rowCount(),
-                repetitions - 1);
+                plainList ? "plain filter model, list view"
+                : plain   ? "plain filter model, table"
+                          : "Locations pane",
+                table->model()->rowCount(), repetitions - 1);
     int unpainted = 0;
     double slowestFirst = 0, slowestMedian = 0;
     std::string slowestFirstKey, slowestMedianKey;

@@ -5,24 +5,25 @@
 # and processor time, in ms, and each build's slowest key (by median, and by first repetition),
 # the first letters included; the load average before and after.
 #
-# usage: bench/locations/compare-search.sh [--xcb] [--user-places N] [--plain] OLD NEW [ROUNDS] [REPETITIONS]
+# usage: bench/locations/compare-search.sh [--xcb] [--user-places N] [--plain | --plain-list] OLD NEW [ROUNDS] [REPETITIONS]
 #   --xcb            on a real X server: the runs share one Xvfb (xvfb-run), platform xcb
 #   --user-places N  each run with a user place file of N generated places
-#   --plain          a third column, taking its turn: NEW's reference list (bench_locations --plain)
+#   --plain          a third column, taking its turn: NEW's reference list (bench_locations --plain);
+#                    --plain-list the same through a list view (bench_locations --plain-list)
 set -euo pipefail
-xcb=0 plain=0 user=()
+xcb=0 plain=0 plainFlag=--plain user=()
 while [ $# -gt 0 ]; do
   case $1 in
     --xcb) xcb=1; shift ;;
-    --plain) plain=1; shift ;;
+    --plain | --plain-list) plain=1; plainFlag=$1; shift ;;
     --user-places) user=(--user-places "$2"); shift 2 ;;
     *) break ;;
   esac
 done
-[ $# -ge 2 ] || { echo "usage: $0 [--xcb] [--user-places N] [--plain] OLD NEW [ROUNDS] [REPETITIONS]" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 [--xcb] [--user-places N] [--plain | --plain-list] OLD NEW [ROUNDS] [REPETITIONS]" >&2; exit 2; }
 if [ "$xcb" = 1 ] && [ -z "${QUORVANE_IN_XVFB:-}" ]; then
   args=()
-  [ "$plain" = 1 ] && args+=(--plain)
+  [ "$plain" = 1 ] && args+=("$plainFlag")
   exec env QUORVANE_IN_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --xcb "${args[@]}" "${user[@]}" "$@"
 fi
 platform=offscreen
@@ -38,7 +39,7 @@ for ((r = 1; r <= rounds; r++)); do
     case $label in
       old) run=("$old") ;;
       new) run=("$new") ;;
-      plain) run=("$new" --plain) ;;
+      plain) run=("$new" "$plainFlag") ;;
     esac
     QT_QPA_PLATFORM=$platform "${run[@]}" "${user[@]}" "$repetitions" 2>/dev/null | grep ' first .* processor ' >"$work/$label$r"
   done
