@@ -156,6 +156,25 @@ quint64 letterMask(QStringView text) {
     return mask;
 }
 
+// One pair of neighbouring characters as its bit of a PairMask: a multiplicative hash, its top
+// eight bits.
+void addPair(PairMask& mask, char16_t a, char16_t b) {
+    const quint32 bit = ((quint32(a) << 16 | b) * 2654435761u) >> 24;
+    mask[bit >> 6] |= quint64(1) << (bit & 63);
+}
+
+PairMask pairMask(QStringView text) {
+    PairMask mask{};
+    for (qsizetype i = 1; i < text.size(); ++i)
+        addPair(mask, text[i - 1].unicode(), text[i].unicode());
+    return mask;
+}
+
+bool holdsPairs(const PairMask& text, const PairMask& word) {
+    return ((word[0] & ~text[0]) | (word[1] & ~text[1]) | (word[2] & ~text[2]) |
+            (word[3] & ~text[3])) == 0;
+}
+
 // The same of the first characters of a folded text's words.
 quint64 initialsMask(QStringView text) {
     quint64 mask = 0;
@@ -260,14 +279,22 @@ FoldedPlace::FoldedPlace(QString name, QString region, QString country, QString 
     }
     const bool apart = std::none_of(all.cbegin(), all.cend(),
                                     [](const QString& t) { return t.contains(kTextsApart); });
-    if (apart)
+    if (apart) {
         joined = all.join(kTextsApart);
-    else
+        compactAt = int(this->name.size() + region.size() + this->country.size() +
+                        this->airport.size() + 4);
+    } else
         rare.texts = all;
     for (const QString& t : std::as_const(all)) {
         letters |= letterMask(t);
         initials |= initialsMask(t);
+        const PairMask p = pairMask(t);
+        for (size_t i = 0; i < pairs.size(); ++i)
+            pairs[i] |= p[i];
     }
+    nameLetters = letterMask(this->name);
+    nameFirst = this->name.isEmpty() ? 0 : this->name.front().unicode();
+    compactFirst = compactName.isEmpty() ? 0 : compactName.front().unicode();
     if (!rare.spelledName.isEmpty() || !rare.otherNames.isEmpty() || !rare.texts.isEmpty())
         this->rare = std::make_shared<const Rare>(std::move(rare));
     regionCodeKey = codeKey(regionCode);
@@ -308,6 +335,8 @@ SearchTerms::SearchTerms(QStringList foldedWords) : words(std::move(foldedWords)
         spelledWords.append(longForm.isEmpty() ? w : QString(longForm));
         letters.append(letterMask(w));
         longLetters.append(letterMask(longForms.last()));
+        pairs.append(pairMask(w));
+        longPairs.append(pairMask(longForms.last()));
         apart.append(!w.contains(kTextsApart));
         codes.append(codeKey(w));
     }
@@ -330,7 +359,7 @@ bool holds(QStringView text, QStringView word) {
 }
 
 // The words are found in the text one after another, each after the end of the one before.
-bool holdsInOrder(const QString& text, const QStringList& words) {
+bool holdsInOrder(QStringView text, const QStringList& words) {
     qsizetype from = 0;
     for (const QString& w : words) {
         const qsizetype at = text.indexOf(w, from);
@@ -366,10 +395,12 @@ bool beginsAWordOf(QStringView text, QStringView word) {
 
 // Inlined: it runs for every place at every key, and a call cost more than its usual answer.
 Q_ALWAYS_INLINE bool FoldedPlace::holdsWord(const QString& w, quint64 wordLetters,
-                                            bool apart) const {
+                                            const PairMask& wordPairs, bool apart) const {
     if ((wordLetters & ~letters) != 0) return false;
     // A word of one letter or digit is in the texts exactly when its bit is.
     if (w.size() == 1 && wordLetters != kOtherCharacters) return true;
+    // Most places that have a word's letters lack one of its pairs: only the rest are read.
+    if (!holdsPairs(pairs, wordPairs)) return false;
     // A word that holds the separator would match across two texts, and no text holds it.
     if (!joined.isEmpty()) return apart && holds(joined, w);
     return rare && std::any_of(rare->texts.cbegin(), rare->texts.cend(),
@@ -378,9 +409,9 @@ Q_ALWAYS_INLINE bool FoldedPlace::holdsWord(const QString& w, quint64 wordLetter
 
 bool FoldedPlace::containsAllWords(const SearchTerms& terms) const {
     for (qsizetype i = 0; i < terms.words.size(); ++i) {
-        if (holdsWord(terms.words[i], terms.letters[i], terms.apart[i])) continue;
+        if (holdsWord(terms.words[i], terms.letters[i], terms.pairs[i], terms.apart[i])) continue;
         if (terms.abbreviated && !terms.longForms[i].isEmpty() &&
-            holdsWord(terms.longForms[i], terms.longLetters[i], true))
+            holdsWord(terms.longForms[i], terms.longLetters[i], terms.longPairs[i], true))
             continue;
         if (!isCode(terms.codes[i])) return false;
     }
@@ -400,7 +431,7 @@ struct NameMatch {
     }
 };
 
-NameMatch nameRank(const QString& name, const QString& compact, const WordPhrases& t) {
+NameMatch nameRank(QStringView name, QStringView compact, const WordPhrases& t) {
     const int n = int(t.words.size());
     NameMatch best;
     bool nameHoldsAll = true;
@@ -454,9 +485,44 @@ bool everyWordBeginsAWord(const FoldedPlace& place, const SearchTerms& terms) {
 }
 } // namespace
 
+namespace {
+constexpr int kKinds = 2 * Elsewhere + 1;
+
+// The rank of a place without other names or written-out forms for one word of one letter or
+// digit: what the general rank below finds for it, read from the place's masks and first
+// characters alone, as a first letter ranks most of the places.
+int oneCharacterRank(const FoldedPlace& place, const SearchTerms& terms) {
+    const QChar c = terms.words.front().front();
+    const quint64 bit = terms.letters.front();
+    const bool countryTyped =
+        (place.country.size() == 1 && place.country.front() == c) ||
+        (place.countryShortNameKey != 0 && place.countryShortNameKey == terms.codes.front());
+    if (countryTyped && place.capital) return 0;
+    int kind = Equal;
+    if (!countryTyped && !(place.airport.size() == 1 && place.airport.front() == c)) {
+        if ((place.name.size() == 1 && place.nameFirst == c) ||
+            (place.compactName.size() == 1 && place.compactFirst == c))
+            kind = Equal;
+        else if (place.nameFirst == c || place.compactFirst == c)
+            kind = Prefix;
+        else if ((place.nameLetters & bit) != 0)
+            kind = Contains;
+        else
+            kind = Elsewhere;
+    }
+    const int best = kind == Elsewhere ? 2 * Elsewhere : 2 * kind;
+    const bool atStarts = kind == Equal || kind == Prefix || (place.initials & bit) != 0 ||
+                          place.isCode(terms.codes.front());
+    return ((atStarts ? 1 : 2) * kKinds + best) * 2;
+}
+} // namespace
+
 int matchRank(const FoldedPlace& place, const SearchTerms& terms) {
     const int n = int(terms.words.size());
     if (n == 0) return 0;
+    if (n == 1 && !place.rare && !terms.abbreviated && terms.words.front().size() == 1 &&
+        terms.letters.front() != kOtherCharacters)
+        return oneCharacterRank(place, terms);
     // A country typed whole, by its name or the code written for it, means its capital first,
     // then its places ("usa", "uk").
     const bool countryTyped = place.country == terms.typed.whole ||
@@ -469,10 +535,16 @@ int matchRank(const FoldedPlace& place, const SearchTerms& terms) {
     NameMatch other;
     if (countryTyped || place.airport == terms.typed.whole) {
     } else if (!place.rare) {
-        // Most places: one name, as typed, and as written out when the words have short forms.
-        own = nameRank(place.name, place.compactName, terms.typed);
-        if (terms.abbreviated)
-            own = std::min(own, nameRank(place.name, place.compactName, terms.spelled));
+        // Most places: one name, as typed, and as written out when the words have short forms;
+        // both names read where the joined text holds them.
+        const QStringView joined(place.joined);
+        const QStringView name =
+            place.compactAt < 0 ? QStringView(place.name) : joined.first(place.name.size());
+        const QStringView compact = place.compactAt < 0
+                                        ? QStringView(place.compactName)
+                                        : joined.sliced(place.compactAt, place.compactName.size());
+        own = nameRank(name, compact, terms.typed);
+        if (terms.abbreviated) own = std::min(own, nameRank(name, compact, terms.spelled));
     } else {
         const FoldedPlace::Rare& rare = *place.rare;
         own = formsRank(place.name, place.compactName, rare.spelledName, rare.spelledCompactName,
@@ -489,7 +561,6 @@ int matchRank(const FoldedPlace& place, const SearchTerms& terms) {
     // A name equal to or beginning with every word has each of them at the start of a word.
     const bool atStarts = ((own.kind == Equal || own.kind == Prefix) && own.uncovered == 0) ||
                           everyWordBeginsAWord(place, terms);
-    constexpr int kKinds = 2 * Elsewhere + 1;
     return ((atStarts ? 1 : 2) * kKinds + best.kind) * (n + 1) + best.uncovered;
 }
 
@@ -533,22 +604,25 @@ void PlaceSearchModel::foldAhead(int fromRow) {
 }
 
 void PlaceSearchModel::forget(int firstRow, int lastRow) {
+    dropHolding();
     for (int row = std::max(firstRow, 0); row <= lastRow; ++row) {
-        if (size_t(row) < foldedByRow_.size()) foldedByRow_[size_t(row)].reset();
+        if (size_t(row) < foldedByRow_.size()) foldedByRow_[size_t(row)] = {};
         if (size_t(row) < ranks_.size()) ranks_[size_t(row)] = kUnknownRank;
     }
 }
 
 void PlaceSearchModel::rowsInserted(int first, int last) {
+    dropHolding();
     ranks_.clear();
     const size_t count = size_t(last - first + 1);
     if (first < 0 || last < first || size_t(first) > foldedByRow_.size())
         foldedByRow_.clear();
     else
-        foldedByRow_.insert(foldedByRow_.begin() + first, count, std::nullopt);
+        foldedByRow_.insert(foldedByRow_.begin() + first, count, FoldedRow());
 }
 
 void PlaceSearchModel::rowsRemoved(int first, int last) {
+    dropHolding();
     ranks_.clear();
     if (first < 0 || last < first || size_t(last) >= foldedByRow_.size())
         foldedByRow_.clear();
@@ -557,8 +631,98 @@ void PlaceSearchModel::rowsRemoved(int first, int last) {
 }
 
 void PlaceSearchModel::forgetAll() {
+    dropHolding();
     foldedByRow_.clear();
     ranks_.clear();
+}
+
+void PlaceSearchModel::dropHolding() {
+    forgetHolding();
+    rowsOfCode_.clear();
+    codesKnown_ = false;
+}
+
+void PlaceSearchModel::forgetHolding() {
+    holds_.clear();
+    holding_.clear();
+    holdingTerms_ = SearchTerms();
+}
+
+namespace {
+// Every place that holds the words of `now` holds those of `before`, or is found by a code of
+// one of the words `now` has in place of theirs: each word of `before` is inside the word that
+// takes its place (typing adds letters), and so is it or its written-out form inside the
+// written-out form of that word (a word found by its written-out form holds the one before).
+bool narrows(const SearchTerms& before, const SearchTerms& now) {
+    if (before.words.isEmpty() || now.words.size() < before.words.size()) return false;
+    for (qsizetype i = 0; i < before.words.size(); ++i) {
+        const QString& was = before.words[i];
+        if (!now.words[i].contains(was)) return false;
+        const QString& longForm = now.longForms[i];
+        if (!longForm.isEmpty() && !longForm.contains(was) &&
+            (before.longForms[i].isEmpty() || !longForm.contains(before.longForms[i])))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+const std::vector<int>& PlaceSearchModel::rowsOfCode(quint32 code) const {
+    if (!codesKnown_) {
+        const int rows = places_ ? int(places_->items().size()) : 0;
+        for (int row = 0; row < rows; ++row) {
+            const FoldedPlace& place = *foldedRow(row);
+            for (const quint32 key :
+                 {place.regionCodeKey, place.countryCodeKeys[0], place.countryCodeKeys[1]})
+                if (key != 0) rowsOfCode_[key].push_back(row);
+        }
+        codesKnown_ = true;
+    }
+    static const std::vector<int> kNone;
+    const auto it = rowsOfCode_.constFind(code);
+    return it == rowsOfCode_.cend() ? kNone : *it;
+}
+
+std::vector<int> PlaceSearchModel::narrowedRows() const {
+    // A place without a word of the search before may still have a word in its place as a code.
+    std::vector<char> coded;
+    for (qsizetype i = 0; i < holdingTerms_.words.size(); ++i)
+        if (terms_.codes[i] != 0)
+            for (const int row : rowsOfCode(terms_.codes[i])) {
+                if (coded.empty()) coded.assign(holds_.size(), 0);
+                coded[size_t(row)] = 1;
+            }
+    if (coded.empty()) return holding_;
+    std::vector<int> rows;
+    rows.reserve(holding_.size());
+    for (size_t row = 0; row < holds_.size(); ++row)
+        if (holds_[row] || coded[row]) rows.push_back(int(row));
+    return rows;
+}
+
+void PlaceSearchModel::findHolding() {
+    const int rows = places_ ? int(places_->items().size()) : 0;
+    if (terms_.words.isEmpty() || rows == 0) return forgetHolding();
+    const bool narrowed = holds_.size() == size_t(rows) && narrows(holdingTerms_, terms_);
+    std::vector<int> candidates = narrowed ? narrowedRows() : std::vector<int>();
+    holds_.assign(size_t(rows), 0);
+    ranks_.assign(size_t(rows), kUnknownRank);
+    holding_.clear();
+    const auto test = [this](int row) {
+        const FoldedPlace& place = *foldedRow(row);
+        if (!place.containsAllWords(terms_)) return;
+        holds_[size_t(row)] = 1;
+        holding_.push_back(row);
+        // Ranked while its texts are at hand: the sort reads only the ranks.
+        ranks_[size_t(row)] = matchRank(place, terms_);
+    };
+    if (narrowed)
+        for (const int row : candidates)
+            test(row);
+    else
+        for (int row = 0; row < rows; ++row)
+            test(row);
+    holdingTerms_ = terms_;
 }
 
 void PlaceSearchModel::setExtraFilter(PlaceFilter filter) {
@@ -573,6 +737,7 @@ void PlaceSearchModel::setSearchText(const QString& text) {
     beginResetModel();
     terms_ = SearchTerms(foldedSearchWords(text));
     ranks_.clear();
+    findHolding();
     endResetModel();
 }
 
@@ -587,14 +752,17 @@ const GeoLocation* PlaceSearchModel::placeOfRow(int sourceRow) const {
 }
 
 const FoldedPlace* PlaceSearchModel::foldedRow(int sourceRow) const {
-    const GeoLocation* place = placeOfRow(sourceRow);
-    if (!place) return nullptr;
-    // A list of another length missed a change of rows: it is made anew.
+    if (!places_ || sourceRow < 0) return nullptr;
     const size_t rows = size_t(places_->items().size());
-    if (foldedByRow_.size() != rows) foldedByRow_.assign(rows, std::nullopt);
-    std::optional<FoldedPlace>& folded = foldedByRow_[size_t(sourceRow)];
-    if (!folded) folded = FoldedPlace::of(*place);
-    return &*folded;
+    if (size_t(sourceRow) >= rows) return nullptr;
+    // A list of another length missed a change of rows: it is made anew.
+    if (foldedByRow_.size() != rows) foldedByRow_.assign(rows, FoldedRow());
+    FoldedRow& folded = foldedByRow_[size_t(sourceRow)];
+    if (!folded.known) {
+        folded.place = FoldedPlace::of(*places_->items()[sourceRow]);
+        folded.known = true;
+    }
+    return &folded.place;
 }
 
 int PlaceSearchModel::rank(int sourceRow) const {
@@ -612,15 +780,27 @@ int PlaceSearchModel::rank(int sourceRow) const {
     return rank;
 }
 
+// The sort compares each row many times: a rank the filter already found is read at once.
+Q_ALWAYS_INLINE int PlaceSearchModel::rankOfKnown(int sourceRow) const {
+    if (size_t(sourceRow) < ranks_.size())
+        if (const int known = ranks_[size_t(sourceRow)]; known != kUnknownRank) return known;
+    return rank(sourceRow);
+}
+
 bool PlaceSearchModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const int a = rank(left.row()), b = rank(right.row());
+    const int a = rankOfKnown(left.row()), b = rankOfKnown(right.row());
     return a != b ? a < b : left.row() < right.row();
 }
 
 bool PlaceSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    const FoldedPlace* folded = foldedRow(sourceRow);
-    if (!folded) return false;
-    if (!terms_.words.isEmpty() && !folded->containsAllWords(terms_)) return false;
+    if (!terms_.words.isEmpty() && size_t(sourceRow) < holds_.size()) {
+        // What the search found of every row.
+        if (!holds_[size_t(sourceRow)]) return false;
+    } else {
+        const FoldedPlace* folded = foldedRow(sourceRow);
+        if (!folded) return false;
+        if (!terms_.words.isEmpty() && !folded->containsAllWords(terms_)) return false;
+    }
     return !extra_ || extra_(*placeOfRow(sourceRow));
 }
 

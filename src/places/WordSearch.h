@@ -2,6 +2,7 @@
 
 #include "places/GeoLocation.h"
 
+#include <QHash>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
@@ -55,6 +56,10 @@ struct WordPhrases {
 // alike; the phrase itself where it has none.
 QString spelledOut(const QString& foldedPhrase);
 
+// The pairs of neighbouring characters of a text, each hashed to one of 256 bits: a word with a
+// pair the text lacks cannot be in it.
+using PairMask = std::array<quint64, 4>;
+
 // The folded words of one search with what each place's test of them reads, made once per
 // search rather than once per place.
 struct SearchTerms {
@@ -67,6 +72,8 @@ struct SearchTerms {
     QStringList longForms;      // each word's written-out form, or empty
     QList<quint64> letters;     // each word's letters and digits, one bit each
     QList<quint64> longLetters; // the same of each written-out form
+    QList<PairMask> pairs;      // each word's pairs of characters (PairMask)
+    QList<PairMask> longPairs;  // the same of each written-out form
     QList<bool> apart;          // each word holds no separator of a place's joined texts
     QList<quint32> codes;       // each word as a code (codeKey)
 };
@@ -96,6 +103,15 @@ struct FoldedPlace {
     // place's in turn at every key.
     quint64 letters = 0;  // the texts' letters and digits, one bit each
     quint64 initials = 0; // the same of the characters that begin a word of the texts
+    PairMask pairs{};     // the texts' pairs of neighbouring characters
+    // What a search of one letter or digit ranks a place by, without reading its texts: the
+    // letters and digits of its name, and the first character of its name and of its compact
+    // name (0 for an empty one).
+    quint64 nameLetters = 0;
+    char16_t nameFirst = 0, compactFirst = 0;
+    // Where the joined text holds the compact name (-1 without a joined text): the rank reads
+    // the names there, in the block the filter has just read.
+    int compactAt = -1;
     // The region's code and the country's codes as numbers (codeKey; 0 for none).
     quint32 regionCodeKey = 0;
     std::array<quint32, 2> countryCodeKeys{};
@@ -120,8 +136,10 @@ struct FoldedPlace {
     // Every folded word (or its written-out form) is contained in at least one of the texts (the
     // names' words also together), or is the region's code or a code of the country.
     bool containsAllWords(const SearchTerms& terms) const;
-    // One word (with its letters, and whether it holds no separator) is in one of the texts.
-    bool holdsWord(const QString& word, quint64 wordLetters, bool apart) const;
+    // One word (with its letters and pairs, and whether it holds no separator) is in one of the
+    // texts.
+    bool holdsWord(const QString& word, quint64 wordLetters, const PairMask& wordPairs,
+                   bool apart) const;
     // A word (as codeKey) is the region's code or a code of the country.
     bool isCode(quint32 word) const {
         return word != 0 &&
@@ -176,6 +194,17 @@ class PlaceSearchModel : public QSortFilterProxyModel {
     // Folds the places from a row of the source on while the event loop is idle.
     void foldAhead(int fromRow);
     int rank(int sourceRow) const;
+    int rankOfKnown(int sourceRow) const;
+    // Finds the rows whose places hold every word of the search, and ranks them: among the rows
+    // of the search before when the new words narrow it, else among every row.
+    void findHolding();
+    std::vector<int> narrowedRows() const;
+    // The rows whose places have this code as their region's or one of their country's.
+    const std::vector<int>& rowsOfCode(quint32 code) const;
+    // What findHolding found no longer answers the rows (they changed).
+    void dropHolding();
+    // The finding goes, the rows of each code stay (a search without words).
+    void forgetHolding();
     // Rows of the source edited; every row moved or changed.
     void forget(int firstRow, int lastRow);
     void forgetAll();
@@ -187,8 +216,22 @@ class PlaceSearchModel : public QSortFilterProxyModel {
     // By source row, as each filter reads every row in turn: in one block, read in order, not
     // looked up by place (a lookup per row cost more than the test of the words). The place's
     // folded texts follow their row when others come and go; the ranks are for the current words.
-    mutable std::vector<std::optional<FoldedPlace>> foldedByRow_;
+    // Whether a row is folded is kept beside the first of its texts' masks, which the filter
+    // reads of every row, so that most rows cost one read of memory.
+    struct FoldedRow {
+        bool known = false;
+        FoldedPlace place;
+    };
+    mutable std::vector<FoldedRow> foldedByRow_;
     mutable std::vector<int> ranks_;
+    // The search's finding, made once per search and read by the filter at every row: whether
+    // each row holds every word (empty when not known), the rows that do, and the words they
+    // answer; each typed letter usually narrows the last finding.
+    std::vector<char> holds_;
+    std::vector<int> holding_;
+    SearchTerms holdingTerms_;
+    mutable QHash<quint32, std::vector<int>> rowsOfCode_;
+    mutable bool codesKnown_ = false;
 };
 
 } // namespace qv

@@ -165,3 +165,30 @@ TEST(ShippedSearch, ThePlaceMeantComesAboveTheOneThatLooksLikeIt) {
         EXPECT_LT(above, below) << c.typed;
     }
 }
+
+// Typing adds letters: each key's list is what the whole text lists when searched at once,
+// including places that a longer word finds only as a code ("d" leaves Berlin out, "de" names
+// Germany) or by its written-out form ("st", "ste").
+TEST(ShippedSearch, EachLetterTypedListsWhatTheWholeTextLists) {
+    const ShippedGazetteer shipped;
+    PlaceSearchModel typed, atOnce;
+    typed.setSourceModel(shipped.gazetteer.places());
+    atOnce.setSourceModel(shipped.gazetteer.places());
+    const auto keys = [](const PlaceSearchModel& search) {
+        QStringList out;
+        for (int row = 0; row < search.rowCount(); ++row)
+            out.append(search.placeAt(row)->key());
+        return out.join(u' ').toStdString();
+    };
+    for (const char* text : {"de", "berlin de", "new york ny", "uk", "usa", "ste foy", "st louis",
+                             "mt fuji", "ft worth", "san jose ca", "nyc", "fr"}) {
+        const QString whole = QString::fromUtf8(text);
+        for (qsizetype n = 1; n <= whole.size(); ++n) {
+            typed.setSearchText(whole.first(n));
+            atOnce.setSearchText(QString());
+            atOnce.setSearchText(whole.first(n));
+            ASSERT_EQ(keys(typed), keys(atOnce)) << whole.first(n).toStdString();
+        }
+        typed.setSearchText(QString());
+    }
+}
