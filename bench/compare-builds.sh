@@ -2,7 +2,8 @@
 # Every speed and memory comparison of docs/performance.md for two builds, one after the other
 # in one run, so that each row's before and after see the same machine: the idle program (palette
 # on the Locations and Almanac panes, the strip with seconds), the second start against a bare Qt
-# window, search as you type, Map pane resizes, the Almanac pane's month change and the Map pane's
+# window, search as you type (also on a real X server, and with 50,000 user places), Map and
+# Locations pane resizes, the Almanac pane's month change and the Map pane's
 # projection switch (key to repainted pane, on a real X server), the almanac month against
 # python3-ephem and the map against xplanet.
 #
@@ -26,6 +27,15 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bench/startup/first-window.py --runs 20 
 echo "== search as you type"
 bench/locations/compare-search.sh "$old/bench/locations/bench_locations" \
   "$new/bench/locations/bench_locations" 3 15
+echo "== search as you type, real X server"
+bench/locations/compare-search.sh --xcb --plain-list "$old/bench/locations/bench_locations" \
+  "$new/bench/locations/bench_locations" 3 15
+echo "== search as you type, real X server, 50,000 user places"
+bench/locations/compare-search.sh --xcb --user-places 50000 \
+  "$old/bench/locations/bench_locations" "$new/bench/locations/bench_locations" 3 15
+echo "== Locations pane resizes"
+xvfb-run -a -s "-screen 0 1600x1200x24" bench/locations/compare-resizes.sh \
+  "$old/bench/locations/bench_locations_pane" "$new/bench/locations/bench_locations_pane" 4 "1 2"
 echo "== Map pane resizes"
 for seed in 1 2; do
   for b in "$old" "$new"; do
