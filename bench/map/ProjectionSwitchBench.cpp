@@ -9,6 +9,7 @@
 // Prints the median, the 90th percentile and the largest, by projection and over every key, the
 // load average before and after, and the processors the process may run on (the map's render
 // threads follow them). --raw adds one line with every key's time, for a script that pools runs.
+// QUORVANE_BENCH_PNG=folder writes the image each key brought to folder/key-N.png.
 //
 // Runs on the display QT_QPA_PLATFORM names (offscreen unless told; under xvfb-run give xcb), in
 // a scratch home, with the cache built there from the resources' strips.
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -109,6 +111,8 @@ int main(int argc, char** argv) {
     watch.pane = &pane;
     watch.clock.start();
     pane.mapView()->installEventFilter(&watch);
+    const QString pngFolder = qEnvironmentVariable("QUORVANE_BENCH_PNG");
+    if (!pngFolder.isEmpty()) QDir().mkpath(pngFolder);
     std::vector<double> all;
     std::map<QString, std::vector<double>> byProjection;
     int missed = 0;
@@ -124,6 +128,11 @@ int main(int argc, char** argv) {
                 continue;
             }
             const double ms = watch.paintedAt - pressed;
+            if (!pngFolder.isEmpty())
+                pane.mapView()->mapController()->image().save(
+                    QStringLiteral("%1/key-%2.png")
+                        .arg(pngFolder)
+                        .arg(all.size(), 3, 10, QChar('0')));
             all.push_back(ms);
             byProjection[menu->currentText()].push_back(ms);
             runUntil([] { return false; }, 400);
