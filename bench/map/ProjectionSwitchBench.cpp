@@ -4,7 +4,12 @@
 // which is the new view's. Between keys the pane is left alone for a while, so each switch meets
 // a quiet render thread, as a user's does.
 //
-// Usage: bench_map_switch [rounds (3)]   (a round is 11 keys down the menu and 11 back)
+// Usage: bench_map_switch [rounds (4)] [--raw]   (a round is 11 keys down the menu and 11 back)
+//
+// Prints the median, the 90th percentile and the largest, by projection and over every key, the
+// load average before and after, and the processors the process may run on (the map's render
+// threads follow them). --raw adds one line with every key's time, for a script that pools runs.
+// QUORVANE_BENCH_PNG=folder writes the image each key brought to folder/key-N.png.
 //
 // Runs on the display QT_QPA_PLATFORM names (offscreen unless told; under xvfb-run give xcb), in
 // a scratch home, with the cache built there from the resources' strips.
@@ -18,14 +23,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <sched.h>
 #include <vector>
 
 using bench::runUntil;
@@ -55,15 +64,37 @@ struct PaintWatch : QObject {
     }
 };
 
-double median(std::vector<double> v) {
+// The value below which `share` of the sorted values lie (the nearest rank).
+double quantile(std::vector<double> v, double share) {
+    if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    const std::size_t rank = std::size_t(share * double(v.size()) + 0.999999);
+    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+}
+
+QByteArray loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) return "?";
+    return file.readAll().split(' ').mid(0, 3).join(' ');
+}
+
+int allowedProcessors() {
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int rounds = 4;
+    bool raw = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--raw") == 0)
+            raw = true;
+        else
+            rounds = std::max(1, std::atoi(argv[i]));
+    }
+    const QByteArray loadBefore = loadAverage();
     const bench::ScratchHome home;
     QApplication app(argc, argv);
     const std::unique_ptr<qv::CacheController> cache = home.preparedCache();
@@ -80,6 +111,8 @@ int main(int argc, char** argv) {
     watch.pane = &pane;
     watch.clock.start();
     pane.mapView()->installEventFilter(&watch);
+    const QString pngFolder = qEnvironmentVariable("QUORVANE_BENCH_PNG");
+    if (!pngFolder.isEmpty()) QDir().mkpath(pngFolder);
     std::vector<double> all;
     std::map<QString, std::vector<double>> byProjection;
     int missed = 0;
@@ -95,18 +128,30 @@ int main(int argc, char** argv) {
                 continue;
             }
             const double ms = watch.paintedAt - pressed;
+            if (!pngFolder.isEmpty())
+                pane.mapView()->mapController()->image().save(
+                    QStringLiteral("%1/key-%2.png")
+                        .arg(pngFolder)
+                        .arg(all.size(), 3, 10, QChar('0')));
             all.push_back(ms);
             byProjection[menu->currentText()].push_back(ms);
             runUntil([] { return false; }, 400);
         }
-    std::printf("projection switch, key to new map painted, ms (pane 760 x 520, %d rounds)\n",
-                rounds);
+    std::printf("projection switch, key to new map painted, ms (pane 760 x 520, %d rounds, %d "
+                "processors allowed, load %s to %s)\n",
+                rounds, allowedProcessors(), loadBefore.constData(), loadAverage().constData());
     for (const auto& [name, v] : byProjection)
-        std::printf("  to %-24s median %6.2f  largest %6.2f\n", qPrintable(name), median(v),
-                    *std::max_element(v.begin(), v.end()));
-    if (!all.empty())
-        std::printf("  every switch: median %.2f  largest %.2f over %zu\n", median(all),
-                    *std::max_element(all.begin(), all.end()), all.size());
+        std::printf("  to %-24s median %6.2f  p90 %6.2f  largest %6.2f\n", qPrintable(name),
+                    quantile(v, 0.5), quantile(v, 0.9), quantile(v, 1));
     if (missed) std::printf("  switches with no new map within 5 s: %d\n", missed);
+    if (raw) {
+        std::printf("  raw:");
+        for (const double ms : all)
+            std::printf(" %.3f", ms);
+        std::printf("\n");
+    }
+    if (!all.empty())
+        std::printf("  every switch: median %.2f  p90 %.2f  largest %.2f over %zu\n",
+                    quantile(all, 0.5), quantile(all, 0.9), quantile(all, 1), all.size());
     return 0;
 }

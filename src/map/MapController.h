@@ -24,10 +24,11 @@ class CacheController;
 
 // Renders the world map for one view at one size on a render thread of its own: per frame the
 // starfield, then the engine's parameters, projection and shading, then a copy of the finished
-// bitmap handed to the main thread. A stop is asked through the thread's stop token and is seen
-// between stages and between rows. Make it with create (it must be held by a shared pointer);
-// the main thread alone starts, stops and destroys it, or hands it to a pool thread to destroy
-// once its render thread has stopped.
+// bitmap handed to the main thread. The first frame of new parameters is the exception: the
+// main thread, which would only wait for it, makes it itself with the engine's helpers. A stop is
+// asked through the thread's stop token and is seen between stages and between rows. Make it with
+// create (it must be held by a shared pointer); the main thread alone starts, stops and destroys
+// it, or hands it to a pool thread to destroy once its render thread has stopped.
 class MapController : public QObject,
                       public MapEngineHost,
                       public std::enable_shared_from_this<MapController> {
@@ -44,7 +45,13 @@ class MapController : public QObject,
     MapController(const MapController&) = delete;
     MapController& operator=(const MapController&) = delete;
 
-    // New parameters; a running thread is stopped first and a new one started with them.
+    // New parameters; a running thread is stopped first and a new one started with them. The
+    // new parameters' first frame is made here, with the engine's helpers, and its image is in
+    // image() on return (the key that changed them waits for nothing else); the thread goes
+    // on with the paced frames. A thread waiting between the rows of a paced frame is not
+    // waited for: it keeps still while the frame is made, then abandons its own and goes on
+    // with the new parameters. A controller whose starfield is not loaded yet leaves that
+    // frame to its thread.
     void resetMapParameters(const MapParameters& parameters);
     // Stops a running thread and waits until it has ended (at most one stage or one row).
     void killThread();
@@ -82,7 +89,10 @@ class MapController : public QObject,
     bool renderDistributed() const override { return renderDistributed_; }
     bool waitForStopUntil(PaceTime deadline) override;
     bool stopRequested() const override { return stop_.stop_requested(); }
-    bool discarded() const override { return discarded_; }
+    bool discarded() const override {
+        return discarded_ || restarting_ || takeOver_ == TakeOver::Abandoned;
+    }
+    void rowShaded(std::uint32_t row) override;
 
   signals:
     // A new image is in image(); on the main thread.
@@ -95,11 +105,29 @@ class MapController : public QObject,
     void allocPixels();
     // Asks a running thread to stop and joins it; true when one ran.
     bool stopThread();
-    void openThread();
-    void threadMethod(std::stop_token stop);
+    // Starts the render thread; after a first frame made on the main thread, its frames are
+    // paced from the first.
+    void openThread(bool firstFrameShown = false);
+    void threadMethod(std::stop_token stop, bool firstFrameShown);
+    // One frame's stages; false when a stop ended it before its image was handed over.
+    bool renderFrame();
+    // The first frame of new parameters, on the calling thread; false when it is left to the
+    // render thread.
+    bool renderFirstFrameHere();
+    // Holds a render thread that waits between paced rows or frames where it is, so that the
+    // main thread may use the engine and the buffers; false when none waits so.
+    bool holdWaitingThread();
+    // Lets the held thread go: it abandons its frame and goes on with the new parameters.
+    void releaseHeldThread();
+    // The frame's image, made row by row as the rows are shaded; the whole bitmap copied when
+    // the frame shaded none of them.
+    QImage takeSnapshot();
     PaceTime blockUntil() const;
     void drawBackground();
+    // Hands the image to the main thread, from the render thread.
     void postImage();
+    // Makes `image` the current one and says so; on the main thread.
+    void showImage(QImage image);
 
     QString identifier_;
     CacheController& cacheController_;
@@ -112,6 +140,14 @@ class MapController : public QObject,
     PageBuffer<std::uint8_t> starfield_;  // the background scaled once, in the same byte order
     bool starfieldLoaded_ = false;
     QImage image_;
+    // The pages of the next image, filled row by row as they are shaded (rowShaded).
+    void* snapshotPages_ = nullptr;
+    std::atomic<std::uint32_t> snapshotRows_{0};
+    std::atomic<bool> restarting_{false};
+    // A render thread held in its wait by the main thread (holdWaitingThread), then let go.
+    enum class TakeOver { None, Held, Abandoned };
+    std::atomic<TakeOver> takeOver_{TakeOver::None};
+    bool waiting_ = false; // in a paced wait; under waitMutex_
     double devicePixelRatio_ = 1;
     std::atomic<bool> renderImmediately_{false};
     std::atomic<bool> discarded_{false};

@@ -118,10 +118,12 @@ void MapEngine::gatherSamples(const MapBuffers& b) {
     gatheredFrom_ = nullptr;
     if (!vmBaseAddr_ || planes_.empty()) return; // nothing to sample, or no memory for it
     bool stopped = false;
+    // A paced frame's gathering is not waited for: on this thread alone it leaves the other
+    // processors to the paint of the image just handed over.
     workers_.forEachRow(
         height_, kChunkRows,
         [&](std::uint32_t y) { planes_.gatherRow(vmBaseAddr_, b.positions, width_, y, runs_[y]); },
-        [&] { return stopped = host_.stopRequested(); });
+        [&] { return stopped = host_.stopRequested(); }, !paced());
     if (!stopped) gatheredFrom_ = vmBaseAddr_;
 }
 
@@ -191,14 +193,17 @@ void MapEngine::renderPixels() {
         const std::size_t rowBytes = std::size_t(width_) * 4;
         const auto shade = [&](std::uint32_t row) {
             shadeRow(s, runs_[row], row, b, background_ ? background_ + row * rowBytes : nullptr);
+            host_.rowShaded(row);
         };
         if (paced()) {
             for (std::uint32_t row = 0; row < height_; ++row) {
                 shade(row);
                 ++scanLine_;
                 if (!host_.waitForStopUntil(blockUntil())) continue;
+                // The rest of the pass is abandoned.
                 while (++row < height_ && !host_.discarded())
                     leaveUnshaded(row, b);
+                break;
             }
         } else {
             // The deadline has passed: each wait only looks for a stop.
@@ -214,6 +219,7 @@ void MapEngine::renderPixels() {
                     ++scanLine_;
                     return stopped = host_.waitForStopUntil(blockUntil());
                 });
+            workers_.rest();
             for (std::uint32_t row = 0; stopped && !host_.discarded() && row < height_; ++row)
                 if (!shaded_[row]) leaveUnshaded(row, b);
         }

@@ -41,9 +41,12 @@ class MapEngineHost {
     // True once a stop has been requested; asked between the rows of a projection, which never
     // waits.
     virtual bool stopRequested() const { return false; }
-    // True once the owner has let go: a stopped frame need not leave the buffers ready for the
-    // next one.
+    // True once the owner has let go, or when the stop is a restart whose first frame redraws
+    // every row: a stopped frame need not leave the buffers ready for the next one.
     virtual bool discarded() const { return false; }
+    // Row `row` of the earth bitmap is finished for this frame (shaded); called on the thread
+    // that shaded it, helpers included, for distinct rows at once.
+    virtual void rowShaded(std::uint32_t /*row*/) {}
 
     virtual Instant currentInstant() const { return now(); }
     virtual PaceTime paceNow() const { return PaceClock::now(); }

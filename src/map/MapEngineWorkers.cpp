@@ -1,8 +1,30 @@
 #include "map/MapEngineWorkers.h"
 
 #include <algorithm>
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace qv {
+
+namespace {
+
+// How long a helper that has finished a run looks for the next before it sleeps: a frame's runs
+// follow each other within a fraction of this (its projection, then its shading), while a
+// sleeping thread can take a millisecond to be scheduled again.
+constexpr auto kLinger = std::chrono::microseconds(1000);
+
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+} // namespace
 
 MapEngineWorkers::MapEngineWorkers(unsigned threads) : threads_(std::max(threads, 1u)) {}
 
@@ -56,24 +78,32 @@ void MapEngineWorkers::helperLoop(std::uint64_t seen) {
         work(*run, nullptr);
         hold.lock();
         if (--active_ == 0) idle_.notify_all();
+        // Awake for the frame's next run, for a short while only: idle helpers sleep.
+        hold.unlock();
+        const auto until = std::chrono::steady_clock::now() + kLinger;
+        while (published_.load(std::memory_order_relaxed) == seen &&
+               rested_.load(std::memory_order_relaxed) != seen &&
+               std::chrono::steady_clock::now() < until)
+            relax();
+        hold.lock();
     }
 }
 
 void MapEngineWorkers::forEachRow(std::uint32_t rows, std::uint32_t chunk,
                                   const std::function<void(std::uint32_t)>& row,
-                                  const std::function<bool()>& stopAfterRow) {
+                                  const std::function<bool()>& stopAfterRow, bool shared) {
     Run run;
     run.rows = rows;
     run.chunk = std::max(chunk, 1u);
     run.row = &row;
     const std::function<bool()>* check = stopAfterRow ? &stopAfterRow : nullptr;
     // Helpers only pay off when there is more than one chunk to share.
-    const bool share = threads_ > 1 && rows > run.chunk;
+    const bool share = shared && threads_ > 1 && rows > run.chunk;
     if (share) {
         std::lock_guard<std::mutex> hold(mutex_);
         if (helpers_.empty()) startHelpers();
         run_ = &run;
-        ++generation_;
+        published_.store(++generation_, std::memory_order_relaxed);
     }
     if (share) wake_.notify_all();
     work(run, check);

@@ -21,12 +21,15 @@ class MapEngineWorkers {
     MapEngineWorkers(const MapEngineWorkers&) = delete;
     MapEngineWorkers& operator=(const MapEngineWorkers&) = delete;
 
-    // Runs `row` for rows 0 to rows - 1, `chunk` rows at a time. After each row done on the
-    // calling thread `stopAfterRow` (may be empty) is asked whether to stop; once it says so no
-    // thread starts another row. Returns when every row begun is done.
+    // Runs `row` for rows 0 to rows - 1, `chunk` rows at a time, shared with the helpers unless
+    // `shared` is false. After each row done on the calling thread `stopAfterRow` (may be
+    // empty) is asked whether to stop; once it says so no thread starts another row. Returns
+    // when every row begun is done.
     void forEachRow(std::uint32_t rows, std::uint32_t chunk,
                     const std::function<void(std::uint32_t)>& row,
-                    const std::function<bool()>& stopAfterRow = {});
+                    const std::function<bool()>& stopAfterRow = {}, bool shared = true);
+    // The frame's runs are over: helpers that stay awake a moment for the next run sleep now.
+    void rest() { rested_.store(published_.load(std::memory_order_relaxed)); }
 
   private:
     struct Run {
@@ -46,9 +49,11 @@ class MapEngineWorkers {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    Run* run_ = nullptr;           // the run helpers may join; null between runs
-    std::uint64_t generation_ = 0; // one more for every run
-    unsigned active_ = 0;          // helpers inside the current run
+    Run* run_ = nullptr;                      // the run helpers may join; null between runs
+    std::uint64_t generation_ = 0;            // one more for every run
+    std::atomic<std::uint64_t> published_{0}; // generation_, read without the mutex
+    std::atomic<std::uint64_t> rested_{0};    // the run after which rest was called
+    unsigned active_ = 0;                     // helpers inside the current run
     bool quit_ = false;
 };
 

@@ -162,6 +162,28 @@ TEST(MapControllerTest, NewParametersRestartTheThreadAndShowAtOnce) {
     EXPECT_NE(s.controller->image().pixel(0, 0), day); // the starfield beside the globe
 }
 
+// New parameters while the thread waits between the rows of its paced frame: their first frame
+// is made on the calling thread and shown on return; the thread abandons its own frame, which is
+// never handed over, and goes on with the new parameters.
+TEST(MapControllerTest, NewParametersDuringAPacedFrameShowOnReturnAndOnlyOnce) {
+    Started s(smallMap(kEquirectangular, kDaylight));
+    ASSERT_TRUE(s.firstImage());
+    const QRgb day = cacheDayColour(qv::MapImageKind::Satellite) | 0xFF000000u;
+    // The second frame follows, its 30 rows spread over a minute: two seconds a row.
+    runFor(500);
+    s.controller->resetMapParameters(smallMap(kGlobe, kDaylight));
+    EXPECT_EQ(s.delegate.images, 2);
+    EXPECT_EQ(s.controller->image().pixel(30, 15), day);
+    EXPECT_NE(s.controller->image().pixel(0, 0), day); // the starfield beside the globe
+    EXPECT_EQ(s.controller->threadState(), MapController::Running);
+    runFor(500);
+    EXPECT_EQ(s.delegate.images, 2);
+    EXPECT_NE(s.controller->image().pixel(0, 0), day);
+    s.controller->killThread();
+    EXPECT_EQ(s.controller->threadState(), MapController::Idle);
+    EXPECT_TRUE(s.delegate.allOnMainThread);
+}
+
 TEST(MapControllerTest, WithoutAPreparedCacheNoThreadStarts) {
     qv::CacheController unprepared(cacheFolder(), mapsFolder());
     ASSERT_FALSE(unprepared.isCachePrepared());
