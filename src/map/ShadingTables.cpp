@@ -237,7 +237,17 @@ PixelSample pixelSample(std::uint32_t position) {
 
 void pixelSamples(const std::uint32_t* positions, std::uint32_t count, PixelSample* out) {
     const AxisTables& t = axisTables();
-    for (std::uint32_t i = 0; i < count; ++i)
+    // The tables (3 MB) do not stay in the nearer caches, and the round and oblique maps' words
+    // jump through them from pixel to pixel: their entries are fetched some pixels ahead.
+    constexpr std::uint32_t kAheadWords = 16;
+    std::uint32_t i = 0;
+    for (; i + kAheadWords < count; ++i) {
+        const std::uint32_t ahead = positions[i + kAheadWords];
+        __builtin_prefetch(&t.latitude[ahead & 0xFFFF]);
+        __builtin_prefetch(&t.longitude[ahead >> 16]);
+        fillPixelSample(t, positions[i], out[i]);
+    }
+    for (; i < count; ++i)
         fillPixelSample(t, positions[i], out[i]);
 }
 
