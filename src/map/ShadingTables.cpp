@@ -120,12 +120,12 @@ struct RowLongitudes {
     std::vector<double> sin, cos;
     std::vector<std::uint32_t> cells; // column | column fraction << kCellBits
 
-    // Whether the kept longitudes are those of `positions`; made so when they are not.
-    bool keep(const AxisTables& t, const std::uint32_t* positions, std::uint32_t count) {
+    // Makes the kept longitudes those of `positions` where they are not.
+    void keep(const AxisTables& t, const std::uint32_t* positions, std::uint32_t count) {
         std::uint32_t differ = words.size() != count;
         for (std::uint32_t i = 0; !differ && i < count; ++i)
             differ |= (positions[i] >> 16) ^ words[i];
-        if (!differ) return true;
+        if (!differ) return;
         words.resize(count);
         sin.resize(count);
         cos.resize(count);
@@ -137,7 +137,6 @@ struct RowLongitudes {
             cos[i] = lon.cos;
             cells[i] = lon.cell | std::uint32_t(lon.fraction) << PixelSample::kCellBits;
         }
-        return false;
     }
 };
 
@@ -255,10 +254,13 @@ void rowPixelSamples(const std::uint32_t* positions, std::uint32_t count, PixelS
     const AxisTables& t = axisTables();
     thread_local RowLongitudes kept;
     // A short run gains nothing from the kept columns.
-    if (count < 64 || !oneLatitude(positions, count) || !kept.keep(t, positions, count)) {
+    if (count < 64 || !oneLatitude(positions, count)) {
         pixelSamples(positions, count, out);
         return;
     }
+    // In the pseudo-cylindrical maps each row has longitudes of its own: they are looked up once,
+    // as pixelSamples would, and the records made from them.
+    kept.keep(t, positions, count);
     const AxisEntry& lat = t.latitude[positions[0] & 0xFFFF];
     std::uint32_t i = 0;
 #if defined(QV_WIDE_RECORDS)

@@ -56,7 +56,8 @@ PixelSample pixelSample(std::uint32_t position);
 // The records of `count` position words into `out`.
 void pixelSamples(const std::uint32_t* positions, std::uint32_t count, PixelSample* out);
 // The same for a run of a row of a view, the same records made faster where the row has one
-// latitude and the longitudes of the last such run on this thread (as in the cylindrical maps).
+// latitude (the cylindrical and pseudo-cylindrical maps), the more where it also has the
+// longitudes of the last such run on this thread (the cylindrical ones).
 void rowPixelSamples(const std::uint32_t* positions, std::uint32_t count, PixelSample* out);
 
 // The day and moonlight weights (x 65536) by the sine of the altitude, from sin(-12 degrees),
