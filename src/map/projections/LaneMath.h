@@ -13,9 +13,9 @@
 // Four pixels' trigonometry at a time, in the lanes of an AVX2 register, for the projections whose
 // inverse needs sine, cosine, arc sine or atan2 per pixel. The functions have no branches: each
 // lane takes the same steps, the cases chosen by masks. Their error against the library's
-// functions is a few units in the last place (the test of them holds it under 1e-15 radian), a
-// million times less than what a position word can tell apart (about 1e-4 radian), so the words of
-// the pixels are those of the library's functions but where a point lies within that error of a
+// functions is a few units in the last place (the test of them holds it under 1e-15 radian), some
+// 10^11 times less than what a position word can tell apart (5e-5 radian), so the words of the
+// pixels are those of the library's functions but where a point lies within that error of a
 // word's rounding edge.
 namespace qv::lanes {
 
