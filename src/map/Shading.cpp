@@ -275,8 +275,8 @@ void shadeRow(const ShadingFrame& s, const std::vector<OnMapRun>& runs, std::uin
         thread_local std::vector<shading::PixelSample> rowRecords;
         rowRecords.resize(buffers.width);
         for (const OnMapRun& run : runs)
-            shading::pixelSamples(s.positions + first + run.x0, run.x1 - run.x0,
-                                  rowRecords.data() + run.x0);
+            shading::rowPixelSamples(s.positions + first + run.x0, run.x1 - run.x0,
+                                     rowRecords.data() + run.x0);
         samples = rowRecords.data();
     }
     const std::uint8_t* behind = background ? background : line;

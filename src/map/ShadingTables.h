@@ -55,6 +55,10 @@ struct GatheredPlanes {
 PixelSample pixelSample(std::uint32_t position);
 // The records of `count` position words into `out`.
 void pixelSamples(const std::uint32_t* positions, std::uint32_t count, PixelSample* out);
+// The same for a run of a row of a view, the same records made faster where the row has one
+// latitude (the cylindrical and pseudo-cylindrical maps), the more where it also has the
+// longitudes of the last such run on this thread (the cylindrical ones).
+void rowPixelSamples(const std::uint32_t* positions, std::uint32_t count, PixelSample* out);
 
 // The day and moonlight weights (x 65536) by the sine of the altitude, from sin(-12 degrees),
 // below which both are 0, to sin(6 degrees), from which both are 1.
