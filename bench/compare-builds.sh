@@ -47,9 +47,9 @@ xvfb() { QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$@" 2>/dev
 for round in 1 2 3; do
   for b in "$old" "$new"; do
     echo "== month change, round $round, $b"; xvfb "$b/bench/almanac/bench_almanac" 2
-    echo "== projection switch, round $round, $b"; xvfb "$b/bench/map/bench_map_switch" 1 | tail -1
   done
 done
 for b in "$old" "$new"; do echo "== almanac month, $b"; bench/astronomy/compare-ephem.sh "$b"; done
-for b in "$old" "$new"; do echo "== map frame, $b"; bench/map/compare-xplanet.sh "$b"; done
+echo "== projection switch"; bench/map/compare-switch.sh -n 5 -r 2 "$old" "$new"
+echo "== map frame"; bench/map/compare-xplanet.sh "$old,$new"
 echo "end $(date -u +%FT%TZ), load $(cut -d' ' -f1-3 /proc/loadavg)"
