@@ -54,14 +54,6 @@ class EventCount : public QObject {
     int count_ = 0;
 };
 
-// The value at fraction `p` of the sorted times (nearest rank).
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto rank = size_t(std::ceil(p * double(v.size())));
-    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
-}
-
 // A drag's sizes: each step 4 to 32 pixels wider or narrower, taller or shorter, kept within a
 // palette's range.
 QSize nextSize(QSize size, QRandomGenerator& random) {
@@ -134,8 +126,9 @@ int main(int argc, char** argv) {
                 bare       ? "bare window"
                 : withPane ? "Locations pane"
                            : "palette, box empty",
-                resizes, seed, percentile(wall, 0.5), percentile(wall, 0.9), percentile(wall, 0.99),
-                percentile(wall, 1), percentile(cpu, 0.5));
+                resizes, seed, bench::nearestRank(wall, 0.5), bench::nearestRank(wall, 0.9),
+                bench::nearestRank(wall, 0.99), bench::nearestRank(wall, 1),
+                bench::nearestRank(cpu, 0.5));
     if (unpainted) std::printf("  resizes not repainted within 2 s: %d\n", unpainted);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "map/MapPane.h"
 #include "map/MapView.h"
 #include "places/Gazetteer.h"
+#include "support/KeyTiming.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -63,14 +64,6 @@ struct PaintWatch : QObject {
         return true;
     }
 };
-
-// The value below which `share` of the sorted values lie (the nearest rank).
-double quantile(std::vector<double> v, double share) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t rank = std::size_t(share * double(v.size()) + 0.999999);
-    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
-}
 
 QByteArray loadAverage() {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -142,7 +135,8 @@ int main(int argc, char** argv) {
                 rounds, allowedProcessors(), loadBefore.constData(), loadAverage().constData());
     for (const auto& [name, v] : byProjection)
         std::printf("  to %-24s median %6.2f  p90 %6.2f  largest %6.2f\n", qPrintable(name),
-                    quantile(v, 0.5), quantile(v, 0.9), quantile(v, 1));
+                    bench::nearestRank(v, 0.5), bench::nearestRank(v, 0.9),
+                    bench::nearestRank(v, 1));
     if (missed) std::printf("  switches with no new map within 5 s: %d\n", missed);
     if (raw) {
         std::printf("  raw:");
@@ -152,6 +146,7 @@ int main(int argc, char** argv) {
     }
     if (!all.empty())
         std::printf("  every switch: median %.2f  p90 %.2f  largest %.2f over %zu\n",
-                    quantile(all, 0.5), quantile(all, 0.9), quantile(all, 1), all.size());
+                    bench::nearestRank(all, 0.5), bench::nearestRank(all, 0.9),
+                    bench::nearestRank(all, 1), all.size());
     return 0;
 }
