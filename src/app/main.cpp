@@ -4,8 +4,8 @@
 #include "app/LaunchToken.h"
 #include "app/MainInterface.h"
 #include "app/QuitSignals.h"
-#include "app/SessionBusAhead.h"
 #include "app/SingleInstance.h"
+#include "app/StartAhead.h"
 #include "app/StartupChecks.h"
 #include "places/GazetteerPrefetch.h"
 #include "platform/Paths.h"
@@ -18,11 +18,13 @@
 
 namespace {
 // The start's reading threads and the toolkit's loading grow the heaps together; each growth
-// changes the address space, which the other threads' page faults can wait on. Grown a few MB at
-// a time, they grow a few times instead of dozens, and keep up to that much at their top when
-// they shrink. (Set by hand, the allocator also stops raising its threshold for blocks of their
-// own pages: a large block freed goes back to the system.)
-constexpr int kHeapGrowthBytes = 4 << 20;
+// changes the address space, which the other threads' page faults can wait on. The main heap
+// grows this much at a time, and a thread's heap is made this large at once (beyond its first
+// size it grows a page at a time): the largest place file's read, about 8 MB of the heap, then
+// grows it not at all, where it took some 900 growths. Up to this much is kept at a heap's top
+// when it shrinks. (Set by hand, the allocator also stops raising its threshold for blocks of
+// their own pages: a large block freed goes back to the system.)
+constexpr int kHeapGrowthBytes = 16 << 20;
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,7 +47,8 @@ int main(int argc, char** argv) {
                                 qv::SingleInstance::defaultLockPath());
     if (!instance.claim(launch)) return 0;
 
-    qv::SessionBusAhead sessionBus;
+    const qv::WorkAhead fonts = qv::fontDatabaseAhead();
+    const qv::WorkAhead sessionBus = qv::sessionBusAhead();
     qv::QuitSignals quitSignals;
     qv::MainInterface interface;
     qv::AppDelegate* delegate = interface.delegate();

@@ -46,8 +46,9 @@ std::optional<PrefetchedFiles::Read> PrefetchedFiles::take(const QString& path) 
 }
 
 void PrefetchedFiles::add(PrefetchedFiles&& other) {
+    // Moved, not copied: a place file's read holds thousands of texts.
     for (auto it = other.files_.begin(); it != other.files_.end(); ++it)
-        files_.insert(it.key(), std::move(it.value()));
+        files_[it.key()] = std::move(it.value());
     other.files_.clear();
 }
 

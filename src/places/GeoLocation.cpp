@@ -54,8 +54,7 @@ GeoLocation::GeoLocation(Gazetteer* gazetteer, PlaceTexts texts) : gazetteer_(ga
 }
 
 void GeoLocation::adopt(PlaceTexts&& texts) {
-    for (int i = 0; i < 10; ++i)
-        texts_.adopt(i, std::move(texts.texts[i]));
+    texts_.adopt(std::move(texts.texts));
     for (int k = 0; k < 2; ++k)
         degrees_[k].store(texts.degrees[k]);
 }

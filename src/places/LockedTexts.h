@@ -43,13 +43,14 @@ template <std::size_t N> class LockedTexts {
         texts_[i] = std::move(text);
         return true;
     }
-    // A first text of a new object, taken as it is, without reading its buffer: a place's
-    // texts are made on another thread, and thousands are taken at each start. (A buffer shared
-    // with other texts is safe: each holder counts its share atomically, and a change makes a new
-    // buffer.)
-    void adopt(std::size_t i, QString&& text) {
+    // The first texts of a new object, taken as they are, without reading their buffers, under
+    // one lock: a place's texts are made on another thread, and thousands of places are made at
+    // each start. (A buffer shared with other texts is safe: each holder counts its share
+    // atomically, and a change makes a new buffer.)
+    void adopt(std::array<QString, N>&& texts) {
         std::lock_guard lock(mutex_);
-        texts_[i] = std::move(text);
+        for (std::size_t i = 0; i < N; ++i)
+            texts_[i] = std::move(texts[i]);
     }
 
   private:
