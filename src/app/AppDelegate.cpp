@@ -200,6 +200,7 @@ void AppDelegate::finishStart(bool show) {
     restoreWindowFrame(paletteWindow(), kPaletteWindowFrameKey, true);
     keepMainWindowsClearOfEachOther(stripWindow(), paletteWindow());
     if (show && UserDefaults::standard().boolForKey(kOpenPaletteKey)) showInFront(paletteWindow());
+    emit started();
 }
 
 void AppDelegate::aboutToQuit() {

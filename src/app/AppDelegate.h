@@ -71,6 +71,10 @@ class AppDelegate : public QObject {
     // stopping the panes, since the session may yet go on (a cancelled logout).
     void saveForSession();
 
+  signals:
+    // The start has shown what it shows, the strip first and then the palette: once per run.
+    void started();
+
   private:
     QWidget* stripWindow() const;
     QWidget* paletteWindow() const;

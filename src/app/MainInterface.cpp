@@ -39,11 +39,11 @@ MainInterface::MainInterface() {
     QGuiApplication::setDesktopFileName(kDesktopFileName);
     // Its images are read while the rest is made, and it is set before any window shows.
     std::future<QList<QImage>> iconImages = applicationIconImagesAhead(kWindowIconLargestSide);
-    // The palette's window first, which asks for no place: it is made while the place files may
-    // still be being read. Then the delegate: its start-up fixes GMT and loads the gazetteer
-    // before anything else can ask for a place.
-    palette_ = std::make_unique<PaletteController>();
+    // The delegate first: its start-up fixes GMT and loads the gazetteer (its files read ahead)
+    // before anything else can ask for a place. Then the palette's window, which measures texts:
+    // by then the font database it waits for has been read on its own thread.
     delegate_ = std::make_unique<AppDelegate>();
+    palette_ = std::make_unique<PaletteController>();
     // Weather and Alarms work unseen (downloads, the alarm timer): made now, their views when
     // first shown. Every other pane is made, wired and set up when it is first shown.
     weatherPane_ = std::make_unique<WeatherPane>();

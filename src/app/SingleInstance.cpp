@@ -67,7 +67,7 @@ SingleInstance::~SingleInstance() {
     if (lock_ >= 0) ::close(lock_);
 }
 
-bool SingleInstance::claim(const LaunchToken& token) {
+bool SingleInstance::claim(const LaunchToken& token, Listening listening) {
     if (!holdLock()) {
         if (!path_.isEmpty() && handOver(token, kHandOverMs)) return false;
         qCWarning(lcApp).noquote() << QString("another copy of Quorvane runs on these files (it "
@@ -88,13 +88,20 @@ bool SingleInstance::claim(const LaunchToken& token) {
         return false;
     }
 
+    listenPending_ = true;
+    if (listening == Listening::Now) startListening();
+    return true;
+}
+
+void SingleInstance::startListening() {
+    if (!listenPending_) return;
+    listenPending_ = false;
     // No copy of ours runs: a socket file left by one that crashed, or by a stranger, goes.
     if (!listen()) {
         qCWarning(lcApp) << "cannot listen at" << path_ << server_->errorString()
                          << "; a second start will not find this copy";
         keepListening();
     }
-    return true;
 }
 
 bool SingleInstance::holdLock() {

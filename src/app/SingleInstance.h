@@ -42,7 +42,13 @@ class SingleInstance : public QObject {
     // a socket); false when another copy of this user's runs: it answered and was asked to raise
     // its windows, with the launcher's token of this start, or it holds the lock but did not
     // answer.
-    bool claim(const LaunchToken& token = {});
+    // With `Listening::Later` the claim opens no socket: startListening() does, once the start
+    // has its first window on screen. A second start in between finds the lock held and keeps
+    // trying to reach this copy until it listens.
+    enum class Listening { Now, Later };
+    bool claim(const LaunchToken& token = {}, Listening listening = Listening::Now);
+    // Opens the socket that a claim with Listening::Later left to open; nothing otherwise.
+    void startListening();
 
   signals:
     // Another start of the program asked us to come forward, with its launcher's token.
@@ -63,6 +69,7 @@ class SingleInstance : public QObject {
     int lock_ = -1;
     QLocalServer* server_ = nullptr;
     bool relistenPending_ = false;
+    bool listenPending_ = false;
     // The connected starts, oldest first, and what each has sent so far.
     QList<QLocalSocket*> peers_;
     QHash<const QObject*, QByteArray> pending_;

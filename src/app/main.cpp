@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     // Before anything touches the place files: a second copy hands over and leaves.
     qv::SingleInstance instance(qv::SingleInstance::defaultServerPath(),
                                 qv::SingleInstance::defaultLockPath());
-    if (!instance.claim(launch)) return 0;
+    // The socket a second start hands over through is opened once this start is on screen.
+    if (!instance.claim(launch, qv::SingleInstance::Listening::Later)) return 0;
 
     const qv::WorkAhead fonts = qv::fontDatabaseAhead();
     const qv::WorkAhead sessionBus = qv::sessionBusAhead();
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
                          delegate->raiseWindows();
                          qv::finishActivation(token);
                      });
+    QObject::connect(delegate, &qv::AppDelegate::started, &instance,
+                     &qv::SingleInstance::startListening);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate, &qv::AppDelegate::aboutToQuit);
 #ifndef QT_NO_SESSIONMANAGER
     // The end of the desktop session may end the process without a quit: save now, but keep

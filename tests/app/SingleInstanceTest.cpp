@@ -13,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -26,6 +27,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace qv;
@@ -294,6 +296,30 @@ TEST(SingleInstance, NothingIsHandedToAnotherUsersSocket) {
     QSignalSpy raised(&copy, &SingleInstance::activationRequested);
     EXPECT_FALSE(second.claim());
     EXPECT_TRUE(raised.wait(3000));
+}
+
+// A copy that opens its socket only once it is on screen is still found: a start in between
+// keeps trying until it listens, and hands over then.
+TEST(SingleInstance, AStartBeforeTheFirstListensHandsOverOnceItDoes) {
+    TempHome home;
+    const QString path = home.path() + "/copy.socket";
+    SingleInstance first(path);
+    ASSERT_TRUE(first.claim({}, SingleInstance::Listening::Later));
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    EXPECT_FALSE(probe.waitForConnected(100));
+    QSignalSpy raised(&first, &SingleInstance::activationRequested);
+    std::atomic<int> claimed{-1};
+    std::thread second([&] { claimed = SingleInstance(path).claim(); });
+    QTest::qWait(300);
+    EXPECT_EQ(claimed, -1); // still trying
+    first.startListening();
+    EXPECT_TRUE(raised.wait(5000));
+    second.join();
+    EXPECT_EQ(claimed, 0);
+    first.startListening(); // once only: a second call changes nothing
+    SingleInstance third(path);
+    EXPECT_FALSE(third.claim());
 }
 
 // The running copy takes requests only from its own user.
