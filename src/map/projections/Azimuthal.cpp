@@ -30,7 +30,7 @@ Centre centreOf(const ProjectionFrame& f) {
     c.polar = std::fabs(std::fabs(c.phi0) - kHalfPi) <= 0.000001;
     c.offsets = columnOffsets(f, kInfo.halfRange).data();
     c.mirrored = mirroredColumns(f);
-    c.computed = c.mirrored ? (f.width + 1) / 2 : f.width;
+    c.computed = computedColumns(f, c.mirrored);
     return c;
 }
 
@@ -54,10 +54,8 @@ void projectPixels(const ProjectionFrame& f, const Centre& k, std::uint32_t y, s
         const double rel = !k.polar ? std::atan2(xn * sinC * k.cos0, rho * (cosC - k.sin0 * sinPhi))
                            : k.phi0 >= 0 ? std::atan2(xn, -yn)
                                          : std::atan2(xn, yn);
-        out.setPixelGeoPoint(x, y, phi * kRadToDeg, rel * kRadToDeg + f.viewLon);
-        const std::uint32_t opposite = f.width - 1 - x;
-        if (k.mirrored && opposite != x)
-            out.setPixelGeoPoint(opposite, y, phi * kRadToDeg, -rel * kRadToDeg + f.viewLon);
+        setMirroredPoint(out, x, y, phi * kRadToDeg, rel * kRadToDeg + f.viewLon, k.mirrored,
+                         -rel * kRadToDeg + f.viewLon);
     }
 }
 

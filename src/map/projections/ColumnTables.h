@@ -54,6 +54,21 @@ inline bool mirroredColumns(const ProjectionFrame& f) {
     return f.width > 1 && 2 * f.cx == double(f.width - 1);
 }
 
+// The columns of a row such a map computes: the half up to the centre column when `mirrored`,
+// else all of them.
+inline std::uint32_t computedColumns(const ProjectionFrame& f, bool mirrored) {
+    return mirrored ? (f.width + 1) / 2 : f.width;
+}
+
+// Sets column x of row y at latitude `lat` and longitude `lon` (degrees), and when `mirrored`
+// the column opposite at the same latitude and longitude `oppositeLon`.
+inline void setMirroredPoint(MapBuffers& out, std::uint32_t x, std::uint32_t y, double lat,
+                             double lon, bool mirrored, double oppositeLon) {
+    out.setPixelGeoPoint(x, y, lat, lon);
+    const std::uint32_t opposite = out.width - 1 - x;
+    if (mirrored && opposite != x) out.setPixelGeoPoint(opposite, y, lat, oppositeLon);
+}
+
 // The longitudes of a frame's columns, with their position words, for the maps in which a
 // column's longitude is the same in every row (the cylindrical ones).
 struct ColumnLongitudes {

@@ -24,15 +24,7 @@ Centre centreOf(const ProjectionFrame& f) {
     const double phi0 = f.viewLat * kDegToRad;
     const bool mirrored = mirroredColumns(f);
     return {std::sin(phi0), std::cos(phi0), columnOffsets(f, kInfo.halfRange).data(), mirrored,
-            mirrored ? (f.width + 1) / 2 : f.width};
-}
-
-// Sets pixel x of row y at latitude phi and longitude rel from the centre, and its mirror.
-void setMirrored(const ProjectionFrame& f, const Centre& k, std::uint32_t x, std::uint32_t y,
-                 double phi, double rel, MapBuffers& out) {
-    out.setPixelGeoPoint(x, y, phi, f.viewLon + rel);
-    const std::uint32_t opposite = f.width - 1 - x;
-    if (k.mirrored && opposite != x) out.setPixelGeoPoint(opposite, y, phi, f.viewLon - rel);
+            computedColumns(f, mirrored)};
 }
 
 // Columns from to to - 1 of row y, one pixel at a time.
@@ -47,7 +39,8 @@ void projectPixels(const ProjectionFrame& f, const Centre& k, std::uint32_t y, s
         const double zz = std::sqrt(1 - s); // towards the viewer
         const double phi = clampedAsin(zz * k.sinP + yn * k.cosP) * kRadToDeg;
         const double z1 = zz * k.cosP - yn * k.sinP;
-        setMirrored(f, k, x, y, phi, std::atan2(xn, z1) * kRadToDeg, out);
+        const double rel = std::atan2(xn, z1) * kRadToDeg;
+        setMirroredPoint(out, x, y, phi, f.viewLon + rel, k.mirrored, f.viewLon - rel);
     }
 }
 

@@ -25,7 +25,7 @@ void projectHammer(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1,
     // The map is symmetric about its centre column: the column opposite has the same latitude
     // and the opposite longitude from the centre, exactly (atan2 is odd in its first argument).
     const bool mirrored = mirroredColumns(f);
-    const std::uint32_t computed = mirrored ? (f.width + 1) / 2 : f.width;
+    const std::uint32_t computed = computedColumns(f, mirrored);
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yn = c + f.rowOffset(y, kInfo.halfRange);
         for (std::uint32_t x = 0; x < computed; ++x) {
@@ -37,10 +37,8 @@ void projectHammer(const ProjectionFrame& f, std::uint32_t y0, std::uint32_t y1,
             const double rel = 2 * std::atan2(xn * s, kEightOverPiSquared - q - yn * yn);
             if (!(rel >= -kPi && rel <= kPi)) continue;
             const double lat = clampedAsin(s * yn * kHalfPi * kHalfPi) * kRadToDeg;
-            out.setPixelGeoPoint(x, y, lat, rel * kRadToDeg + f.viewLon);
-            const std::uint32_t opposite = f.width - 1 - x;
-            if (mirrored && opposite != x)
-                out.setPixelGeoPoint(opposite, y, lat, -rel * kRadToDeg + f.viewLon);
+            setMirroredPoint(out, x, y, lat, rel * kRadToDeg + f.viewLon, mirrored,
+                             -rel * kRadToDeg + f.viewLon);
         }
     }
 }

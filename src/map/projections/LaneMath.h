@@ -2,6 +2,7 @@
 
 #include "map/MapBuffers.h"
 #include "map/MapMath.h"
+#include "map/projections/ColumnTables.h"
 
 #include <cstdint>
 
@@ -167,12 +168,8 @@ QV_LANES_AVX2 void setPoints(MapBuffers& out, std::uint32_t x, std::uint32_t y, 
     store(lat, latitude);
     store(lon, longitude);
     store(opposite, mirroredLongitude);
-    for (unsigned i = 0; i < 4; ++i) {
-        if (!(on & (1u << i))) continue;
-        out.setPixelGeoPoint(x + i, y, lat[i], lon[i]);
-        const std::uint32_t column = out.width - 1 - (x + i);
-        if (mirrored && column != x + i) out.setPixelGeoPoint(column, y, lat[i], opposite[i]);
-    }
+    for (unsigned i = 0; i < 4; ++i)
+        if (on & (1u << i)) setMirroredPoint(out, x + i, y, lat[i], lon[i], mirrored, opposite[i]);
 }
 
 #else

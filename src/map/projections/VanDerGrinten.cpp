@@ -42,7 +42,7 @@ void projectVanDerGrinten(const ProjectionFrame& f, std::uint32_t y0, std::uint3
     // and the opposite longitude from the centre, exactly (both depend on the offset's square,
     // the longitude's term divided by the offset itself).
     const bool mirrored = mirroredColumns(f);
-    const std::uint32_t computed = mirrored ? (f.width + 1) / 2 : f.width;
+    const std::uint32_t computed = computedColumns(f, mirrored);
     for (std::uint32_t y = y0; y < y1; ++y) {
         const double yn = c + f.rowOffset(y, kInfo.halfRange);
         const double yy = yn / 2, y2 = yy * yy;
@@ -68,9 +68,7 @@ void projectVanDerGrinten(const ProjectionFrame& f, std::uint32_t y0, std::uint3
                 const double root = std::sqrt(1 + 2 * (x2 - y2) + r2 * r2);
                 rel = kPi * (r2 - 1 + root) / (2 * xx) * kRadToDeg;
             }
-            out.setPixelGeoPoint(x, y, lat, f.viewLon + rel);
-            const std::uint32_t opposite = f.width - 1 - x;
-            if (mirrored && opposite != x) out.setPixelGeoPoint(opposite, y, lat, f.viewLon - rel);
+            setMirroredPoint(out, x, y, lat, f.viewLon + rel, mirrored, f.viewLon - rel);
         }
     }
 }
