@@ -1,5 +1,6 @@
 #include "map/ShadingTables.h"
 
+#include "map/Avx2.h"
 #include "map/CacheLayout.h"
 #include "map/MapMath.h"
 #include "map/Shading.h"
@@ -7,11 +8,6 @@
 
 #include <cmath>
 #include <vector>
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define QV_WIDE_RECORDS 1
-#endif
 
 namespace qv::shading {
 
@@ -161,10 +157,7 @@ void rowRecords(const AxisEntry& lat, const RowLongitudes& lon, std::uint32_t fr
     }
 }
 
-#if defined(QV_WIDE_RECORDS)
-// Compiled for AVX2 alone, as the wide shading kernel is, and run only where it is available.
-#define QV_AVX2 [[gnu::target("avx2")]]
-#define QV_AVX2_LAMBDA __attribute__((target("avx2"), always_inline))
+#if defined(QV_AVX2_CODE)
 
 // unitComponent of four values, in the lanes' low words.
 QV_AVX2 inline __m128i unitComponents(__m256d v) {
@@ -263,7 +256,7 @@ void rowPixelSamples(const std::uint32_t* positions, std::uint32_t count, PixelS
     kept.keep(t, positions, count);
     const AxisEntry& lat = t.latitude[positions[0] & 0xFFFF];
     std::uint32_t i = 0;
-#if defined(QV_WIDE_RECORDS)
+#if defined(QV_AVX2_CODE)
     if (wideKernelAvailable()) i = rowRecordEights(lat, kept, count, out);
 #endif
     rowRecords(lat, kept, i, count, out);

@@ -1,11 +1,8 @@
 #include "map/ShadingKernel.h"
 
-#include <cstring>
+#include "map/Avx2.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define QV_WIDE_KERNEL 1
-#endif
+#include <cstring>
 
 // The kernel of Shading.cpp eight pixels at a time, in the lanes of AVX2 registers. The program
 // is built for any x86-64, so this code alone is compiled for AVX2 and runs only where the
@@ -14,16 +11,11 @@
 // are the same to the bit.
 namespace qv::shading {
 
-#if defined(QV_WIDE_KERNEL)
+#if defined(QV_AVX2_CODE)
 
 bool wideKernelAvailable() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
+    return avx2Available();
 }
-
-// Every function below is compiled for AVX2, each marked alone: an attribute that GCC and clang
-// both honour, where clang ignores GCC's pragma.
-#define QV_AVX2 [[gnu::target("avx2")]]
 
 namespace {
 

@@ -10,26 +10,26 @@
 // of evenly spaced arguments with the ends and the points where the reductions change case.
 namespace {
 
-#if defined(QV_LANE_MATH)
+#if defined(QV_AVX2_CODE)
 
 using qv::lanes::Lanes;
 
 // Each lane function at one argument (the other lanes hold neighbours, so that a lane's result
 // cannot lean on another's).
-QV_LANES_TARGET double laneSin(double v) {
+QV_AVX2 double laneSin(double v) {
     Lanes s, c;
     qv::lanes::sinCos(Lanes{v, v + 1, -v, 0.5}, s, c);
     return s[0];
 }
-QV_LANES_TARGET double laneCos(double v) {
+QV_AVX2 double laneCos(double v) {
     Lanes s, c;
     qv::lanes::sinCos(Lanes{0.25, v, v * 0.5, -v}, s, c);
     return c[1];
 }
-QV_LANES_TARGET double laneAsin(double v) {
+QV_AVX2 double laneAsin(double v) {
     return qv::lanes::asin(Lanes{0, 0.5, -0.25, v})[3];
 }
-QV_LANES_TARGET double laneAtan2(double y, double x) {
+QV_AVX2 double laneAtan2(double y, double x) {
     return qv::lanes::atan2(Lanes{y, 1, -x, x}, Lanes{x, y, 0, 2})[0];
 }
 

@@ -59,17 +59,17 @@ void projectPixels(const ProjectionFrame& f, const Centre& k, std::uint32_t y, s
     }
 }
 
-#if defined(QV_LANE_MATH)
+#if defined(QV_AVX2_CODE)
 // The same four pixels at a time, for the columns up to the last whole four; returns where it
 // stopped.
-QV_LANES_TARGET std::uint32_t projectLanes(const ProjectionFrame& f, const Centre& k,
-                                           std::uint32_t y, MapBuffers& out) {
+QV_AVX2 std::uint32_t projectLanes(const ProjectionFrame& f, const Centre& k, std::uint32_t y,
+                                   MapBuffers& out) {
     using namespace mapmath;
     using namespace lanes;
     const double yn = f.rowOffset(y, kInfo.halfRange);
     const Lanes vy = splat(yn), sin0 = splat(k.sin0), cos0 = splat(k.cos0);
     const Lanes toDegrees = splat(kRadToDeg), lon0 = splat(f.viewLon);
-    return forFours(k.offsets, k.computed, [&](std::uint32_t x, Lanes xn) QV_LANES_LAMBDA {
+    return forFours(k.offsets, k.computed, [&](std::uint32_t x, Lanes xn) QV_AVX2_LAMBDA {
         const Lanes rho = sqrt(xn * xn + vy * vy);
         const unsigned on = bits(rho <= splat(1.0));
         if (!on) return;

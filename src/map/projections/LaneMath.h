@@ -4,12 +4,9 @@
 #include "map/MapMath.h"
 #include "map/projections/ColumnTables.h"
 
-#include <cstdint>
+#include "map/Avx2.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define QV_LANE_MATH 1
-#endif
+#include <cstdint>
 
 // Four pixels' trigonometry at a time, in the lanes of an AVX2 register, for the projections whose
 // inverse needs sine, cosine, arc sine or atan2 per pixel. The functions have no branches: each
@@ -20,56 +17,47 @@
 // word's rounding edge.
 namespace qv::lanes {
 
-#if defined(QV_LANE_MATH)
-
-// Compiled for AVX2 function by function, as the shading's wide kernel is: the program runs on
-// any x86-64 and takes these only where the processor has AVX2.
-#define QV_LANES_AVX2 [[gnu::target("avx2"), gnu::always_inline]] inline
-// The mark of the functions that call them, and of the lambdas that do (in the GNU form, which
-// applies to a lambda's call).
-#define QV_LANES_TARGET [[gnu::target("avx2")]]
-#define QV_LANES_LAMBDA __attribute__((target("avx2"), always_inline))
+#if defined(QV_AVX2_CODE)
 
 using Lanes = double __attribute__((vector_size(32)));
 using Mask = long long __attribute__((vector_size(32)));
 
 // Whether this processor runs the functions below.
 inline bool available() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+    return avx2Available();
 }
 
-QV_LANES_AVX2 Lanes splat(double v) {
+QV_AVX2_INLINE Lanes splat(double v) {
     return Lanes{v, v, v, v};
 }
-QV_LANES_AVX2 Lanes select(Mask m, Lanes a, Lanes b) {
+QV_AVX2_INLINE Lanes select(Mask m, Lanes a, Lanes b) {
     return m ? a : b;
 }
-QV_LANES_AVX2 Lanes sqrt(Lanes v) {
+QV_AVX2_INLINE Lanes sqrt(Lanes v) {
     return _mm256_sqrt_pd(v);
 }
-QV_LANES_AVX2 Lanes abs(Lanes v) {
+QV_AVX2_INLINE Lanes abs(Lanes v) {
     return _mm256_andnot_pd(splat(-0.0), v);
 }
-QV_LANES_AVX2 Lanes min(Lanes a, Lanes b) {
+QV_AVX2_INLINE Lanes min(Lanes a, Lanes b) {
     return _mm256_min_pd(a, b);
 }
-QV_LANES_AVX2 Lanes max(Lanes a, Lanes b) {
+QV_AVX2_INLINE Lanes max(Lanes a, Lanes b) {
     return _mm256_max_pd(a, b);
 }
 // a with the sign bit of s.
-QV_LANES_AVX2 Lanes copySign(Lanes a, Lanes s) {
+QV_AVX2_INLINE Lanes copySign(Lanes a, Lanes s) {
     const Lanes sign = splat(-0.0);
     return _mm256_or_pd(_mm256_andnot_pd(sign, a), _mm256_and_pd(sign, s));
 }
 // The lanes of a mask as four bits, lane 0 the lowest.
-QV_LANES_AVX2 unsigned bits(Mask m) {
+QV_AVX2_INLINE unsigned bits(Mask m) {
     return unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(__m256i(m))));
 }
-QV_LANES_AVX2 Lanes load(const double* p) {
+QV_AVX2_INLINE Lanes load(const double* p) {
     return _mm256_loadu_pd(p);
 }
-QV_LANES_AVX2 void store(double* p, Lanes v) {
+QV_AVX2_INLINE void store(double* p, Lanes v) {
     _mm256_storeu_pd(p, v);
 }
 
@@ -77,7 +65,7 @@ QV_LANES_AVX2 void store(double* p, Lanes v) {
 // turns, the quarter turn in two parts (its first 33 bits, so that k times it is exact), is
 // within pi/4 of 0, where the polynomials of degree 13 and 14 are within an ulp; k picks the
 // quadrant.
-QV_LANES_AVX2 void sinCos(Lanes c, Lanes& sine, Lanes& cosine) {
+QV_AVX2_INLINE void sinCos(Lanes c, Lanes& sine, Lanes& cosine) {
     constexpr double kQuarterHigh = 1.57079632673412561417e+00;
     constexpr double kQuarterLow = 6.07710050650619224932e-11;
     const Lanes k = _mm256_round_pd(c * splat(0.63661977236758134308),
@@ -115,7 +103,7 @@ QV_LANES_AVX2 void sinCos(Lanes c, Lanes& sine, Lanes& cosine) {
 // atan2(+-0, -0) = +-pi. The smaller of |y| and |x| over the larger is within tan(pi/8) of 0 or
 // of 1; near 1 it is turned into (a - b) / (a + b) about pi/4. Hart and Cheney's rational
 // approximation 5077 is good to 19 digits over +-tan(pi/8).
-QV_LANES_AVX2 Lanes atan2(Lanes y, Lanes x) {
+QV_AVX2_INLINE Lanes atan2(Lanes y, Lanes x) {
     constexpr double kTanEighth = 0.414213562373095048802;
     const Lanes ay = abs(y), ax = abs(x);
     const Lanes a = min(ay, ax), b = max(ay, ax);
@@ -144,7 +132,7 @@ QV_LANES_AVX2 Lanes atan2(Lanes y, Lanes x) {
 
 // Arc sine of v held to +-1, as atan2(v, sqrt((1 - v)(1 + v))), whose root keeps its digits near
 // +-1.
-QV_LANES_AVX2 Lanes asin(Lanes v) {
+QV_AVX2_INLINE Lanes asin(Lanes v) {
     const Lanes c = min(max(v, splat(-1.0)), splat(1.0));
     return atan2(c, sqrt((splat(1.0) - c) * (splat(1.0) + c)));
 }
@@ -152,7 +140,7 @@ QV_LANES_AVX2 Lanes asin(Lanes v) {
 // Calls four(x, offsets x to x + 3) for each whole four of the first `count` columns; returns the
 // first column left.
 template <class Four>
-QV_LANES_AVX2 std::uint32_t forFours(const double* offsets, std::uint32_t count, Four four) {
+QV_AVX2_INLINE std::uint32_t forFours(const double* offsets, std::uint32_t count, Four four) {
     std::uint32_t x = 0;
     for (; x + 4 <= count; x += 4)
         four(x, load(offsets + x));
@@ -161,9 +149,9 @@ QV_LANES_AVX2 std::uint32_t forFours(const double* offsets, std::uint32_t count,
 
 // The points of pixels x to x + 3 of row y, in degrees, into `out` for the lanes of `on` (bit i
 // for pixel x + i); in a mirrored map also those of the columns opposite, at `mirroredLongitude`.
-QV_LANES_AVX2 void setPoints(MapBuffers& out, std::uint32_t x, std::uint32_t y, unsigned on,
-                             Lanes latitude, Lanes longitude, bool mirrored,
-                             Lanes mirroredLongitude) {
+QV_AVX2_INLINE void setPoints(MapBuffers& out, std::uint32_t x, std::uint32_t y, unsigned on,
+                              Lanes latitude, Lanes longitude, bool mirrored,
+                              Lanes mirroredLongitude) {
     alignas(32) double lat[4], lon[4], opposite[4];
     store(lat, latitude);
     store(lon, longitude);
@@ -186,7 +174,7 @@ template <class Fours, class Pixels>
 void projectRows(std::uint32_t y0, std::uint32_t y1, Fours fours, Pixels pixels) {
     for (std::uint32_t y = y0; y < y1; ++y) {
         std::uint32_t x = 0;
-#if defined(QV_LANE_MATH)
+#if defined(QV_AVX2_CODE)
         if (available()) x = fours(y);
 #else
         (void)fours;
